@@ -1,0 +1,25 @@
+#include "exchange/score_record.h"
+#include "hub/league_files.h"
+
+namespace qrb {
+
+NodeRecord NodeRecord::fromBytes(std::string_view bytes) {
+  std::string b(bytes.substr(0, kNodeRecordLength));
+  b.resize(kNodeRecordLength, '\0');
+  NodeRecord r;
+  r.zone = readInt16(b, 0);
+  r.net = readInt16(b, 2);
+  r.node = readInt16(b, 4);
+  r.bbsName = b.substr(6, 35);
+  return r;
+}
+
+std::string NodeRecord::toBytes() const {
+  std::string b(6, '\0');
+  writeInt16(b, 0, zone);
+  writeInt16(b, 2, net);
+  writeInt16(b, 4, node);
+  return b + fixedText(bbsName, 35);
+}
+
+}  // namespace qrb

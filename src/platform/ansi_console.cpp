@@ -1,0 +1,61 @@
+#include "platform/ansi_console.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/cp437.h"
+
+namespace qrb {
+namespace {
+
+// DOS numbers its colours blue=1, green=2, red=4; ANSI red=1, green=2, blue=4.
+int ansiBase(int dos) { return ((dos & 1) << 2) | (dos & 2) | ((dos & 4) >> 2); }
+
+}  // namespace
+
+std::string ansiColour(int foreground, int background) {
+  int fg = (foreground & 8) ? 90 + ansiBase(foreground) : 30 + ansiBase(foreground);
+  int bg = (background & 8) ? 100 + ansiBase(background) : 40 + ansiBase(background);
+  return "\x1b[0;" + std::to_string(fg) + ";" + std::to_string(bg) + "m";
+}
+
+AnsiConsole::~AnsiConsole() { flush(); }
+
+void AnsiConsole::clear() {
+  emit("\x1b[2J\x1b[H");
+  flush();
+}
+
+void AnsiConsole::moveTo(int row, int column) {
+  emit("\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H");
+}
+
+void AnsiConsole::setColour(int foreground, int background) {
+  emit(ansiColour(foreground, background));
+}
+
+void AnsiConsole::write(std::string_view text) { emit(cp437ToUtf8(text)); }
+
+void AnsiConsole::endLine() {
+  emit("\r\n");
+  flush();
+}
+
+void AnsiConsole::emit(std::string_view bytes) {
+  pending_.append(bytes);
+  if (pending_.size() > 4096) flush();
+}
+
+void AnsiConsole::flush() {
+  size_t done = 0;
+  while (done < pending_.size()) {
+    ssize_t n = ::write(fd_, pending_.data() + done, pending_.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;  // a closed terminal: the screen is not part of the record
+    done += static_cast<size_t>(n);
+  }
+  pending_.clear();
+}
+
+}  // namespace qrb

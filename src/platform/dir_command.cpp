@@ -1,0 +1,106 @@
+#include "platform/dir_command.h"
+
+#include <algorithm>
+
+#include "platform/dos_path.h"
+#include "platform/failure.h"
+#include "platform/record_file.h"
+
+namespace qrb {
+namespace {
+
+bool matchPart(std::string_view text, std::string_view pattern) {
+  size_t i = 0;
+  for (size_t p = 0; p < pattern.size(); ++p) {
+    char c = pattern[p];
+    if (c == '*') return true;
+    if (i >= text.size()) return false;
+    if (c != '?' && !equalsIgnoreCase(text.substr(i, 1), pattern.substr(p, 1))) return false;
+    ++i;
+  }
+  return i == text.size();
+}
+
+void splitName(std::string_view name, std::string_view& base, std::string_view& ext) {
+  size_t dot = name.find('.');
+  base = name.substr(0, dot);
+  ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+}
+
+std::string grouped(int64_t n) {
+  std::string digits = std::to_string(n);
+  std::string out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
+std::string padLeft(const std::string& text, size_t width) {
+  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+}  // namespace
+
+bool matchesDosPattern(std::string_view name, std::string_view pattern) {
+  std::string_view nb, ne, pb, pe;
+  splitName(name, nb, ne);
+  splitName(pattern, pb, pe);
+  if (pattern.find('.') == std::string_view::npos) pe = "";
+  return matchPart(nb, pb) && matchPart(ne, pe);
+}
+
+std::string wideListing(std::string_view shownDirectory, std::string_view pattern,
+                        const std::optional<std::vector<DirEntry>>& entries) {
+  const std::string crlf = "\r\n";
+  std::string out = " Volume in drive C has no label" + crlf;
+  out += " Directory of " + std::string(shownDirectory) + crlf + crlf;
+  std::vector<DirEntry> shown;
+  if (entries) {
+    for (const DirEntry& e : *entries) {
+      if (e.regular && isDosName(e.name) && matchesDosPattern(e.name, pattern)) shown.push_back(e);
+    }
+  }
+  if (shown.empty()) return out + " File not found" + crlf;
+  std::sort(shown.begin(), shown.end(), [](const DirEntry& a, const DirEntry& b) {
+    if (a.modifiedNs != b.modifiedNs) return a.modifiedNs < b.modifiedNs;
+    return upperAscii(a.name) < upperAscii(b.name);
+  });
+  int64_t bytes = 0;
+  std::string line;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    std::string name = upperAscii(shown[i].name);
+    bytes += shown[i].size;
+    if (i % 5 == 4 || i + 1 == shown.size()) {
+      line += name;
+      out += line + crlf;
+      line.clear();
+    } else {
+      line += name + std::string(16 - std::min<size_t>(name.size(), 15), ' ');
+    }
+  }
+  out += padLeft(std::to_string(shown.size()), 9) + " file(s)" + padLeft(grouped(bytes), 15) + " bytes" + crlf;
+  return out;
+}
+
+void DirCommand::run(std::string_view commandLine) {
+  const std::string_view verb = "dir /w ";
+  std::string line(commandLine);
+  size_t redirect = line.rfind(" >");
+  if (line.size() < verb.size() || !equalsIgnoreCase(line.substr(0, verb.size()), verb) ||
+      redirect == std::string::npos || redirect < verb.size()) {
+    throw Failure("command refused: \"" + line + "\" (only \"dir /w <folder>\\<pattern> ><file>\" is run)");
+  }
+  std::string spec = line.substr(verb.size(), redirect - verb.size());
+  std::string target = line.substr(redirect + 2);
+  size_t cut = spec.find_last_of("\\/");
+  std::string directory = cut == std::string::npos ? std::string() : spec.substr(0, cut);
+  std::string pattern = cut == std::string::npos ? spec : spec.substr(cut + 1);
+  if (directory.empty()) directory = cut == std::string::npos ? "." : "\\";
+  if (target.empty() || pattern.empty()) throw Failure("command refused: \"" + line + "\"");
+  std::string listing = wideListing(directory, pattern, files_.list(directory));
+  replaceWholeFile(files_, target, listing);
+}
+
+}  // namespace qrb

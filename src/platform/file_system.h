@@ -1,0 +1,55 @@
+// FileSystem: files with DOS semantics, opened by DOS paths or host paths.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qrb {
+
+// How a file is shared while it is open. Exclusive holds an advisory lock, so a second
+// run that opens the same file exclusively at the same moment fails; Default and Shared
+// take no lock.
+enum class Access { Default, Shared, Exclusive };
+
+struct DirEntry {
+  std::string name;  // the host name, in its real case
+  bool directory = false;
+  bool regular = false;
+  int64_t size = 0;
+  int64_t modifiedNs = 0;  // modification time in nanoseconds
+};
+
+// Every operation either succeeds or throws Failure with the operation, the host path
+// and the reason. Paths may be DOS paths (C:\FD\NETMAIL\12.MSG) or host paths; see
+// PosixFileSystem for how they map onto the host.
+class FileSystem {
+ public:
+  using Handle = int;
+  virtual ~FileSystem() = default;
+
+  // The host path that a path resolves to (no file is touched).
+  virtual std::string hostPath(std::string_view path) = 0;
+  // Opens a file for reading and writing; a missing file is created empty, an existing
+  // one is never truncated.
+  virtual Handle open(std::string_view path, Access access) = 0;
+  virtual int64_t length(Handle file) = 0;
+  // Reads count bytes at offset; bytes beyond the end of the file read as zero.
+  virtual std::string read(Handle file, int64_t offset, size_t count) = 0;
+  virtual void write(Handle file, int64_t offset, std::string_view bytes) = 0;
+  virtual void close(Handle file) = 0;
+  // Deletes a file; a missing file is a failure.
+  virtual void remove(std::string_view path) = 0;
+  // Gives a file a new name, replacing a file of that name.
+  virtual void rename(std::string_view from, std::string_view to) = 0;
+  // Gives a file a new name only when no file has that name yet (false when one has).
+  virtual bool renameNoReplace(std::string_view from, std::string_view to) = 0;
+  // True when a file or folder of that name exists (names compare without case).
+  virtual bool exists(std::string_view path) = 0;
+  // The entries of a folder, or nothing when the path is not a folder.
+  virtual std::optional<std::vector<DirEntry>> list(std::string_view directory) = 0;
+};
+
+}  // namespace qrb

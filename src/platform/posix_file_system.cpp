@@ -1,0 +1,210 @@
+#include "platform/posix_file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/dos_path.h"
+#include "platform/failure.h"
+
+namespace qrb {
+namespace {
+
+bool entryExists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.empty() ? "." : path.c_str(), &st) == 0;
+}
+
+std::string childPath(const std::string& base, const std::string& name) {
+  if (base.empty()) return name;
+  if (base.back() == '/') return base + name;
+  return base + "/" + name;
+}
+
+// The entry of folder `base` that is `name` ignoring case; the exact name first.
+std::string matchComponent(const std::string& base, const std::string& name) {
+  if (name == "." || name == "..") return name;
+  if (entryExists(childPath(base, name))) return name;
+  DIR* dir = ::opendir(base.empty() ? "." : base.c_str());
+  if (dir == nullptr) return name;
+  std::string best;
+  bool found = false;
+  while (dirent* e = ::readdir(dir)) {
+    std::string candidate = e->d_name;
+    if (equalsIgnoreCase(candidate, name) && (!found || candidate < best)) {
+      best = candidate;
+      found = true;
+    }
+  }
+  ::closedir(dir);
+  return found ? best : name;
+}
+
+// The host folder that is the root of a DOS drive letter.
+std::string driveRoot(char letter) {
+  std::string link = std::string(1, letter) + ":";
+  std::string match = matchComponent("", link);
+  if (entryExists(match)) return match;
+  return "/";
+}
+
+}  // namespace
+
+PosixFileSystem::~PosixFileSystem() {
+  for (auto& [fd, path] : open_) ::close(fd);
+}
+
+std::string PosixFileSystem::hostPath(std::string_view path) {
+  std::string base;
+  std::string_view rest = path;
+  if (rest.size() >= 2 && rest[1] == ':' &&
+      ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= 'a' && rest[0] <= 'z'))) {
+    base = driveRoot(upperAscii(rest.substr(0, 1))[0]);
+    rest.remove_prefix(2);
+  } else if (!rest.empty() && rest[0] == '/') {
+    base = "/";
+  } else if (!rest.empty() && rest[0] == '\\') {
+    base = driveRoot('C');
+  }
+  size_t i = 0;
+  while (i < rest.size()) {
+    size_t j = rest.find_first_of("\\/", i);
+    if (j == std::string_view::npos) j = rest.size();
+    if (j > i) {
+      std::string component(rest.substr(i, j - i));
+      base = childPath(base, matchComponent(base, component));
+    }
+    i = j + 1;
+  }
+  return base.empty() ? "." : base;
+}
+
+FileSystem::Handle PosixFileSystem::open(std::string_view path, Access access) {
+  std::string host = hostPath(path);
+  int fd;
+  do {
+    fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) throw Failure(systemReason("open", host, errno));
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw Failure("open " + host + ": not a regular file");
+  }
+  if (access == Access::Exclusive && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    int err = errno;
+    ::close(fd);
+    if (err == EWOULDBLOCK) throw Failure("open " + host + ": in use by another program");
+    throw Failure(systemReason("lock", host, err));
+  }
+  open_[fd] = host;
+  return fd;
+}
+
+const std::string& PosixFileSystem::pathOf(Handle file) {
+  auto it = open_.find(file);
+  if (it == open_.end()) throw Failure("file handle " + std::to_string(file) + " is not open");
+  return it->second;
+}
+
+int64_t PosixFileSystem::length(Handle file) {
+  const std::string& host = pathOf(file);
+  struct stat st;
+  if (::fstat(file, &st) != 0) throw Failure(systemReason("measure", host, errno));
+  return st.st_size;
+}
+
+std::string PosixFileSystem::read(Handle file, int64_t offset, size_t count) {
+  const std::string& host = pathOf(file);
+  if (offset < 0) throw Failure("read " + host + ": negative offset");
+  std::string out(count, '\0');
+  size_t done = 0;
+  while (done < count) {
+    ssize_t n = ::pread(file, out.data() + done, count - done, offset + static_cast<int64_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw Failure(systemReason("read", host, errno));
+    if (n == 0) break;  // the rest reads as zero bytes
+    done += static_cast<size_t>(n);
+  }
+  return out;
+}
+
+void PosixFileSystem::write(Handle file, int64_t offset, std::string_view bytes) {
+  const std::string& host = pathOf(file);
+  if (offset < 0) throw Failure("write " + host + ": negative offset");
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::pwrite(file, bytes.data() + done, bytes.size() - done, offset + static_cast<int64_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw Failure(systemReason("write", host, errno));
+    if (n == 0) throw Failure("write " + host + ": nothing written");
+    done += static_cast<size_t>(n);
+  }
+}
+
+void PosixFileSystem::close(Handle file) {
+  std::string host = pathOf(file);
+  open_.erase(file);
+  if (::close(file) != 0 && errno != EINTR) throw Failure(systemReason("close", host, errno));
+}
+
+void PosixFileSystem::remove(std::string_view path) {
+  std::string host = hostPath(path);
+  if (::unlink(host.c_str()) != 0) throw Failure(systemReason("delete", host, errno));
+}
+
+void PosixFileSystem::rename(std::string_view from, std::string_view to) {
+  std::string a = hostPath(from);
+  std::string b = hostPath(to);
+  if (::rename(a.c_str(), b.c_str()) != 0) throw Failure(systemReason("rename " + a + " to", b, errno));
+}
+
+bool PosixFileSystem::renameNoReplace(std::string_view from, std::string_view to) {
+  std::string a = hostPath(from);
+  std::string b = hostPath(to);
+  if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno == EEXIST) return false;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+    throw Failure(systemReason("rename " + a + " to", b, errno));
+  }
+  // A file system without the no-replace rename: a hard link fails just the same when
+  // the name is taken.
+  if (::link(a.c_str(), b.c_str()) != 0) {
+    if (errno == EEXIST) return false;
+    throw Failure(systemReason("link " + a + " to", b, errno));
+  }
+  if (::unlink(a.c_str()) != 0) throw Failure(systemReason("delete", a, errno));
+  return true;
+}
+
+bool PosixFileSystem::exists(std::string_view path) { return entryExists(hostPath(path)); }
+
+std::optional<std::vector<DirEntry>> PosixFileSystem::list(std::string_view directory) {
+  std::string host = hostPath(directory);
+  DIR* dir = ::opendir(host.c_str());
+  if (dir == nullptr) return std::nullopt;
+  std::vector<DirEntry> entries;
+  while (dirent* e = ::readdir(dir)) {
+    std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat st;
+    if (::stat(childPath(host, name).c_str(), &st) != 0) continue;
+    DirEntry entry;
+    entry.name = name;
+    entry.directory = S_ISDIR(st.st_mode);
+    entry.regular = S_ISREG(st.st_mode);
+    entry.size = st.st_size;
+    entry.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    entries.push_back(std::move(entry));
+  }
+  ::closedir(dir);
+  return entries;
+}
+
+}  // namespace qrb

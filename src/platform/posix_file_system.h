@@ -1,0 +1,40 @@
+// PosixFileSystem: DOS-style files on a POSIX host.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace qrb {
+
+// Path mapping:
+// - "X:..." is on drive X, whose root is the target of an entry named "X:" (any case) in
+//   the current folder when there is one, otherwise the host root "/". A path that starts
+//   with "\" and names no drive is on drive C. A path that starts with "/" is a host path.
+//   Anything else is relative to the current folder.
+// - "\" and "/" both separate components. Every component resolves without regard to
+//   case: the exact name when it exists, otherwise the first entry (in byte order) that
+//   equals it ignoring case, otherwise the name as written (so a new file gets the
+//   program's spelling).
+class PosixFileSystem : public FileSystem {
+ public:
+  ~PosixFileSystem() override;
+  std::string hostPath(std::string_view path) override;
+  Handle open(std::string_view path, Access access) override;
+  int64_t length(Handle file) override;
+  std::string read(Handle file, int64_t offset, size_t count) override;
+  void write(Handle file, int64_t offset, std::string_view bytes) override;
+  void close(Handle file) override;
+  void remove(std::string_view path) override;
+  void rename(std::string_view from, std::string_view to) override;
+  bool renameNoReplace(std::string_view from, std::string_view to) override;
+  bool exists(std::string_view path) override;
+  std::optional<std::vector<DirEntry>> list(std::string_view directory) override;
+
+ private:
+  const std::string& pathOf(Handle file);
+  std::map<Handle, std::string> open_;
+};
+
+}  // namespace qrb

@@ -1,0 +1,65 @@
+#include "platform/record_file.h"
+
+#include "platform/dos_path.h"
+
+namespace qrb {
+
+RecordFile::RecordFile(FileSystem& files, std::string_view path, int recordLength, Access access)
+    : files_(files), handle_(files.open(path, access)), recordLength_(recordLength) {}
+
+RecordFile::~RecordFile() {
+  if (!open_) return;
+  try {
+    files_.close(handle_);
+  } catch (...) {
+    // Closing on the way out of a failure: the failure already being reported wins.
+  }
+}
+
+int64_t RecordFile::length() { return files_.length(handle_); }
+
+std::string RecordFile::read(int64_t record) {
+  return files_.read(handle_, (record - 1) * recordLength_, static_cast<size_t>(recordLength_));
+}
+
+void RecordFile::write(int64_t record, std::string_view bytes) {
+  std::string padded(bytes.substr(0, static_cast<size_t>(recordLength_)));
+  padded.resize(static_cast<size_t>(recordLength_), '\0');
+  files_.write(handle_, (record - 1) * recordLength_, padded);
+}
+
+std::string RecordFile::readBytes(int64_t offset, size_t count) { return files_.read(handle_, offset, count); }
+
+void RecordFile::writeBytes(int64_t offset, std::string_view bytes) { files_.write(handle_, offset, bytes); }
+
+void RecordFile::close() {
+  if (!open_) return;
+  open_ = false;
+  files_.close(handle_);
+}
+
+std::string readWholeFile(FileSystem& files, std::string_view path, Access access) {
+  RecordFile file(files, path, 1, access);
+  std::string bytes = file.readBytes(0, static_cast<size_t>(file.length()));
+  file.close();
+  return bytes;
+}
+
+std::string scratchPathFor(std::string_view path) {
+  size_t cut = path.find_last_of("\\/");
+  std::string_view name = cut == std::string_view::npos ? path : path.substr(cut + 1);
+  return siblingPath(path, ".qrb-" + std::string(name) + ".new");
+}
+
+void replaceWholeFile(FileSystem& files, std::string_view path, std::string_view bytes) {
+  std::string scratch = scratchPathFor(path);
+  if (files.exists(scratch)) files.remove(scratch);  // left by a run that was stopped
+  {
+    RecordFile file(files, scratch, 1, Access::Default);
+    file.writeBytes(0, bytes);
+    file.close();
+  }
+  files.rename(scratch, path);
+}
+
+}  // namespace qrb

@@ -1,0 +1,51 @@
+// RecordFile: an open file of fixed-length records, record k (from 1) at (k - 1) x length.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/file_system.h"
+
+namespace qrb {
+
+// Opening creates a missing file empty and never truncates; a record read beyond the end
+// yields zero bytes for what is missing; a file holds floor(length / record length)
+// records. The file is closed by close() or, quietly, when the object goes.
+class RecordFile {
+ public:
+  RecordFile(FileSystem& files, std::string_view path, int recordLength, Access access);
+  ~RecordFile();
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  int64_t length();
+  int64_t count() { return length() / recordLength_; }
+  std::string read(int64_t record);
+  // Writes the bytes as record k, padded with NULs or cut to the record length.
+  void write(int64_t record, std::string_view bytes);
+  // Byte access, for files that are not made of records.
+  std::string readBytes(int64_t offset, size_t count);
+  void writeBytes(int64_t offset, std::string_view bytes);
+  void close();
+  bool isOpen() const { return open_; }
+  int recordLength() const { return recordLength_; }
+
+ private:
+  FileSystem& files_;
+  FileSystem::Handle handle_;
+  int recordLength_;
+  bool open_ = true;
+};
+
+// The whole content of a file (created empty when missing), opened and closed here.
+std::string readWholeFile(FileSystem& files, std::string_view path, Access access);
+
+// Puts a new file of exactly these bytes in place of `path`: written beside it under a
+// name no listing shows, then renamed over it, so a reader sees the old file or the new
+// one, never half of either.
+void replaceWholeFile(FileSystem& files, std::string_view path, std::string_view bytes);
+
+// The name under which replaceWholeFile writes beside `path` (not a DOS 8.3 name).
+std::string scratchPathFor(std::string_view path);
+
+}  // namespace qrb

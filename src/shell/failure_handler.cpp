@@ -1,0 +1,29 @@
+#include "shell/failure_handler.h"
+
+#include <string>
+
+#include "shell/report.h"
+#include "shell/run_state.h"
+
+namespace qrb {
+
+void handleFailure(RunState& state, std::string_view reason) {
+  Console& con = state.io.console;
+  con.clear();
+  // No colour is selected: the text shows in the colour current when the failure came.
+  con.writeLine(state.checkpoint + std::string(kFailureText));
+  // The second row says in plain words what failed, so the sysop need not guess from
+  // the code alone.
+  con.writeLine(reason);
+  if (state.log.handle) {
+    try {
+      logLine(state, state.checkpoint + std::string(kFailureText));
+      logLine(state, reason);
+    } catch (...) {
+      // The log itself may be what failed; the screen already tells.
+    }
+  }
+  endRun(state, kExitFailure);
+}
+
+}  // namespace qrb

@@ -1,0 +1,63 @@
+#include "shell/program.h"
+
+#include <exception>
+
+#include "exchange/inbound_scan.h"
+#include "exchange/node_outbound.h"
+#include "hub/coordinator_outbound.h"
+#include "platform/dos_path.h"
+#include "platform/failure.h"
+#include "setup/setup_menu.h"
+#include "shell/config_record.h"
+#include "shell/failure_handler.h"
+#include "shell/run_state.h"
+#include "shell/usage_screen.h"
+
+namespace qrb {
+namespace {
+
+[[noreturn]] void dispatch(RunState& state, const std::vector<std::string>& arguments) {
+  std::string tail;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    if (i > 0) tail += ' ';
+    tail += arguments[i];
+  }
+  size_t lead = tail.find_first_not_of(' ');
+  tail = upperAscii(lead == std::string::npos ? std::string() : tail.substr(lead));
+  if (tail.empty()) showUsage(state, kExitOk);
+  tail = trimRight(tail);
+  if (tail == "-IBBSOUT") {
+    loadConfig(state);
+    if (state.settings.coordinator) runCoordinatorOutbound(state);
+    runNodeOutbound(state);
+  }
+  if (tail == "-IBBSIN") {
+    loadConfig(state);
+    runInboundScan(state);
+  }
+  if (tail == "-SETUP") runSetup(state);
+  showUsage(state, kExitUsage);
+}
+
+}  // namespace
+
+int runProgram(Platform& platform, const std::vector<std::string>& arguments) {
+  RunState state(platform);
+  try {
+    platform.console.clear();
+    try {
+      dispatch(state, arguments);
+    } catch (const Failure& failure) {
+      handleFailure(state, failure.what());
+    } catch (const std::bad_alloc&) {
+      handleFailure(state, "out of memory");
+    } catch (const std::exception& error) {
+      handleFailure(state, error.what());
+    }
+  } catch (const ProgramEnd& end) {
+    return end.status;
+  }
+  return kExitOk;
+}
+
+}  // namespace qrb

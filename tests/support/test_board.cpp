@@ -1,0 +1,138 @@
+#include "support/test_board.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "shell/program.h"
+
+namespace qrb::test {
+
+TempDir::TempDir() {
+  char buf[4096];
+  if (::getcwd(buf, sizeof buf) != nullptr) previous_ = buf;
+  std::string tmpl = (std::filesystem::temp_directory_path() / "qrb-test-XXXXXX").string();
+  if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = tmpl;
+  if (::chdir(path_.c_str()) != 0) throw std::runtime_error("chdir failed");
+}
+
+TempDir::~TempDir() {
+  if (!previous_.empty() && ::chdir(previous_.c_str()) != 0) {
+    // The folder we came from is gone; nothing else to do.
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool fileExists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+void makeDirs(const std::string& path) { std::filesystem::create_directories(path); }
+
+std::vector<std::string> listNames(const std::string& path) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(path)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void makeBoardFolders(const std::string& root) {
+  for (const char* sub : {"game", "ibbs", "data", "netmail", "inbound", "log"}) makeDirs(root + "/" + sub);
+}
+
+ConfigRecord boardConfig(const std::string& root, const BoardSettings& s) {
+  ConfigRecord r;
+  r.setText(config::ownAddress, s.ownAddress);
+  r.setText(config::routeTo, s.routeTo);
+  r.setText(config::gameDirectory, root + "/game");
+  r.setText(config::ibbsDirectory, root + "/ibbs");
+  r.setText(config::dataDirectory, root + "/data");
+  r.setText(config::netmailDirectory, root + "/netmail");
+  r.setText(config::inboundDirectory, root + "/inbound");
+  r.setText(config::logDirectory, root + "/log");
+  r.setByte(config::attachFlag, s.crash ? kFlagOn : 0);
+  r.setByte(config::coordinatorFlag, s.coordinator ? kFlagOn : 0);
+  AddressPositions positions;
+  AddressNumbers numbers;
+  parseAddress(positions, s.ownAddress, numbers);
+  FtnAddress a = roundAddress(numbers, s.ownAddress);
+  r.setInt16(config::zone, a.zone);
+  r.setInt16(config::net, a.net);
+  r.setInt16(config::node, a.node);
+  r.setText(config::sysopName, s.sysopName);
+  r.setText(config::bbsName, s.bbsName);
+  return r;
+}
+
+void saveConfig(const ConfigRecord& record, const std::string& path) { writeFile(path, record.bytes()); }
+
+TestPlatform::TestPlatform()
+    : clock(DateTime{2000, 3, 5, 14, 7, 33}),
+      files(realFiles),
+      commands(files),
+      platform{screen, keys, clock, files, commands} {}
+
+int TestPlatform::run(const std::vector<std::string>& arguments) { return runProgram(platform, arguments); }
+
+std::string binaryPath() { return QRB_BINARY; }
+std::string fixturesPath() { return QRB_FIXTURES; }
+
+BinaryRun runBinary(const std::string& directory, const std::vector<std::string>& arguments,
+                    const std::string& input) {
+  std::string inPath = (std::filesystem::temp_directory_path() / ("qrb-in-" + std::to_string(::getpid()))).string();
+  std::string outPath = inPath + ".out";
+  writeFile(inPath, input);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(directory.c_str()) != 0) ::_exit(126);
+    int in = ::open(inPath.c_str(), O_RDONLY);
+    int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(in, 0);
+    ::dup2(out, 1);
+    ::dup2(out, 2);
+    std::vector<char*> argv;
+    std::string bin = binaryPath();
+    argv.push_back(bin.data());
+    std::vector<std::string> copy = arguments;
+    for (auto& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(bin.c_str(), argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  BinaryRun result;
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.output = readFile(outPath);
+  ::unlink(inPath.c_str());
+  ::unlink(outPath.c_str());
+  return result;
+}
+
+}  // namespace qrb::test

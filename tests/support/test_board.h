@@ -1,0 +1,84 @@
+// Test support: a board in a temporary folder, driven through the platform doubles.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/dir_command.h"
+#include "platform/faulty_file_system.h"
+#include "platform/platform.h"
+#include "platform/posix_file_system.h"
+#include "platform/scripted_keyboard.h"
+#include "platform/screen_buffer.h"
+#include "shell/config_record.h"
+#include "shell/run_state.h"
+
+namespace qrb::test {
+
+// A fresh temporary folder that is the current folder while the object lives.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  std::string previous_;
+};
+
+// Host-side file helpers, relative to the current folder or absolute.
+void writeFile(const std::string& path, const std::string& bytes);
+std::string readFile(const std::string& path);
+bool fileExists(const std::string& path);
+void makeDirs(const std::string& path);
+// The names in a folder, sorted.
+std::vector<std::string> listNames(const std::string& path);
+
+// A configuration whose folders are host folders below `root` (game, ibbs, data,
+// netmail, inbound, log), all created by makeBoardFolders.
+struct BoardSettings {
+  std::string ownAddress = "1:234/5";
+  std::string routeTo = "1:234/1";
+  bool coordinator = false;
+  bool crash = false;
+  std::string sysopName = "Test Sysop";
+  std::string bbsName = "Test Board";
+};
+ConfigRecord boardConfig(const std::string& root, const BoardSettings& settings = {});
+void makeBoardFolders(const std::string& root);
+void saveConfig(const ConfigRecord& record, const std::string& path = "QRB-IBBS.CFG");
+
+// A platform of doubles around the real files of the current folder, plus a fixed
+// clock (5 March 2000, 14:07:33 unless set) and a fault-injecting file layer.
+struct TestPlatform {
+  TestPlatform();
+  ScreenBuffer screen;
+  ScriptedKeyboard keys;
+  FixedClock clock;
+  PosixFileSystem realFiles;
+  FaultyFileSystem files;
+  DirCommand commands;
+  Platform platform;
+
+  // Runs the program in-process, as the binary would with these arguments.
+  int run(const std::vector<std::string>& arguments);
+  void setKeys(const std::string& script) { keys = ScriptedKeyboard(script); }
+};
+
+// The result of running the built binary.
+struct BinaryRun {
+  int status = -1;
+  std::string output;
+};
+// Runs the built qrb-ibbs in a folder with the given arguments and standard input.
+BinaryRun runBinary(const std::string& directory, const std::vector<std::string>& arguments,
+                    const std::string& input = "");
+// The path of the built qrb-ibbs.
+std::string binaryPath();
+// The folder of test fixtures.
+std::string fixturesPath();
+
+}  // namespace qrb::test

@@ -3,7 +3,6 @@
 
 namespace qrb {
 
-void nextMessageNumber(RunState&) {}
 void sendPacketNetmail(RunState&, std::string_view, int, const AddressNumbers&, std::string_view) {}
 
 }  // namespace qrb

@@ -29,34 +29,34 @@ TEST_F(FileLeagueBlockTest, NewBoardsGetConsecutiveKeysAndBlocksForBothCallers) 
   for (const FilingRules* rules : {&kNodePacketFiling, &kOwnBoardFiling}) {
     std::remove("QRB-IBBS.IDX");
     std::remove("QRB-IBBS.DAT");
-    packet(scoreList("Board A", "a", 10));
+    packet(boardList("Board A", "a", 10));
     fileLeagueBlock(state, "BOARD A", *rules, "PACKET.QRI");
-    packet(scoreList("Board B", "b", 10));
+    packet(boardList("Board B", "b", 10));
     fileLeagueBlock(state, "BOARD B", *rules, "PACKET.QRI");
     EXPECT_EQ(index(), key("BOARD A") + key("BOARD B"));
-    EXPECT_EQ(dataRecords(1, 10), scoreList("Board A", "a", 10));
-    EXPECT_EQ(dataRecords(11, 20), scoreList("Board B", "b", 10));
+    EXPECT_EQ(dataRecords(1, 10), boardList("Board A", "a", 10));
+    EXPECT_EQ(dataRecords(11, 20), boardList("Board B", "b", 10));
     EXPECT_EQ(data().size(), 20u * 74);
     // A second filing for a known key rewrites its block in place and adds no key.
-    packet(scoreList("Board A", "x", 10, 500));
+    packet(boardList("Board A", "x", 10, 500));
     fileLeagueBlock(state, "BOARD A", *rules, "PACKET.QRI");
     EXPECT_EQ(index(), key("BOARD A") + key("BOARD B"));
-    EXPECT_EQ(dataRecords(1, 10), scoreList("Board A", "x", 10, 500));
-    EXPECT_EQ(dataRecords(11, 20), scoreList("Board B", "b", 10));
+    EXPECT_EQ(dataRecords(1, 10), boardList("Board A", "x", 10, 500));
+    EXPECT_EQ(dataRecords(11, 20), boardList("Board B", "b", 10));
   }
 }
 
 TEST_F(FileLeagueBlockTest, IndexShorterThanOneRecordIsOverwrittenAndPartialTailIsNeverCompared) {
-  packet(scoreList("Board A", "a", 10));
+  packet(boardList("Board A", "a", 10));
   writeFile("QRB-IBBS.IDX", "BOARD A");  // 7 bytes: no whole record, even though it reads alike
   fileLeagueBlock(state, "BOARD A", kNodePacketFiling, "PACKET.QRI");
   EXPECT_EQ(index(), key("BOARD A"));
-  EXPECT_EQ(dataRecords(1, 10), scoreList("Board A", "a", 10));
+  EXPECT_EQ(dataRecords(1, 10), boardList("Board A", "a", 10));
 
   writeFile("QRB-IBBS.IDX", key("BOARD A") + "BOARD");  // one record and 5 partial bytes
   fileLeagueBlock(state, "BOARD", kNodePacketFiling, "PACKET.QRI");
   EXPECT_EQ(index(), key("BOARD A") + key("BOARD"));
-  EXPECT_EQ(dataRecords(11, 20), scoreList("Board A", "a", 10));
+  EXPECT_EQ(dataRecords(11, 20), boardList("Board A", "a", 10));
 }
 
 TEST_F(FileLeagueBlockTest, KeyMatchingPerCaller) {
@@ -78,38 +78,38 @@ TEST_F(FileLeagueBlockTest, KeyMatchingPerCaller) {
   for (const Case& c : cases) {
     writeFile("QRB-IBBS.IDX", key("OTHER") + key(c.stored));
     writeFile("QRB-IBBS.DAT", "");
-    packet(scoreList("Board A", "a", 10));
+    packet(boardList("Board A", "a", 10));
     fileLeagueBlock(state, c.key, *c.rules, "PACKET.QRI");
     if (c.matches) {
       EXPECT_EQ(index(), key("OTHER") + key(c.stored)) << c.what;
-      EXPECT_EQ(dataRecords(11, 20), scoreList("Board A", "a", 10)) << c.what;
+      EXPECT_EQ(dataRecords(11, 20), boardList("Board A", "a", 10)) << c.what;
     } else {
       EXPECT_EQ(index(), key("OTHER") + key(c.stored) + key(c.key)) << c.what;
-      EXPECT_EQ(dataRecords(21, 30), scoreList("Board A", "a", 10)) << c.what;
+      EXPECT_EQ(dataRecords(21, 30), boardList("Board A", "a", 10)) << c.what;
     }
   }
 }
 
 TEST_F(FileLeagueBlockTest, RecordCountsOfBothCallers) {
-  const std::string old = scoreList("Old", "old", 10, 900);
-  const std::string next = scoreList("Next", "n", 10, 700);
+  const std::string old = boardList("Old", "old", 10, 900);
+  const std::string next = boardList("Next", "n", 10, 700);
   struct Case {
     const char* what;
     const FilingRules* rules;
     std::string source;
     std::string block;  // the ten records of block 1 afterwards
   } cases[] = {
-      {"short packet: the rest of the block is zero bytes", &kNodePacketFiling, scoreList("A", "a", 3),
-       scoreList("A", "a", 3) + std::string(7 * 74, '\0')},
+      {"short packet: the rest of the block is zero bytes", &kNodePacketFiling, boardList("A", "a", 3),
+       boardList("A", "a", 3) + std::string(7 * 74, '\0')},
       {"packet of 2 bytes: a record of zeros but those two", &kNodePacketFiling, "AB",
        "AB" + std::string(10 * 74 - 2, '\0')},
-      {"long packet: records after the tenth are not filed", &kNodePacketFiling, scoreList("A", "a", 12),
-       scoreList("A", "a", 10)},
-      {"six own records: the rest of the block stays", &kOwnBoardFiling, scoreList("A", "a", 6),
-       scoreList("A", "a", 6) + old.substr(6 * 74)},
-      {"own list with a partial record: only whole records", &kOwnBoardFiling, scoreList("A", "a", 6) + "xx",
-       scoreList("A", "a", 6) + old.substr(6 * 74)},
-      {"twelve own records: the first ten", &kOwnBoardFiling, scoreList("A", "a", 12), scoreList("A", "a", 10)},
+      {"long packet: records after the tenth are not filed", &kNodePacketFiling, boardList("A", "a", 12),
+       boardList("A", "a", 10)},
+      {"six own records: the rest of the block stays", &kOwnBoardFiling, boardList("A", "a", 6),
+       boardList("A", "a", 6) + old.substr(6 * 74)},
+      {"own list with a partial record: only whole records", &kOwnBoardFiling, boardList("A", "a", 6) + "xx",
+       boardList("A", "a", 6) + old.substr(6 * 74)},
+      {"twelve own records: the first ten", &kOwnBoardFiling, boardList("A", "a", 12), boardList("A", "a", 10)},
   };
   for (const Case& c : cases) {
     writeFile("QRB-IBBS.IDX", key("A") + key("NEXT"));
@@ -129,7 +129,7 @@ TEST_F(FileLeagueBlockTest, CheckpointsGuardIndexSourceAndDataInTurn) {
     for (long failAt = 1;; ++failAt) {
       std::remove("QRB-IBBS.IDX");
       std::remove("QRB-IBBS.DAT");
-      packet(scoreList("A", "a", 10));
+      packet(boardList("A", "a", 10));
       TestPlatform fresh;
       fresh.files.failAt(failAt);
       RunState run(fresh.platform);

@@ -7,17 +7,13 @@
 
 #include "exchange/score_record.h"
 #include "hub/league_files.h"
+#include "support/score_lists.h"
 
 namespace qrb::test {
 
-inline std::string scoreBytes(const std::string& lead, const std::string& bbs, const std::string& player,
-                              int32_t score) {
-  return ScoreRecord{lead, bbs, player, score}.toBytes();
-}
-
 // A score list of n records whose player names are tag + number (1 to n) and whose
 // scores are base + number.
-inline std::string scoreList(const std::string& bbs, const std::string& tag, int n, int32_t base = 100) {
+inline std::string boardList(const std::string& bbs, const std::string& tag, int n, int32_t base = 100) {
   std::string bytes;
   for (int k = 1; k <= n; ++k)
     bytes += scoreBytes("LEAD" + std::to_string(k), bbs, tag + std::to_string(k), base + k);

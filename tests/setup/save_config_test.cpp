@@ -82,7 +82,7 @@ TEST(SaveConfigTest, LongTextsAreCutToTheirFields) {
 }
 
 // An own address that is not zone:net/node is not saved: the message shows, nothing is
-// written, and the edits are still there to be mended and saved.
+// written, and the edits are still there to be corrected and saved.
 TEST(SaveConfigTest, MalformedOwnAddressKeepsTheEdits) {
   const std::string tooLong = " " + std::string(34, '0') + "1:2/3";  // the field would cut it
   for (const std::string& address : {std::string("1:2"), std::string("   "), std::string("fido"), std::string("1:2/3/4"),
@@ -100,8 +100,8 @@ TEST(SaveConfigTest, MalformedOwnAddressKeepsTheEdits) {
     EXPECT_EQ(readFile("QRB-IBBS.CFG"), "") << address;
     EXPECT_EQ(s.status, kExitOk);
 
-    SetupSession mended;
-    mended.run("C\nL\nMy BBS\nA\n" + typed + "\nQ\nA\n1:2/3\nQ\n");
+    SetupSession corrected;
+    corrected.run("C\nL\nMy BBS\nA\n" + typed + "\nQ\nA\n1:2/3\nQ\n");
     std::string saved = readFile("QRB-IBBS.CFG");
     ASSERT_EQ(saved.size(), 506u) << address;
     EXPECT_EQ(saved.substr(0, 35), padded("1:2/3", 35));

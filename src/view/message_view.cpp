@@ -112,14 +112,14 @@ FileView viewMessage(std::string_view bytes) {
       shown = std::to_string(attribute) + " (" + hex + ")";
       for (size_t i = 0; i < names.size(); ++i) shown += (i == 0 ? ": " : ", ") + names[i];
       headerJson.set(f.key, static_cast<int>(attribute));
+      JsonValue bits = JsonValue::array();
+      for (const std::string& n : names) bits.push(n);
+      headerJson.set("attributeBits", std::move(bits));
     } else {
       headerJson.set(f.key, value);
     }
     header.addRow({std::to_string(f.offset), f.key, shown});
   }
-  JsonValue bits = JsonValue::array();
-  for (const std::string& n : names) bits.push(n);
-  headerJson.set("attributeBits", std::move(bits));
 
   std::string_view body = bytes.substr(static_cast<size_t>(kMsgHeaderLength));
   size_t nul = body.find('\0');

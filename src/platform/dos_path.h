@@ -14,6 +14,11 @@ std::string joinPath(std::string_view directory, std::string_view name);
 // folder.
 std::string joinOutsideName(std::string_view directory, std::string_view name);
 
+// The program's own scratch files, written beside a file and renamed over it, have names
+// that begin with this. No DOS name does, and only the program makes them, always in
+// this spelling.
+inline constexpr std::string_view kScratchPrefix = ".qrb-";
+
 // True when the path is written the host's way (it holds "/"), not as a DOS path.
 bool isHostPath(std::string_view path);
 

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
+#include <vector>
 
 #include "platform/dos_path.h"
 #include "platform/failure.h"
@@ -27,10 +29,42 @@ std::string childPath(const std::string& base, const std::string& name) {
   return base + "/" + name;
 }
 
+// Names with at most this many letters are found by trying their case variants one by
+// one instead of reading the folder: stored-message and packet names (12.MSG,
+// QRO00012.007) have three, and their folders may hold thousands of entries.
+constexpr size_t kMaxProbedLetters = 3;
+
+// The first case variant of `name` (in byte order) that exists in folder `base`. Upper
+// case sorts before lower case, so counting up with a bit per letter (0 upper, 1 lower;
+// the first letter the highest bit) gives the variants in byte order: this finds the
+// entry that a scan of the folder would choose.
+std::optional<std::string> probeCaseVariants(const std::string& base, const std::string& name,
+                                             const std::vector<size_t>& letters) {
+  std::string variant = name;
+  const size_t count = letters.size();
+  for (unsigned bits = 0; bits < (1u << count); ++bits) {
+    for (size_t i = 0; i < count; ++i) {
+      char& c = variant[letters[i]];
+      bool lower = (bits >> (count - 1 - i)) & 1u;
+      if (c >= 'a' && c <= 'z' && !lower) c = static_cast<char>(c - 'a' + 'A');
+      if (c >= 'A' && c <= 'Z' && lower) c = static_cast<char>(c - 'A' + 'a');
+    }
+    if (entryExists(childPath(base, variant))) return variant;
+  }
+  return std::nullopt;
+}
+
 // The entry of folder `base` that is `name` ignoring case; the exact name first.
 std::string matchComponent(const std::string& base, const std::string& name) {
   if (name == "." || name == "..") return name;
   if (entryExists(childPath(base, name))) return name;
+  if (name.rfind(kScratchPrefix, 0) == 0) return name;  // only ever spelled the program's way
+  std::vector<size_t> letters;
+  for (size_t i = 0; i < name.size(); ++i) {
+    char c = name[i];
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) letters.push_back(i);
+  }
+  if (letters.size() <= kMaxProbedLetters) return probeCaseVariants(base, name, letters).value_or(name);
   DIR* dir = ::opendir(base.empty() ? "." : base.c_str());
   if (dir == nullptr) return name;
   std::string best;

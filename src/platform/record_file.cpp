@@ -48,7 +48,7 @@ std::string readWholeFile(FileSystem& files, std::string_view path, Access acces
 std::string scratchPathFor(std::string_view path) {
   size_t cut = path.find_last_of("\\/");
   std::string_view name = cut == std::string_view::npos ? path : path.substr(cut + 1);
-  return siblingPath(path, ".qrb-" + std::string(name) + ".new");
+  return siblingPath(path, std::string(kScratchPrefix) + std::string(name) + ".new");
 }
 
 void replaceWholeFile(FileSystem& files, std::string_view path, std::string_view bytes) {

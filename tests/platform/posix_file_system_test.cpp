@@ -47,6 +47,35 @@ TEST_F(PosixFileSystemTest, ExactNameWinsOverOtherCase) {
   EXPECT_EQ(files.hostPath("A.msg"), "A.MSG");  // first in byte order
 }
 
+// Short names are found by trying their case variants, long ones by reading the folder;
+// both must pick the same entry: the first in byte order of those that match.
+TEST_F(PosixFileSystemTest, OtherCaseChoosesTheFirstMatchInByteOrder) {
+  for (const char* name : {"12.msG", "12.mSg", "12.msg", "qro00012.007", "quorba.plk", "Quorba.Plk", "7"}) {
+    writeFile(name, name);
+  }
+  struct Case {
+    const char* path;
+    const char* host;
+  } cases[] = {
+      {"12.MSG", "12.mSg"},              // three letters: variants tried
+      {"12.Msg", "12.mSg"},
+      {"13.MSG", "13.MSG"},              // no variant exists
+      {"QRO00012.007", "qro00012.007"},
+      {"QUORBA.PLK", "Quorba.Plk"},      // more letters: the folder is read
+      {"7", "7"},
+      {"8", "8"},                        // no letters at all
+  };
+  for (const Case& c : cases) EXPECT_EQ(files.hostPath(c.path), c.host) << c.path;
+}
+
+TEST_F(PosixFileSystemTest, ScratchNamesResolveOnlyAsWritten) {
+  writeFile(".QRB-MESSAGE.NEW", "someone else's");
+  EXPECT_EQ(files.hostPath(".qrb-message.new"), ".qrb-message.new");
+  writeFile(".qrb-message.new", "ours");
+  EXPECT_EQ(readWholeFile(files, ".qrb-message.new", Access::Default), "ours");
+  EXPECT_EQ(files.hostPath(".Qrb-Message.New"), ".QRB-MESSAGE.NEW");  // not the prefix: folded
+}
+
 TEST_F(PosixFileSystemTest, DriveWithoutLinkIsTheHostRoot) {
   EXPECT_EQ(files.hostPath("D:\\TMP"), "/tmp");
   EXPECT_EQ(files.hostPath("\\QRB-IBBS.LOG"), "/QRB-IBBS.LOG");

@@ -8,6 +8,7 @@
 #include "platform/dos_path.h"
 #include "platform/failure.h"
 #include "platform/record_file.h"
+#include "platform/record_reader.h"
 #include "platform/text_lines.h"
 #include "shell/run_state.h"
 
@@ -38,12 +39,14 @@ std::vector<std::string> namesOf(std::string_view line) {
 
 bool endsWithMsg(std::string_view name) { return name.size() >= 4 && name.substr(name.size() - 4) == ".MSG"; }
 
-void appendPiece(RunState& state, std::string_view piece) {
+// Appends the pieces of one listing to QRB-MSG.TMP through one open. They take the
+// records after the last (record number length / 12 + 1, a file cut inside a record
+// rounding to its nearest end) one after another, as appending them one by one would.
+void appendPieces(RunState& state, std::string_view records) {
   setCheckpoint(state, "ERROR:035");
   RecordFile pieces(state.io.files, kPiecesName, kPieceLength, Access::Shared);
-  // The record after the last; a file cut inside a record rounds to its nearest end.
   auto record = static_cast<int64_t>(std::nearbyint(static_cast<double>(pieces.length()) / kPieceLength + 1.0));
-  pieces.write(record, fixedText(upperAscii(piece), kPieceLength));
+  pieces.writeBytes((record - 1) * kPieceLength, records);
   pieces.close();
 }
 
@@ -94,22 +97,25 @@ void nextMessageNumber(RunState& state) {
   if (ownProbe) files.remove(probe);
 
   setCheckpoint(state, "ERROR:033");
+  std::string pieces;  // one 12-byte record for every *.MSG name, in listing order
   for (const std::string& line : readTextLines(files, kListingName)) {
     if (!line.empty() && line[0] == ' ') continue;
     for (const std::string& name : namesOf(upperAscii(trimRight(line)))) {
-      if (endsWithMsg(name)) appendPiece(state, name);
+      if (endsWithMsg(name)) pieces += fixedText(name, kPieceLength);
     }
   }
+  if (!pieces.empty()) appendPieces(state, pieces);
   files.remove(kListingName);
 
   setCheckpoint(state, "ERROR:034");
-  RecordFile pieces(files, kPiecesName, kPieceLength, Access::Shared);
-  const int64_t n = pieces.count();
+  RecordFile piecesFile(files, kPiecesName, kPieceLength, Access::Shared);
+  const int64_t n = piecesFile.count();
+  RecordReader reader(piecesFile, n);
   for (int64_t k = 1; k <= n; ++k) {
-    int32_t number = leadingNumber(trimRight(pieces.read(k)));
+    int32_t number = leadingNumber(trimRight(reader.record(k)));
     if (number > state.runningMaximum) state.runningMaximum = number;
   }
-  pieces.close();
+  piecesFile.close();
   files.remove(kPiecesName);
 
   if (state.runningMaximum == std::numeric_limits<int32_t>::max()) {

@@ -98,6 +98,26 @@ TEST(MessageNumberingTest, PiecesLeftByAnInterruptedRunCountToo) {
   EXPECT_FALSE(fileExists("QRB-MSG.TMP"));
 }
 
+// A leftover cut inside a record: the pieces start at the record that length / 12 + 1
+// rounds to (halves to even) and follow one another, so 17 bytes put the first piece over
+// the cut record and 30 bytes put it behind the cut record, whose number then counts.
+TEST(MessageNumberingTest, PiecesFollowALeftoverCutInsideARecord) {
+  struct Case {
+    std::string leftover;
+    int32_t counter;
+  } cases[] = {
+      {"500.MSG     12345", 901},
+      {"500.MSG     700.MSG     123456", 123457},
+  };
+  for (const Case& c : cases) {
+    NumberingBoard b;
+    writeFile("QRB-MSG.TMP", c.leftover);
+    b.store({"3.MSG", "900.MSG"});
+    nextMessageNumber(b.state);
+    EXPECT_EQ(b.state.messageCounter, c.counter) << c.leftover;
+  }
+}
+
 // Listings captured from a real DOS shell: all names on one line, the footer glued on
 // behind the last name when their count is a multiple of five.
 TEST(MessageNumberingTest, ReadsRealDosListings) {

@@ -1,11 +1,15 @@
 // Co-ordinator inbound: files one node packet found by the inbound scan.
 #include "hub/coordinator_inbound.h"
 
+#include <charconv>
+#include <limits>
+
 #include "exchange/inbound_scan.h"
 #include "exchange/score_record.h"
 #include "hub/league_files.h"
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
+#include "platform/record_reader.h"
 #include "shell/report.h"
 #include "shell/run_state.h"
 
@@ -61,6 +65,21 @@ void takePacket(RunState& state, std::string_view name, const std::string& path,
 
 }  // namespace
 
+std::optional<int16_t> stemNode(std::string_view name) {
+  if (name.size() < kPacketStemLength) return std::nullopt;
+  const std::string_view stem = name.substr(0, kPacketStemLength);
+  // The number's text ends at character 8 and begins at one of characters 3 to 8; each
+  // reading is checked by writing the number back.
+  for (size_t start = 2; start < kPacketStemLength; ++start) {
+    int value = 0;
+    auto [end, error] = std::from_chars(stem.data() + start, stem.data() + stem.size(), value);
+    if (error != std::errc() || end != stem.data() + stem.size()) continue;
+    if (value < std::numeric_limits<int16_t>::min() || value > std::numeric_limits<int16_t>::max()) continue;
+    if (packetStem(static_cast<int16_t>(value)) == stem) return static_cast<int16_t>(value);
+  }
+  return std::nullopt;
+}
+
 void coordinatorInboundPacket(RunState& state, std::string_view u, size_t p) {
   const std::string_view name = candidateName(u, p);
   const int16_t ownNode = state.config.int16At(config::node);
@@ -71,13 +90,17 @@ void coordinatorInboundPacket(RunState& state, std::string_view u, size_t p) {
   setCheckpoint(state, "ERROR:007");
   RecordFile nodes(state.io.files, kNodeListName, kNodeRecordLength, Access::Shared);
   const int64_t records = nodes.count();
+  RecordReader reader(nodes, records);
+  // The name's stem is worked out once; each record then costs a number comparison.
+  const std::optional<int16_t> claimed = stemNode(name);
   for (int64_t r = 1; r <= records; ++r) {
-    NodeRecord node = NodeRecord::fromBytes(nodes.read(r));
-    if (node.node == ownNode) continue;
-    if (name.size() < kPacketStemLength || name.substr(0, kPacketStemLength) != packetStem(node.node)) continue;
+    const std::string_view bytes = reader.record(r);
+    const int16_t node = NodeRecord::nodeOf(bytes);
+    if (node == ownNode) continue;
+    if (node != claimed) continue;
     // Every node record that matches takes its turn: a packet filed at the first finds
     // itself gone at the next.
-    takePacket(state, name, joinOutsideName(inbound, name), node);
+    takePacket(state, name, joinOutsideName(inbound, name), NodeRecord::fromBytes(bytes));
   }
   showStep(state, kDatabaseRow, kYellow, "Completed");
   nodes.close();

@@ -25,6 +25,8 @@ struct NodeRecord {
   std::string bbsName;
 
   static NodeRecord fromBytes(std::string_view bytes);
+  // The node field alone, for passes that compare it with every record.
+  static int16_t nodeOf(std::string_view bytes);
   std::string toBytes() const;
 };
 

@@ -14,6 +14,11 @@ NodeRecord NodeRecord::fromBytes(std::string_view bytes) {
   return r;
 }
 
+int16_t NodeRecord::nodeOf(std::string_view bytes) {
+  if (bytes.size() < 6) return fromBytes(bytes).node;
+  return readInt16(bytes, 4);
+}
+
 std::string NodeRecord::toBytes() const {
   std::string b(6, '\0');
   writeInt16(b, 0, zone);

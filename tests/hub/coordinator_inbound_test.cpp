@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "exchange/score_record.h"
 #include "hub/league_test_data.h"
 #include "hub/step_recorder.h"
 #include "platform/dos_path.h"
@@ -194,6 +195,30 @@ TEST_F(CoordinatorInboundTest, CheckpointsFollowTheirOrder) {
   // The log line comes first, under the code the scan left current.
   EXPECT_EQ(codes, (std::vector<std::string>{"ERROR:002", "ERROR:007", "ERROR:008", "ERROR:010", "ERROR:009",
                                              "ERROR:011", "ERROR:012"}));
+}
+
+}  // namespace
+}  // namespace qrb::test
+
+namespace qrb::test {
+namespace {
+
+// The stem of a name gives back the one node number whose packets carry it, for every
+// 16-bit number (negative ones cover a zero, or the third letter, with their sign).
+TEST(StemNodeTest, EveryNodeNumberIsFoundFromItsPacketNameAndNothingElseIs) {
+  for (int n = -32768; n <= 32767; ++n) {
+    const std::string name = writeNodeIntoName("QRI00000.001", n);
+    ASSERT_EQ(stemNode(name), std::optional<int16_t>(static_cast<int16_t>(n))) << name;
+  }
+  for (const char* name : {"QRI0007.001", "QRI00007", "QRO00007.001", "QRIABCDE.001", "QRI0+007.001", "QRI 0007.001",
+                           "XQRI0007.ZIP", "QRI40000.001", "QRI-0007.001", "QRI"}) {
+    std::optional<int16_t> found = stemNode(name);
+    if (std::string_view(name) == "QRI00007") {
+      EXPECT_EQ(found, std::optional<int16_t>(7)) << name;  // the stem alone is enough
+    } else {
+      EXPECT_EQ(found, std::nullopt) << name;
+    }
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "exchange/score_record.h"
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
+#include "platform/record_reader.h"
 #include "shell/run_state.h"
 
 namespace qrb {
@@ -24,10 +25,23 @@ std::string ownBoardKey(std::string_view configuredName) {
 
 namespace {
 
-bool keyMatches(const std::string& stored, std::string_view key, KeyMatch match) {
-  std::string wanted = trimRight(key);
-  if (match == KeyMatch::UpperCased) return trimRight(upperAscii(stored)) == wanted;
-  return trimRight(stored) == wanted;
+std::string_view trimmedView(std::string_view text) {
+  size_t end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
+
+// `wanted` is the filed key right-trimmed. Upper-casing leaves blanks alone, so the
+// stored key may be trimmed first and upper-cased while it is compared.
+bool keyMatches(std::string_view stored, std::string_view wanted, KeyMatch match) {
+  const std::string_view key = trimmedView(stored);
+  if (match == KeyMatch::AsStored) return key == wanted;
+  if (key.size() != wanted.size()) return false;
+  for (size_t i = 0; i < key.size(); ++i) {
+    char c = key[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != wanted[i]) return false;
+  }
+  return true;
 }
 
 // The block number of the key: the first stored key that matches, or a new key record
@@ -35,8 +49,10 @@ bool keyMatches(const std::string& stored, std::string_view key, KeyMatch match)
 int64_t findOrAppendKey(RunState& state, std::string_view key, KeyMatch match) {
   RecordFile index(state.io.files, kLeagueIndexName, kLeagueKeyLength, Access::Shared);
   int64_t records = index.count();
+  const std::string wanted = trimRight(key);
+  RecordReader reader(index, records);
   for (int64_t r = 1; r <= records; ++r) {
-    if (keyMatches(LeagueKeyRecord::fromBytes(index.read(r)).bbsKey, key, match)) {
+    if (keyMatches(reader.record(r), wanted, match)) {
       index.close();
       return r;
     }

@@ -7,6 +7,7 @@
 #include "netmail/msg_header.h"
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
+#include "platform/record_reader.h"
 #include "shell/report.h"
 #include "shell/run_state.h"
 
@@ -27,8 +28,9 @@ void rankLeague(RunState& state, RankingTable& table) {
   setCheckpoint(state, "ERROR:021");
   RecordFile data(state.io.files, kLeagueDataName, kScoreRecordLength, Access::Shared);
   int64_t records = data.count();
+  RecordReader reader(data, records);
   for (int64_t r = 1; r <= records; ++r)
-    offerToRanking(table, RankingEntry::fromScoreRecord(ScoreRecord::fromBytes(data.read(r))));
+    offerToRanking(table, RankingEntry::fromScoreRecord(ScoreRecord::fromBytes(reader.record(r))));
   data.close();
 }
 
@@ -38,8 +40,9 @@ void sendToNodes(RunState& state) {
   setCheckpoint(state, "ERROR:022");
   RecordFile nodes(state.io.files, kNodeListName, kNodeRecordLength, Access::Shared);
   int64_t records = nodes.count();
+  RecordReader reader(nodes, records);
   for (int64_t r = 1; r <= records; ++r) {
-    NodeRecord node = NodeRecord::fromBytes(nodes.read(r));
+    NodeRecord node = NodeRecord::fromBytes(reader.record(r));
     if (node.node == ownNode) continue;
     std::string packetName = packetTemplate("QRO", nextPacketSerial(state));
     FtnAddress address{node.zone, node.net, node.node};

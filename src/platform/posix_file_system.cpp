@@ -29,17 +29,26 @@ std::string childPath(const std::string& base, const std::string& name) {
   return base + "/" + name;
 }
 
-// Names with at most this many letters are found by trying their case variants one by
+std::string lowerAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+// Names with at most this many letters are matched by trying their case variants one by
 // one instead of reading the folder: stored-message and packet names (12.MSG,
 // QRO00012.007) have three, and their folders may hold thousands of entries.
 constexpr size_t kMaxProbedLetters = 3;
 
-// The first case variant of `name` (in byte order) that exists in folder `base`. Upper
+// The first case variant of `name` in byte order that exists in folder `base`. Upper
 // case sorts before lower case, so counting up with a bit per letter (0 upper, 1 lower;
-// the first letter the highest bit) gives the variants in byte order: this finds the
-// entry that a scan of the folder would choose.
+// the first letter the highest bit) gives the variants in byte order, as a scan of the
+// folder would compare them. Spellings already tried are skipped.
 std::optional<std::string> probeCaseVariants(const std::string& base, const std::string& name,
-                                             const std::vector<size_t>& letters) {
+                                             const std::vector<size_t>& letters,
+                                             const std::vector<std::string>& tried) {
   std::string variant = name;
   const size_t count = letters.size();
   for (unsigned bits = 0; bits < (1u << count); ++bits) {
@@ -49,43 +58,50 @@ std::optional<std::string> probeCaseVariants(const std::string& base, const std:
       if (c >= 'a' && c <= 'z' && !lower) c = static_cast<char>(c - 'a' + 'A');
       if (c >= 'A' && c <= 'Z' && lower) c = static_cast<char>(c - 'A' + 'a');
     }
+    if (std::find(tried.begin(), tried.end(), variant) != tried.end()) continue;
     if (entryExists(childPath(base, variant))) return variant;
   }
   return std::nullopt;
 }
 
-// The entry of folder `base` that is `name` ignoring case; the exact name first.
-std::string matchComponent(const std::string& base, const std::string& name) {
+// The first entry of folder `base`, in byte order, that equals `name` ignoring case.
+std::optional<std::string> scanFolder(const std::string& base, const std::string& name) {
+  DIR* dir = ::opendir(base.empty() ? "." : base.c_str());
+  if (dir == nullptr) return std::nullopt;
+  std::optional<std::string> best;
+  while (dirent* e = ::readdir(dir)) {
+    std::string candidate = e->d_name;
+    if (equalsIgnoreCase(candidate, name) && (!best || candidate < *best)) best = candidate;
+  }
+  ::closedir(dir);
+  return best;
+}
+
+// The entry of folder `base` that is `name` ignoring case: the exact name, else the name
+// in upper case, else in lower case, else the first entry in byte order that matches.
+// Nothing when no entry matches.
+std::optional<std::string> matchComponent(const std::string& base, const std::string& name) {
   if (name == "." || name == "..") return name;
+  std::vector<std::string> tried{name};
   if (entryExists(childPath(base, name))) return name;
-  if (name.rfind(kScratchPrefix, 0) == 0) return name;  // only ever spelled the program's way
+  if (name.rfind(kScratchPrefix, 0) == 0) return std::nullopt;  // only ever spelled the program's way
+  for (std::string spelling : {upperAscii(name), lowerAscii(name)}) {
+    if (std::find(tried.begin(), tried.end(), spelling) != tried.end()) continue;
+    if (entryExists(childPath(base, spelling))) return spelling;
+    tried.push_back(spelling);
+  }
   std::vector<size_t> letters;
   for (size_t i = 0; i < name.size(); ++i) {
     char c = name[i];
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) letters.push_back(i);
   }
-  if (letters.size() <= kMaxProbedLetters) return probeCaseVariants(base, name, letters).value_or(name);
-  DIR* dir = ::opendir(base.empty() ? "." : base.c_str());
-  if (dir == nullptr) return name;
-  std::string best;
-  bool found = false;
-  while (dirent* e = ::readdir(dir)) {
-    std::string candidate = e->d_name;
-    if (equalsIgnoreCase(candidate, name) && (!found || candidate < best)) {
-      best = candidate;
-      found = true;
-    }
-  }
-  ::closedir(dir);
-  return found ? best : name;
+  if (letters.size() <= kMaxProbedLetters) return probeCaseVariants(base, name, letters, tried);
+  return scanFolder(base, name);
 }
 
 // The host folder that is the root of a DOS drive letter.
 std::string driveRoot(char letter) {
-  std::string link = std::string(1, letter) + ":";
-  std::string match = matchComponent("", link);
-  if (entryExists(match)) return match;
-  return "/";
+  return matchComponent("", std::string(1, letter) + ":").value_or("/");
 }
 
 }  // namespace
@@ -94,7 +110,10 @@ PosixFileSystem::~PosixFileSystem() {
   for (auto& [fd, path] : open_) ::close(fd);
 }
 
-std::string PosixFileSystem::hostPath(std::string_view path) {
+std::string PosixFileSystem::hostPath(std::string_view path) { return resolve(path, nullptr); }
+
+// The host path of `path`; `found`, when given, tells whether an entry of that name exists.
+std::string PosixFileSystem::resolve(std::string_view path, bool* found) {
   std::string base;
   std::string_view rest = path;
   if (rest.size() >= 2 && rest[1] == ':' &&
@@ -106,17 +125,38 @@ std::string PosixFileSystem::hostPath(std::string_view path) {
   } else if (!rest.empty() && rest[0] == '\\') {
     base = driveRoot('C');
   }
+  std::vector<std::string> components;
   size_t i = 0;
   while (i < rest.size()) {
     size_t j = rest.find_first_of("\\/", i);
     if (j == std::string_view::npos) j = rest.size();
-    if (j > i) {
-      std::string component(rest.substr(i, j - i));
-      base = childPath(base, matchComponent(base, component));
-    }
+    if (j > i) components.emplace_back(rest.substr(i, j - i));
     i = j + 1;
   }
-  return base.empty() ? "." : base;
+  // When the folder exists as written, every component of it is its own exact match:
+  // one look-up settles them all, and only the last name is left to match.
+  size_t matched = 0;
+  if (components.size() >= 2) {
+    std::string folder = base;
+    for (size_t k = 0; k + 1 < components.size(); ++k) folder = childPath(folder, components[k]);
+    if (entryExists(folder)) {
+      base = folder;
+      matched = components.size() - 1;
+    }
+  }
+  bool lastMatched = false;
+  for (size_t k = matched; k < components.size(); ++k) {
+    std::optional<std::string> match = matchComponent(base, components[k]);
+    lastMatched = match.has_value();
+    base = childPath(base, match.value_or(components[k]));
+  }
+  if (base.empty()) base = ".";
+  if (found != nullptr) {
+    // A name that matched no entry does not exist; "." and ".." are not looked up.
+    bool named = !components.empty() && components.back() != "." && components.back() != "..";
+    *found = named ? lastMatched : entryExists(base);
+  }
+  return base;
 }
 
 FileSystem::Handle PosixFileSystem::open(std::string_view path, Access access) {
@@ -217,7 +257,11 @@ bool PosixFileSystem::renameNoReplace(std::string_view from, std::string_view to
   return true;
 }
 
-bool PosixFileSystem::exists(std::string_view path) { return entryExists(hostPath(path)); }
+bool PosixFileSystem::exists(std::string_view path) {
+  bool found = false;
+  resolve(path, &found);
+  return found;
+}
 
 std::optional<std::vector<DirEntry>> PosixFileSystem::list(std::string_view directory) {
   std::string host = hostPath(directory);
@@ -228,7 +272,7 @@ std::optional<std::vector<DirEntry>> PosixFileSystem::list(std::string_view dire
     std::string name = e->d_name;
     if (name == "." || name == "..") continue;
     struct stat st;
-    if (::stat(childPath(host, name).c_str(), &st) != 0) continue;
+    if (::fstatat(::dirfd(dir), name.c_str(), &st, 0) != 0) continue;
     DirEntry entry;
     entry.name = name;
     entry.directory = S_ISDIR(st.st_mode);

@@ -14,9 +14,9 @@ namespace qrb {
 //   with "\" and names no drive is on drive C. A path that starts with "/" is a host path.
 //   Anything else is relative to the current folder.
 // - "\" and "/" both separate components. Every component resolves without regard to
-//   case: the exact name when it exists, otherwise the first entry (in byte order) that
-//   equals it ignoring case, otherwise the name as written (so a new file gets the
-//   program's spelling). The program's own scratch names (kScratchPrefix) resolve only
+//   case: the exact name when it exists, otherwise the name in upper case, otherwise in
+//   lower case, otherwise the first entry (in byte order) that equals it ignoring case,
+//   otherwise the name as written (so a new file gets the program's spelling). The program's own scratch names (kScratchPrefix) resolve only
 //   as written. Nothing is remembered from one call to the next: every call sees the
 //   folders as they are.
 class PosixFileSystem : public FileSystem {
@@ -35,6 +35,7 @@ class PosixFileSystem : public FileSystem {
   std::optional<std::vector<DirEntry>> list(std::string_view directory) override;
 
  private:
+  static std::string resolve(std::string_view path, bool* found);
   const std::string& pathOf(Handle file);
   std::map<Handle, std::string> open_;
 };

@@ -44,28 +44,48 @@ TEST_F(PosixFileSystemTest, ExactNameWinsOverOtherCase) {
   writeFile("a.msg", "lower");
   EXPECT_EQ(files.hostPath("a.msg"), "a.msg");
   EXPECT_EQ(files.hostPath("A.MSG"), "A.MSG");
-  EXPECT_EQ(files.hostPath("A.msg"), "A.MSG");  // first in byte order
+  EXPECT_EQ(files.hostPath("A.msg"), "A.MSG");  // the name in upper case
 }
 
-// Short names are found by trying their case variants, long ones by reading the folder;
-// both must pick the same entry: the first in byte order of those that match.
-TEST_F(PosixFileSystemTest, OtherCaseChoosesTheFirstMatchInByteOrder) {
-  for (const char* name : {"12.msG", "12.mSg", "12.msg", "qro00012.007", "quorba.plk", "Quorba.Plk", "7"}) {
+// Another case: the name in upper case, else in lower case, else the first match in
+// byte order, whether short names find it by trying their variants or long ones by
+// reading the folder.
+TEST_F(PosixFileSystemTest, OtherCaseTakesUpperThenLowerThenTheFirstMatchInByteOrder) {
+  for (const char* name : {"12.msG", "12.mSg", "12.msg", "13.msG", "13.mSg", "quorba.plk", "Quorba.Plk", "Quorba.Ibt",
+                           "quorBA.ibt", "QRO00012.007", "qro00012.007", "7"}) {
     writeFile(name, name);
   }
   struct Case {
     const char* path;
     const char* host;
   } cases[] = {
-      {"12.MSG", "12.mSg"},              // three letters: variants tried
-      {"12.Msg", "12.mSg"},
-      {"13.MSG", "13.MSG"},              // no variant exists
-      {"QRO00012.007", "qro00012.007"},
-      {"QUORBA.PLK", "Quorba.Plk"},      // more letters: the folder is read
-      {"7", "7"},
-      {"8", "8"},                        // no letters at all
+      {"12.MSG", "12.msg"},  {"12.Msg", "12.msg"},
+      {"13.MSG", "13.mSg"},  // three letters: the variants are tried
+      {"14.MSG", "14.MSG"},  // no variant exists: the name as written
+      {"QUORBA.PLK", "quorba.plk"},
+      {"QUORBA.IBT", "Quorba.Ibt"},  // more letters: the folder is read
+      {"qro00012.007", "qro00012.007"}, {"Qro00012.007", "QRO00012.007"},
+      {"7", "7"},            {"8", "8"},  // no letters at all
   };
   for (const Case& c : cases) EXPECT_EQ(files.hostPath(c.path), c.host) << c.path;
+}
+
+TEST_F(PosixFileSystemTest, ExistsFindsFilesAndFoldersInAnyCase) {
+  makeDirs("srv/bbs/Quorba");
+  makeDirs("srv/BBS");  // a folder spelled as written wins over the other case
+  writeFile("srv/bbs/Quorba/quorba.ibt", "x");
+  ASSERT_EQ(::symlink("srv/bbs/Quorba/gone", "dangling"), 0);
+  struct Case {
+    const char* path;
+    bool exists;
+  } cases[] = {
+      {"SRV\\bbs\\QUORBA\\QUORBA.IBT", true}, {"srv/bbs/Quorba/quorba.ibt", true},
+      {"srv/BBS/Quorba/quorba.ibt", false},   {"srv/bbs/Quorba/QUORBA.PLK", false},
+      {"srv\\bbs\\quorba", true},             {"srv/bbs/quorba/.", true},
+      {"srv/bbs/quorba/..", true},            {"nowhere/quorba.ibt", false},
+      {"DANGLING", true},                     {"C:", true},  // no C: link: the host root
+  };
+  for (const Case& c : cases) EXPECT_EQ(files.exists(c.path), c.exists) << c.path;
 }
 
 TEST_F(PosixFileSystemTest, ScratchNamesResolveOnlyAsWritten) {

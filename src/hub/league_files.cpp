@@ -76,7 +76,12 @@ void fileLeagueBlock(RunState& state, std::string_view key, const FilingRules& r
   RecordFile data(state.io.files, kLeagueDataName, kScoreRecordLength, Access::Shared);
   int64_t copies = kBlockRecords;
   if (rules.count == FilingCount::WholeRecordsToTen) copies = std::min<int64_t>(source.count(), kBlockRecords);
-  for (int64_t c = 1; c <= copies; ++c) data.write(blockBase(block) + c, source.read(c));
+  // The records go over as one read and one write: records 1 to copies of the source,
+  // byte for byte (zero bytes beyond its end), to the same places of the block.
+  if (copies > 0) {
+    const size_t bytes = static_cast<size_t>(copies * kScoreRecordLength);
+    data.writeBytes(blockBase(block) * kScoreRecordLength, source.readBytes(0, bytes));
+  }
   source.close();
   data.close();
 }

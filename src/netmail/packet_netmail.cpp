@@ -62,6 +62,9 @@ void sendPacketNetmail(RunState& state, std::string_view packetName, int nameNod
   const std::string netmail = netmailFolder(state);
   const std::string name = writeNodeIntoName(packetName, nameNode);
   const std::string packetPath = joinPath(dataFolder, name);
+  // Both folders are matched on the host once for this packet and its message.
+  const std::string dataHost = resolvedFolder(files, dataFolder);
+  const std::string netmailHost = resolvedFolder(files, netmail);
 
   // The packet is written whole: a stale file of the same name is replaced.
   setCheckpoint(state, "ERROR:027");
@@ -69,7 +72,7 @@ void sendPacketNetmail(RunState& state, std::string_view packetName, int nameNod
   std::string records = work.readBytes(0, static_cast<size_t>(work.count() * kScoreRecordLength));
   work.close();
   setCheckpoint(state, "ERROR:028");
-  replaceWholeFile(files, packetPath, records);
+  replaceWholeFile(files, joinPath(dataHost, name), records);
 
   setCheckpoint(state, "ERROR:029");
   const FtnAddress to = roundAddress(destination, destinationText);
@@ -87,8 +90,8 @@ void sendPacketNetmail(RunState& state, std::string_view packetName, int nameNod
   header.origZone = config.int16At(config::zone);
   header.attribute = config.flagOn(config::attachFlag) ? kCrashAttribute : kHoldAttribute;
 
-  advanceToFreeNumber(state, netmail);
-  const std::string unfinished = joinPath(netmail, kUnfinishedMessageName);
+  advanceToFreeNumber(state, netmailHost);
+  const std::string unfinished = joinPath(netmailHost, kUnfinishedMessageName);
   if (files.exists(unfinished)) files.remove(unfinished);  // left by a run that failed
   {
     RecordFile message(files, unfinished, kMsgHeaderLength, Access::Shared);
@@ -104,8 +107,8 @@ void sendPacketNetmail(RunState& state, std::string_view packetName, int nameNod
   }
   // The complete message takes its number only if no file has it yet; on this host the
   // name is lower case, as the *.MSG tools here open it.
-  while (!files.renameNoReplace(unfinished, joinPath(netmail, std::to_string(state.messageCounter) + ".msg"))) {
-    advanceToFreeNumber(state, netmail);
+  while (!files.renameNoReplace(unfinished, joinPath(netmailHost, std::to_string(state.messageCounter) + ".msg"))) {
+    advanceToFreeNumber(state, netmailHost);
   }
 
   const std::string messageName = std::to_string(state.messageCounter) + ".MSG";

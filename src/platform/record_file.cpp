@@ -45,6 +45,10 @@ std::string readWholeFile(FileSystem& files, std::string_view path, Access acces
   return bytes;
 }
 
+std::string resolvedFolder(FileSystem& files, std::string_view folder) {
+  return files.hostPath(joinPath(folder, ""));
+}
+
 std::string scratchPathFor(std::string_view path) {
   size_t cut = path.find_last_of("\\/");
   std::string_view name = cut == std::string_view::npos ? path : path.substr(cut + 1);

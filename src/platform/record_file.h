@@ -40,6 +40,11 @@ class RecordFile {
 // The whole content of a file (created empty when missing), opened and closed here.
 std::string readWholeFile(FileSystem& files, std::string_view path, Access access);
 
+// The host path of a configured folder, for a step that works on several files in it:
+// the folder's names are matched once for the step instead of once for every file.
+// joinPath(resolvedFolder(files, f), name) finds the file that joinPath(f, name) finds.
+std::string resolvedFolder(FileSystem& files, std::string_view folder);
+
 // Puts a new file of exactly these bytes in place of `path`: written beside it under a
 // name no listing shows, then renamed over it, so a reader sees the old file or the new
 // one, never half of either.

@@ -117,23 +117,31 @@ def scores_for(rng, bbs, count=BLOCK):
     return out
 
 
-def build_board(board, n, m, paths="dos", seed=1):
-    rng = random.Random(seed)
-    os.makedirs(board)
+def configure(board, paths):
+    """Writes the board's QRB-IBBS.CFG (again, after a copy of a host-path board) and
+    gives the configured folders."""
     if paths == "dos":
         configured = {key: dos for key, (dos, _) in FOLDERS.items()}
-        os.symlink(".", os.path.join(board, "C:"))
+        link = os.path.join(board, "C:")
+        if not os.path.lexists(link):
+            os.symlink(".", link)
     else:
         root = os.path.abspath(board)
         configured = {key: os.path.join(root, host) for key, (_, host) in FOLDERS.items()}
         for value in configured.values():
             if len(value) > 60:
                 raise SystemExit("folder path longer than 60 characters: %s (use a shorter work folder)" % value)
+    write(os.path.join(board, "QRB-IBBS.CFG"), config_record(configured, OWN_NAME))
+    return configured
+
+
+def build_board(board, n, m, paths="dos", seed=1):
+    rng = random.Random(seed)
+    os.makedirs(board)
     host = {key: os.path.join(board, h) for key, (_, h) in FOLDERS.items()}
     for folder in host.values():
         os.makedirs(folder, exist_ok=True)
-
-    write(os.path.join(board, "QRB-IBBS.CFG"), config_record(configured, OWN_NAME))
+    configured = configure(board, paths)
     write(os.path.join(board, "PACKET.CTL"), struct.pack("<h", 0))
 
     nodes = b""

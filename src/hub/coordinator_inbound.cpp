@@ -83,7 +83,8 @@ std::optional<int16_t> stemNode(std::string_view name) {
 void coordinatorInboundPacket(RunState& state, std::string_view u, size_t p) {
   const std::string_view name = candidateName(u, p);
   const int16_t ownNode = state.config.int16At(config::node);
-  const std::string inbound = state.config.text(config::inboundDirectory);
+  // The inbound folder is matched on the host once for the packet's opens and deletion.
+  const std::string inbound = resolvedFolder(state.io.files, state.config.text(config::inboundDirectory));
 
   showMode(state, " CO-ORDINATOR INBOUND ", 28);
   showStep(state, kGlobalRow, kBrightWhite, "Scanning");

@@ -1,0 +1,79 @@
+// The board a fuzz target runs the program on: one temporary folder per process,
+// emptied before every input, driven through the platform doubles.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/command_interpreter.h"
+#include "platform/dir_command.h"
+#include "platform/platform.h"
+#include "platform/posix_file_system.h"
+#include "platform/scripted_keyboard.h"
+#include "platform/screen_buffer.h"
+#include "shell/config_record.h"
+#include "support/confined_file_system.h"
+
+namespace qrb::fuzz {
+
+// The board's folders as its configuration names them. The board folder holds a link
+// "C:" to itself, so C:\QRB\GAME is <board>/QRB/GAME.
+inline constexpr const char* kGameDir = "C:\\QRB\\GAME";
+inline constexpr const char* kIbbsDir = "C:\\QRB\\IBBS";
+inline constexpr const char* kDataDir = "C:\\QRB\\DATA";
+inline constexpr const char* kNetmailDir = "C:\\QRB\\NETMAIL";
+inline constexpr const char* kInboundDir = "C:\\QRB\\INBOUND";
+inline constexpr const char* kLogDir = "C:\\QRB\\LOG";
+
+// The temporary board folder of this process: made on first use and made the current
+// folder; removed when the process ends.
+const std::string& boardRoot();
+
+// Empties the board folder and makes the link and the six folders again, so that every
+// input starts on the same board.
+void resetBoard();
+
+// Host-side files below the board folder ("QRB/INBOUND/X" or "QRB-IBBS.CFG").
+void putFile(std::string_view relativePath, std::string_view bytes);
+
+// A working configuration of the board: node 1:234/5 routing to 1:234/1, or the
+// co-ordinator 1:234/1 when `coordinator`.
+ConfigRecord boardConfig(bool coordinator);
+
+// A command interpreter that, for "dir /w <dir>\<pattern> ><file>", writes a fixed text
+// as the listing instead of listing the folder: the listing parsers read what the
+// fuzzer made. Patterns without a text get the real listing.
+class FixedListing : public CommandInterpreter {
+ public:
+  FixedListing(FileSystem& files, DirCommand& real) : files_(files), real_(real) {}
+  void set(std::string pattern, std::string listing);
+  void run(std::string_view commandLine) override;
+
+ private:
+  FileSystem& files_;
+  DirCommand& real_;
+  std::vector<std::pair<std::string, std::string>> listings_;
+};
+
+// The platform doubles around the board's files, confined to the board folder.
+struct FuzzPlatform {
+  explicit FuzzPlatform(std::string keys = "");
+  ScreenBuffer screen;
+  ScriptedKeyboard keys;
+  FixedClock clock;
+  PosixFileSystem realFiles;
+  ConfinedFileSystem files;
+  DirCommand dir;
+  FixedListing listing;
+  Platform platform;
+
+  // Runs the program in-process. A status other than 0, 1 or 2 aborts the fuzzer.
+  int run(const std::vector<std::string>& arguments);
+};
+
+// Aborts with a message when a property of the program does not hold.
+void require(bool condition, const char* what);
+
+}  // namespace qrb::fuzz

@@ -1,10 +1,8 @@
 // Fuzzes the configuration reader by whole runs: the input is QRB-IBBS.CFG of a board,
-// run with -IBBSIN and then -IBBSOUT. Every run ends normally or through the failure
+// run with -IBBSIN and then -IBBSOUT on a board with scores to send and a packet to take in. Every run ends normally or through the failure
 // handler, and no run writes the configuration.
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "shell/config_record.h"
@@ -13,17 +11,6 @@
 
 using namespace qrb;
 
-namespace {
-
-std::string hostFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);
   ConfigRecord record = ConfigRecord::fromBytes(bytes);
@@ -31,11 +18,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   fuzz::resetBoard();
   fuzz::putFile(kConfigFileName, bytes);
+  // Work for both runs when the configuration leads to the board's folders.
+  fuzz::putFile("QRB/GAME/QUORBA.IBT", fuzz::sampleScores(3, ""));
+  fuzz::putFile("QRB/GAME/QUORBA.PLK", "\x05\x05");
+  fuzz::putFile("QRB/INBOUND/QRO00005.001", fuzz::sampleScores(11, "Fuzz Hub"));
   for (const char* word : {"-IBBSIN", "-IBBSOUT"}) {
     fuzz::FuzzPlatform p;
     int status = p.run({word});
     fuzz::require(status == kExitOk || status == kExitFailure, "a run ended with the usage status");
-    fuzz::require(hostFile(kConfigFileName) == bytes, "a run changed the configuration");
+    fuzz::require(fuzz::boardFile(kConfigFileName) == bytes, "a run changed the configuration");
   }
   return 0;
 }

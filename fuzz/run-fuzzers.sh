@@ -44,6 +44,9 @@ extra_seeds() {
 }
 
 mkdir -p "$build/logs"
+# The boards live in memory when the host has a tmpfs for it: the whole-run targets do
+# dozens of file operations per input.
+if [[ -z ${TMPDIR:-} && -d /dev/shm && -w /dev/shm ]]; then export TMPDIR=/dev/shm; fi
 run_target() {
   local t=$1
   local work="$build/corpus/$t" artifacts="$build/artifacts/$t"

@@ -2,11 +2,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
+#include "exchange/score_record.h"
 #include "platform/failure.h"
 #include "platform/record_file.h"
 #include "shell/program.h"
@@ -63,6 +66,36 @@ void putFile(std::string_view relativePath, std::string_view bytes) {
     std::fprintf(stderr, "cannot write %s\n", std::string(relativePath).c_str());
     std::abort();
   }
+}
+
+std::optional<std::string> boardFile(std::string_view relativePath) {
+  std::ifstream in(fs::path(boardRoot()) / relativePath, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> boardNames(std::string_view relativePath) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(fs::path(boardRoot()) / relativePath)) {
+    names.push_back(e.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string sampleScores(int count, std::string_view bbsName) {
+  std::string list;
+  for (int i = 0; i < count; ++i) {
+    ScoreRecord r;
+    r.leadText = "QS" + std::to_string(i);
+    r.bbsName = std::string(bbsName);
+    r.playerName = "Player " + std::to_string(i + 1);
+    r.score = 9000 - 700 * i;
+    list += r.toBytes();
+  }
+  return list;
 }
 
 ConfigRecord boardConfig(bool coordinator) {

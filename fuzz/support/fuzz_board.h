@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,14 @@ void resetBoard();
 
 // Host-side files below the board folder ("QRB/INBOUND/X" or "QRB-IBBS.CFG").
 void putFile(std::string_view relativePath, std::string_view bytes);
+
+// The bytes of a file below the board folder, or nullopt when there is none.
+std::optional<std::string> boardFile(std::string_view relativePath);
+// The names in a folder below the board folder, sorted.
+std::vector<std::string> boardNames(std::string_view relativePath);
+
+// A score list of `count` records as a game writes it (scores falling from 9000).
+std::string sampleScores(int count, std::string_view bbsName);
 
 // A working configuration of the board: node 1:234/5 routing to 1:234/1, or the
 // co-ordinator 1:234/1 when `coordinator`.

@@ -1,0 +1,98 @@
+// Writes the seed inputs of the fuzz targets into fuzz/corpus/<target>/: the files the
+// tests build their boards from, in the form each target reads its input.
+// Usage: write_seeds <fuzz/corpus folder>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "exchange/score_record.h"
+#include "platform/dir_command.h"
+#include "shell/config_record.h"
+#include "support/fuzz_board.h"
+
+using namespace qrb;
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path corpus;
+
+void seed(const std::string& target, const std::string& name, const std::string& bytes) {
+  fs::create_directories(corpus / target);
+  std::ofstream out(corpus / target / name, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A string as FuzzedDataProvider::ConsumeRandomLengthString reads it back.
+std::string fuzzedString(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    out += c;
+    if (c == '\\') out += '\\';
+  }
+  return out + "\\;";
+}
+
+DirEntry file(const std::string& name, int64_t size, int64_t when) {
+  DirEntry e;
+  e.name = name;
+  e.regular = true;
+  e.size = size;
+  e.modifiedNs = when;
+  return e;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: write_seeds <corpus folder>\n");
+    return 2;
+  }
+  corpus = argv[1];
+
+  ConfigRecord node = fuzz::boardConfig(false);
+  ConfigRecord hub = fuzz::boardConfig(true);
+  ConfigRecord crash = node;
+  crash.setByte(config::attachFlag, kFlagOn);
+  seed("config_run_fuzz", "node.cfg", node.bytes());
+  seed("config_run_fuzz", "coordinator.cfg", hub.bytes());
+  seed("config_run_fuzz", "crash.cfg", crash.bytes());
+  seed("config_run_fuzz", "cut.cfg", node.bytes().substr(0, 480));
+  seed("config_run_fuzz", "long.cfg", hub.bytes() + std::string(506, 'x'));
+
+  seed("parse_address_fuzz", "run", "1:234/5\n1:234/1\n");
+  seed("parse_address_fuzz", "point", "2:250/10.1");
+  seed("parse_address_fuzz", "signs", "-1:+2/-3\n 3: 4/ 5");
+  seed("parse_address_fuzz", "carried", "1:234/5\n/7\n:3\n12345");
+  seed("parse_address_fuzz", "fraction", "1.5:2.5/3.5");
+
+  seed("score_record_fuzz", "record", fuzz::sampleScores(1, "Fuzz Board"));
+
+  seed("dir_command_fuzz", "inbound", "dir /w C:\\QRB\\INBOUND\\*.* >DIR-INB.DAT");
+  seed("dir_command_fuzz", "netmail", "dir /w C:\\QRB\\NETMAIL\\*.MSG >QRB-MSG.DAT");
+  seed("dir_command_fuzz", "relative", "dir /w QRB\\INBOUND\\QRO?????.* >X");
+
+  seed("dos_path_fuzz", "packet", fuzzedString("C:\\QRB\\INBOUND") + "QRO00005.001");
+  seed("dos_path_fuzz", "dots", fuzzedString("C:\\QRB\\INBOUND") + "..");
+
+  std::vector<DirEntry> inbound = {file("QRO00005.001", 814, 1), file("QRO00009.001", 740, 2),
+                                   file("QRI00005.001", 740, 3), file("README.TXT", 12, 4)};
+  std::string inboundListing = wideListing("C:\\QRB\\INBOUND", "*.*", inbound);
+  seed("inbound_listing_fuzz", "node", std::string(1, '\0') + inboundListing);
+  seed("inbound_listing_fuzz", "coordinator", std::string(1, '\1') + inboundListing);
+  seed("inbound_listing_fuzz", "empty", std::string(1, '\0') + wideListing("C:\\QRB\\INBOUND", "*.*", {{}}));
+
+  std::vector<DirEntry> netmail = {file("1.MSG", 18, 1), file("7.MSG", 20, 2), file("2147483647.MSG", 25, 3),
+                                   file("0.MSG", 5, 4)};
+  seed("netmail_listing_fuzz", "stored", wideListing("C:\\QRB\\NETMAIL", "*.MSG", netmail));
+  seed("netmail_listing_fuzz", "probe", wideListing("C:\\QRB\\NETMAIL", "*.MSG", {{file("0.MSG", 5, 4)}}));
+
+  std::string serial41("\x29\x00", 2);
+  seed("node_outbound_fuzz", "three", fuzzedString(serial41) + fuzz::sampleScores(3, ""));
+  seed("node_outbound_fuzz", "wrap", fuzzedString("\xe7\x03") + fuzz::sampleScores(10, "Old Name"));
+  seed("node_outbound_fuzz", "edited-serial", fuzzedString("\xdc\x05") + fuzz::sampleScores(1, ""));
+  seed("node_outbound_fuzz", "cut", fuzzedString("") + fuzz::sampleScores(2, "").substr(0, 100));
+  return 0;
+}

@@ -87,6 +87,32 @@ TEST_F(PosixFileSystemTest, FailuresNameTheOperationAndHostPath) {
   EXPECT_EQ(reason([&] { files.open("FOLDER", Access::Shared); }).rfind("open FOLDER:", 0), 0u);
 }
 
+TEST_F(PosixFileSystemTest, APathWithANulByteReachesNoFile) {
+  // The system would end the path at the NUL: "NM<NUL>X\\1.MSG" would be the file NM.
+  makeDirs("NM");
+  writeFile("NM/1.MSG", "stored");
+  writeFile("KEEP", "keep");
+  const std::string nul = std::string("NM") + '\0' + "X\\1.MSG";
+  const std::string shown = "NM^@X/1.MSG: a path cannot hold a NUL byte";
+  EXPECT_FALSE(files.exists(nul));
+  EXPECT_FALSE(files.list(std::string("NM") + '\0').has_value());
+  auto reason = [](auto&& op) -> std::string {
+    try {
+      op();
+    } catch (const Failure& f) {
+      return f.what();
+    }
+    return "no failure";
+  };
+  EXPECT_EQ(reason([&] { files.open(nul, Access::Shared); }), "open " + shown);
+  EXPECT_EQ(reason([&] { files.remove(nul); }), "delete " + shown);
+  EXPECT_EQ(reason([&] { files.rename("KEEP", nul); }), "rename to " + shown);
+  EXPECT_EQ(reason([&] { files.renameNoReplace(nul, "OTHER"); }), "rename " + shown);
+  EXPECT_EQ(listNames("."), (std::vector<std::string>{"KEEP", "NM"}));
+  EXPECT_EQ(listNames("NM"), std::vector<std::string>{"1.MSG"});
+  EXPECT_EQ(readFile("NM/1.MSG"), "stored");
+}
+
 TEST_F(PosixFileSystemTest, RenameNoReplaceRefusesATakenNameInAnyCase) {
   writeFile("new.tmp", "body");
   writeFile("12.MSG", "old");

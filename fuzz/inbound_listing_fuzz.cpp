@@ -7,6 +7,7 @@
 #include <string>
 
 #include "exchange/score_record.h"
+#include "hub/league_files.h"
 #include "shell/config_record.h"
 #include "shell/run_state.h"
 #include "support/fuzz_board.h"
@@ -20,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   fuzz::resetBoard();
   fuzz::putFile(kConfigFileName, fuzz::boardConfig(coordinator).bytes());
+  if (coordinator) fuzz::putFile(kNodeListName, fuzz::sampleNodeList());
   const std::string ours = fuzz::sampleScores(11, "Fuzz Hub");
   const std::string others = fuzz::sampleScores(10, "Other Board");
   fuzz::putFile("QRB/INBOUND/QRO00005.001", ours);

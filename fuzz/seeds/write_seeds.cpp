@@ -7,6 +7,8 @@
 #include <string>
 
 #include "exchange/score_record.h"
+#include "hub/league_files.h"
+#include "hub/ranking.h"
 #include "platform/dir_command.h"
 #include "shell/config_record.h"
 #include "support/fuzz_board.h"
@@ -22,16 +24,6 @@ void seed(const std::string& target, const std::string& name, const std::string&
   fs::create_directories(corpus / target);
   std::ofstream out(corpus / target / name, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-// A string as FuzzedDataProvider::ConsumeRandomLengthString reads it back.
-std::string fuzzedString(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    out += c;
-    if (c == '\\') out += '\\';
-  }
-  return out + "\\;";
 }
 
 DirEntry file(const std::string& name, int64_t size, int64_t when) {
@@ -74,8 +66,8 @@ int main(int argc, char** argv) {
   seed("dir_command_fuzz", "netmail", "dir /w C:\\QRB\\NETMAIL\\*.MSG >QRB-MSG.DAT");
   seed("dir_command_fuzz", "relative", "dir /w QRB\\INBOUND\\QRO?????.* >X");
 
-  seed("dos_path_fuzz", "packet", fuzzedString("C:\\QRB\\INBOUND") + "QRO00005.001");
-  seed("dos_path_fuzz", "dots", fuzzedString("C:\\QRB\\INBOUND") + "..");
+  seed("dos_path_fuzz", "packet", fuzz::fuzzedPart("C:\\QRB\\INBOUND") + "QRO00005.001");
+  seed("dos_path_fuzz", "dots", fuzz::fuzzedPart("C:\\QRB\\INBOUND") + "..");
 
   std::vector<DirEntry> inbound = {file("QRO00005.001", 814, 1), file("QRO00009.001", 740, 2),
                                    file("QRI00005.001", 740, 3), file("README.TXT", 12, 4)};
@@ -90,9 +82,30 @@ int main(int argc, char** argv) {
   seed("netmail_listing_fuzz", "probe", wideListing("C:\\QRB\\NETMAIL", "*.MSG", {{file("0.MSG", 5, 4)}}));
 
   std::string serial41("\x29\x00", 2);
-  seed("node_outbound_fuzz", "three", fuzzedString(serial41) + fuzz::sampleScores(3, ""));
-  seed("node_outbound_fuzz", "wrap", fuzzedString("\xe7\x03") + fuzz::sampleScores(10, "Old Name"));
-  seed("node_outbound_fuzz", "edited-serial", fuzzedString("\xdc\x05") + fuzz::sampleScores(1, ""));
-  seed("node_outbound_fuzz", "cut", fuzzedString("") + fuzz::sampleScores(2, "").substr(0, 100));
+  seed("node_outbound_fuzz", "three", fuzz::fuzzedPart(serial41) + fuzz::sampleScores(3, ""));
+  seed("node_outbound_fuzz", "wrap", fuzz::fuzzedPart("\xe7\x03") + fuzz::sampleScores(10, "Old Name"));
+  seed("node_outbound_fuzz", "edited-serial", fuzz::fuzzedPart("\xdc\x05") + fuzz::sampleScores(1, ""));
+  seed("node_outbound_fuzz", "cut", fuzz::fuzzedPart("") + fuzz::sampleScores(2, "").substr(0, 100));
+
+  const std::string nodes = fuzz::sampleNodeList();
+  const std::string index = fuzz::sampleLeagueIndex();
+  const std::string league = fuzz::sampleLeagueData();
+  const std::string node5 = fuzz::sampleScores(10, "Fuzz Board");
+  auto parts = [](std::initializer_list<std::string> list) {
+    std::string out;
+    for (const std::string& part : list) out += fuzz::fuzzedPart(part);
+    return out;
+  };
+  seed("coordinator_inbound_fuzz", "filed", parts({nodes, index, league}) + node5);
+  seed("coordinator_inbound_fuzz", "new-league", parts({nodes, "", ""}) + node5);
+  seed("coordinator_inbound_fuzz", "foreign", parts({nodes, index, league}) + fuzz::sampleScores(10, "Someone"));
+  seed("coordinator_inbound_fuzz", "short", parts({nodes, index, league}) + "x");
+
+  HighScoreRecord best{"Old Board", "Old Player", 99999};
+  seed("coordinator_outbound_fuzz", "ranked", parts({nodes, index, league, best.toBytes()}) +
+                                              fuzz::sampleScores(5, ""));
+  seed("coordinator_outbound_fuzz", "first", parts({nodes, "", "", ""}) + fuzz::sampleScores(3, ""));
+  seed("coordinator_outbound_fuzz", "alone", parts({NodeRecord{1, 234, 1, "Fuzz Hub"}.toBytes(), "", "", ""}) +
+                                             fuzz::sampleScores(1, ""));
   return 0;
 }

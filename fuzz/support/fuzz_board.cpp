@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "exchange/score_record.h"
+#include "hub/league_files.h"
 #include "platform/failure.h"
 #include "platform/record_file.h"
 #include "shell/program.h"
@@ -96,6 +97,26 @@ std::string sampleScores(int count, std::string_view bbsName) {
     list += r.toBytes();
   }
   return list;
+}
+
+std::string sampleNodeList() {
+  return NodeRecord{1, 234, 1, "Fuzz Hub"}.toBytes() + NodeRecord{1, 234, 5, "Fuzz Board"}.toBytes() +
+         NodeRecord{1, 234, 9, "Other Board"}.toBytes();
+}
+
+std::string sampleLeagueIndex() {
+  return LeagueKeyRecord{"FUZZ BOARD"}.toBytes() + LeagueKeyRecord{"OTHER BOARD"}.toBytes();
+}
+
+std::string sampleLeagueData() { return sampleScores(10, "Fuzz Board") + sampleScores(10, "Other Board"); }
+
+std::string fuzzedPart(std::string_view part) {
+  std::string out;
+  for (char c : part) {
+    out += c;
+    if (c == '\\') out += '\\';
+  }
+  return out + "\\;";
 }
 
 ConfigRecord boardConfig(bool coordinator) {

@@ -47,6 +47,17 @@ std::vector<std::string> boardNames(std::string_view relativePath);
 // A score list of `count` records as a game writes it (scores falling from 9000).
 std::string sampleScores(int count, std::string_view bbsName);
 
+// The node list of the co-ordinator's board: itself (1:234/1), node 5 "Fuzz Board" and
+// node 9 "Other Board".
+std::string sampleNodeList();
+// A league of two boards, "FUZZ BOARD" and "OTHER BOARD": the index and its data.
+std::string sampleLeagueIndex();
+std::string sampleLeagueData();
+
+// Reads the input's parts as FuzzedDataProvider::ConsumeRandomLengthString does, and
+// writes parts the same way (a "\" doubled, the part ended by "\;"), for seeds.
+std::string fuzzedPart(std::string_view part);
+
 // A working configuration of the board: node 1:234/5 routing to 1:234/1, or the
 // co-ordinator 1:234/1 when `coordinator`.
 ConfigRecord boardConfig(bool coordinator);

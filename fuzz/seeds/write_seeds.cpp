@@ -107,5 +107,23 @@ int main(int argc, char** argv) {
   seed("coordinator_outbound_fuzz", "first", parts({nodes, "", "", ""}) + fuzz::sampleScores(3, ""));
   seed("coordinator_outbound_fuzz", "alone", parts({NodeRecord{1, 234, 1, "Fuzz Hub"}.toBytes(), "", "", ""}) +
                                              fuzz::sampleScores(1, ""));
+
+  seed("input_item_fuzz", "plain", "   c:\\bbs\\quorba\xe4  ");
+  seed("input_item_fuzz", "quoted", "\"  Smith, John's BBS \"  ");
+  seed("input_item_fuzz", "open-quote", "\"No closing quote, here");
+  seed("input_item_fuzz", "comma", "Smith, John");
+  seed("input_item_fuzz", "behind", "\"Smith\" John");
+
+  const std::string saved(1, '\0');
+  seed("setup_keys_fuzz", "fields", saved + "C\nC\n   c:\\bbs\\quorba\xe4  \nh\n\t d:\\logs\nK\nAnn de Vries\nQ\nQ");
+  seed("setup_keys_fuzz", "address", saved + "C\nA\n2:250/105\nB\n2:250/1\nI\nJ\nQ\nQ");
+  seed("setup_keys_fuzz", "redo", saved + "C\nK\nSmith, John\n\"Smith, John\"\nX\nQ");
+  seed("setup_keys_fuzz", "compile", saved + "N x Q");
+  seed("setup_keys_fuzz", "fresh", std::string(1, '\1') + "N x C\nL\nNew Board\nQ\nQ");
+
+  seed("node_list_fuzz", "three", "1:100/1\r\nFirst BBS\r\n1:100/2   \r\nSecond BBS   \r\n2:200/3\r\nThird BBS\r\n");
+  seed("node_list_fuzz", "carried", "1:100/1\nFirst\n/2\nSecond\n");
+  seed("node_list_fuzz", "no-name", "1:100/1\r\nFirst BBS\r\n1:100/2\r\n");
+  seed("node_list_fuzz", "bad-address", "1:100/1\r\nFirst BBS\r\n100\r\nSecond\r\n");
   return 0;
 }

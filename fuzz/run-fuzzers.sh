@@ -2,7 +2,7 @@
 # Builds the libFuzzer targets with clang and runs each for a while, several at once.
 # Usage: fuzz/run-fuzzers.sh [SECONDS_PER_TARGET] [PARALLEL] [TARGET...]
 #   SECONDS_PER_TARGET  default 30
-#   PARALLEL            targets run at the same time, default half the cores (at most 8)
+#   PARALLEL            targets run at the same time, default the cores (2 to 8)
 #   TARGET...           only these targets (names as in fuzz/*_fuzz.cpp), default all
 # Fails when a target crashes, hangs on one input (-timeout), runs out of memory
 # (-rss_limit_mb) or a sanitizer reports; the input that did it is kept in
@@ -12,8 +12,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
+# Each target is one single-threaded process: as many at once as there are cores, at
+# least two, at most eight.
 cores=$(nproc)
-default_parallel=$(( cores / 2 > 0 ? cores / 2 : 1 ))
+default_parallel=$(( cores < 2 ? 2 : cores ))
 (( default_parallel > 8 )) && default_parallel=8
 parallel=${2:-$default_parallel}
 shift $(( $# < 2 ? $# : 2 ))

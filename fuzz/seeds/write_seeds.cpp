@@ -125,5 +125,16 @@ int main(int argc, char** argv) {
   seed("node_list_fuzz", "carried", "1:100/1\nFirst\n/2\nSecond\n");
   seed("node_list_fuzz", "no-name", "1:100/1\r\nFirst BBS\r\n1:100/2\r\n");
   seed("node_list_fuzz", "bad-address", "1:100/1\r\nFirst BBS\r\n100\r\nSecond\r\n");
+
+  // The viewer: the last byte picks the name (see view_file_fuzz.cpp), the rest is the file.
+  auto viewed = [](int name, const std::string& bytes) { return bytes + std::string(1, static_cast<char>(name)); };
+  seed("view_file_fuzz", "local-list", viewed(0, fuzz::sampleScores(3, "")));
+  seed("view_file_fuzz", "node-packet", viewed(3, fuzz::sampleScores(10, "Fuzz Board")));
+  seed("view_file_fuzz", "league-data", viewed(6, league));
+  seed("view_file_fuzz", "league-index", viewed(7, index));
+  seed("view_file_fuzz", "node-list", viewed(8, nodes));
+  seed("view_file_fuzz", "high-score", viewed(9, best.toBytes()));
+  seed("view_file_fuzz", "config", viewed(10, hub.bytes()));
+  seed("view_file_fuzz", "serial", viewed(11, std::string("\x29\x00", 2)));
   return 0;
 }

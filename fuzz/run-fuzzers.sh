@@ -52,42 +52,48 @@ if [[ -z ${TMPDIR:-} && -d /dev/shm && -w /dev/shm ]]; then export TMPDIR=/dev/s
 run_target() {
   local t=$1
   local work="$build/corpus/$t" artifacts="$build/artifacts/$t"
-  mkdir -p "$work" "$artifacts" "$src/fuzz/corpus/$t"
-  local seeds=("$src/fuzz/corpus/$t")
+  mkdir -p "$work" "$artifacts"
+  local seeds=()
+  [[ -d $src/fuzz/corpus/$t ]] && seeds+=("$src/fuzz/corpus/$t")
   local extra
   extra=$(extra_seeds "$t")
   [[ -n $extra ]] && seeds+=("$src/$extra")
   # ASAN/UBSAN stop at the first report; a leak is a report too.
+  local rc=0
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     "$build/bin/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=1024 \
     -print_final_stats=1 -artifact_prefix="$artifacts/" "$work" "${seeds[@]}" \
-    >"$build/logs/$t.log" 2>&1
+    >"$build/logs/$t.log" 2>&1 || rc=$?
+  echo "$rc" >"$build/logs/$t.rc"
 }
 
 status=0
-declare -A pids
 running=0
+started=()
 for t in "${targets[@]}"; do
   if [[ ! -x $build/bin/$t ]]; then
     echo "no such target: $t" >&2
     status=1
     continue
   fi
+  rm -f "$build/logs/$t.rc"
   run_target "$t" &
-  pids[$t]=$!
+  started+=("$t")
   running=$((running + 1))
   if (( running >= parallel )); then
     wait -n || true
     running=$((running - 1))
   fi
 done
+wait
 
-for t in "${!pids[@]}"; do
-  if wait "${pids[$t]}"; then
+for t in "${started[@]}"; do
+  rc=$(cat "$build/logs/$t.rc" 2>/dev/null || echo missing)
+  if [[ $rc == 0 ]]; then
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$build/logs/$t.log" | grep -o '[0-9]*$' || echo '?')
     echo "ok    $t ($runs inputs)"
   else
-    echo "FAIL  $t (log $build/logs/$t.log, input in $build/artifacts/$t/)"
+    echo "FAIL  $t (status $rc; log $build/logs/$t.log, input in $build/artifacts/$t/)"
     grep -E -m5 'ERROR|runtime error|fuzz property|SUMMARY|Test unit written' "$build/logs/$t.log" | sed 's/^/      /' || true
     status=1
   fi

@@ -126,6 +126,10 @@ int main(int argc, char** argv) {
   seed("node_list_fuzz", "no-name", "1:100/1\r\nFirst BBS\r\n1:100/2\r\n");
   seed("node_list_fuzz", "bad-address", "1:100/1\r\nFirst BBS\r\n100\r\nSecond\r\n");
 
+  seed("node_packet_fuzz", "ranked", fuzz::sampleScores(11, "Fuzz Hub"));
+  seed("node_packet_fuzz", "cut", fuzz::sampleScores(3, "Fuzz Hub").substr(0, 200));
+  seed("node_packet_fuzz", "one-byte", "x");
+
   // The viewer: the last byte picks the name (see view_file_fuzz.cpp), the rest is the file.
   auto viewed = [](int name, const std::string& bytes) { return bytes + std::string(1, static_cast<char>(name)); };
   seed("view_file_fuzz", "local-list", viewed(0, fuzz::sampleScores(3, "")));

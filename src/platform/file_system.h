@@ -10,9 +10,11 @@
 namespace qrb {
 
 // How a file is shared while it is open. Exclusive holds an advisory lock, so a second
-// run that opens the same file exclusively at the same moment fails; Default and Shared
-// take no lock.
-enum class Access { Default, Shared, Exclusive };
+// run that opens the same file exclusively at the same moment fails; ExclusiveWait takes
+// the same lock but first waits up to two seconds for another program's hold to end,
+// for files that every run holds only for one read or write; Default and Shared take no
+// lock.
+enum class Access { Default, Shared, Exclusive, ExclusiveWait };
 
 struct DirEntry {
   std::string name;  // the host name, in its real case

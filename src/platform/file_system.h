@@ -32,7 +32,8 @@ class FileSystem {
   using Handle = int;
   virtual ~FileSystem() = default;
 
-  // The host path that a path resolves to (no file is touched).
+  // The host path that a path resolves to (no file is touched); a path that holds a NUL
+  // byte is a Failure.
   virtual std::string hostPath(std::string_view path) = 0;
   // Opens a file for reading and writing; a missing file is created empty, an existing
   // one is never truncated.

@@ -61,6 +61,12 @@ PosixFileSystem::~PosixFileSystem() {
 }
 
 std::string PosixFileSystem::hostPath(std::string_view path) {
+  // The host would end the path at the NUL and so open another file than the one named
+  // (a folder text cut short in a damaged configuration): refused.
+  size_t nul = path.find('\0');
+  if (nul != std::string_view::npos) {
+    throw Failure("refused \"" + std::string(path.substr(0, nul)) + "\" followed by a NUL byte: a path holds none");
+  }
   std::string base;
   std::string_view rest = path;
   if (rest.size() >= 2 && rest[1] == ':' &&

@@ -92,7 +92,7 @@ std::vector<BoundedResult> runTogether(const std::vector<BoundedRun>& runs, int 
       }
       break;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   for (size_t i = 0; i < runs.size(); ++i) {
     results[i].output = readFile(outputs[i]);

@@ -1,6 +1,7 @@
 // Bad input for the built program: damaged configurations, every flag byte, 8-bit and
 // NUL bytes in texts, folders that are files. Every run ends cleanly or through the
 // failure handler with the code of its step, never in a crash or a hang.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -309,6 +310,79 @@ TEST(BadInputTest, ConfiguredFoldersThatAreFilesAndWorkFilesThatAreFolders) {
        }},
   };
   runCases(cases);
+}
+
+// A folder that no one may write, root included while it lives: a read-only bind mount
+// of the folder onto itself when the tests run as root (permission bits do not stop
+// root), else permission bits on the folder and its files.
+class ReadOnlyFolder {
+ public:
+  explicit ReadOnlyFolder(const std::string& path) : path_(fs::absolute(path).string()) {
+    if (::geteuid() != 0) {
+      for (const auto& e : fs::directory_iterator(path_)) ::chmod(e.path().c_str(), 0444);
+      ready_ = ::chmod(path_.c_str(), 0555) == 0;
+      return;
+    }
+    if (::mount(path_.c_str(), path_.c_str(), nullptr, MS_BIND, nullptr) != 0) return;
+    mounted_ = true;
+    ready_ = ::mount(nullptr, path_.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+  }
+  ~ReadOnlyFolder() { lift(); }
+  void lift() {
+    if (mounted_) {
+      ::umount2(path_.c_str(), MNT_DETACH);
+      mounted_ = false;
+    } else if (ready_) {
+      ::chmod(path_.c_str(), 0755);
+      for (const auto& e : fs::directory_iterator(path_)) ::chmod(e.path().c_str(), 0644);
+    }
+    ready_ = false;
+  }
+  bool ready() const { return ready_; }
+  // Whether a read-only folder can be made here at all.
+  static bool possible() {
+    TempDir probe;
+    makeDirs("probe");
+    ReadOnlyFolder folder("probe");
+    if (!folder.ready()) return false;
+    int fd = ::open("probe/written", O_WRONLY | O_CREAT, 0644);
+    if (fd < 0) return true;
+    ::close(fd);
+    return false;
+  }
+
+ private:
+  std::string path_;
+  bool mounted_ = false;
+  bool ready_ = false;
+};
+
+TEST(BadInputTest, ReadOnlyFolders) {
+  if (!ReadOnlyFolder::possible()) {
+    GTEST_SKIP() << "running as root without the right to mount: no folder can be made read-only for root here "
+                    "(run as another user, or with CAP_SYS_ADMIN)";
+  }
+  struct Case {
+    const char* folder;
+    const char* word;
+    std::string expected;
+  } cases[] = {
+      {"netmail", "-IBBSOUT", "ERROR:031"}, {"data", "-IBBSOUT", "ERROR:028"},   {"log", "-IBBSOUT", "ERROR:002"},
+      {"game", "-IBBSOUT", "ERROR:013"},    {"inbound", "-IBBSIN", "ERROR:005"}, {"game", "-IBBSIN", "ERROR:006"},
+      {".", "-IBBSOUT", "ERROR:001"},       {".", "-IBBSIN", "ERROR:001"},
+  };
+  for (const Case& c : cases) {
+    const std::string name = std::string(c.folder) + " read-only, " + c.word;
+    NodeBoard b;
+    writeFile("log/QRB-IBBS.LOG", " << QRB_IBBS v2.0.2 Log Created on 03-01-2000 at 09:00:00 >>\r\n\r\n");
+    ReadOnlyFolder folder(c.folder);
+    ASSERT_TRUE(folder.ready()) << name;
+    // The program is started in the folder after it was made read-only.
+    EXPECT_EQ(outcome(run(c.word, b.root)), c.expected) << name;
+    folder.lift();
+    EXPECT_EQ(outcome(run(c.word, b.root)), "ok") << name << ", writable again";
+    expectCycleComplete(b, c.word, name);
+  }
 }
 
 }  // namespace

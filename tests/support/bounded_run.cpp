@@ -28,13 +28,15 @@ std::vector<BoundedResult> runTogether(const std::vector<BoundedRun>& runs, int 
   int gate[2];
   if (::pipe(gate) != 0) throw std::runtime_error("pipe failed");
   std::vector<pid_t> pids;
-  std::vector<std::string> outputs;
+  std::vector<int> outputs;
   for (size_t i = 0; i < runs.size(); ++i) {
     const BoundedRun& run = runs[i];
     const std::string inPath = scratchName(".in", i);
-    const std::string outPath = scratchName(".out", i);
     writeFile(inPath, run.input);
-    outputs.push_back(outPath);
+    // The output goes through a pipe: a file size limit of the run does not cut it.
+    int out[2];
+    if (::pipe(out) != 0) throw std::runtime_error("pipe failed");
+    outputs.push_back(out[0]);
     std::string bin = binaryPath();
     std::vector<std::string> args = run.arguments;
     pid_t pid = ::fork();
@@ -46,10 +48,11 @@ std::vector<BoundedResult> runTogether(const std::vector<BoundedRun>& runs, int 
       }
       if (::chdir(run.directory.c_str()) != 0) ::_exit(126);
       int in = ::open(inPath.c_str(), O_RDONLY);
-      int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       ::dup2(in, 0);
-      ::dup2(out, 1);
-      ::dup2(out, 2);
+      ::dup2(out[1], 1);
+      ::dup2(out[1], 2);
+      ::close(out[0]);
+      ::close(out[1]);
       if (run.fileSizeLimit >= 0) {
         // Writes beyond the limit fail with EFBIG instead of killing the program.
         ::signal(SIGXFSZ, SIG_IGN);
@@ -63,6 +66,8 @@ std::vector<BoundedResult> runTogether(const std::vector<BoundedRun>& runs, int 
       ::_exit(127);
     }
     pids.push_back(pid);
+    ::close(out[1]);
+    ::fcntl(out[0], F_SETFL, O_NONBLOCK);
   }
   ::close(gate[0]);
   ::close(gate[1]);  // opens the gate: every run starts now
@@ -71,7 +76,13 @@ std::vector<BoundedResult> runTogether(const std::vector<BoundedRun>& runs, int 
   std::vector<bool> done(runs.size(), false);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   size_t left = runs.size();
+  auto drain = [&](size_t i) {
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(outputs[i], buf, sizeof buf)) > 0) results[i].output.append(buf, static_cast<size_t>(n));
+  };
   while (left > 0) {
+    for (size_t i = 0; i < pids.size(); ++i) drain(i);
     for (size_t i = 0; i < pids.size(); ++i) {
       if (done[i]) continue;
       int status = 0;
@@ -95,8 +106,8 @@ std::vector<BoundedResult> runTogether(const std::vector<BoundedRun>& runs, int 
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   for (size_t i = 0; i < runs.size(); ++i) {
-    results[i].output = readFile(outputs[i]);
-    ::unlink(outputs[i].c_str());
+    drain(i);
+    ::close(outputs[i]);
     ::unlink(scratchName(".in", i).c_str());
   }
   return results;

@@ -26,12 +26,15 @@ bool isMessageName(const std::string& name) {
 struct MessageParts {
   std::string subject;
   std::string destination;
+  std::string dateTime;
 };
 MessageParts partsOf(const std::string& message) {
   MessageParts parts;
   if (message.size() < 190) return parts;
   std::string subject = message.substr(72, 72);
   parts.subject = subject.substr(0, subject.find('\0'));
+  std::string dateTime = message.substr(144, 20);
+  parts.dateTime = dateTime.substr(0, dateTime.find('\0'));
   const std::string lead = "\x01IBBS: ";
   if (message.compare(190, lead.size(), lead) == 0) {
     size_t start = 190 + lead.size();
@@ -136,6 +139,8 @@ std::vector<std::string> brokenRules(const RunScenario& scenario, const CleanRun
     }
     ExpectedMessage m = expected->second;
     m.subject = parts.subject;
+    m.dateTime = parts.dateTime;  // the built program's clock is the host's
+    if (m.dateTime.size() != 19) broken.push_back(path + " has no date of 19 characters");
     if (bytes != messageBytes(m)) {
       broken.push_back(path + " is not a complete message (" + std::to_string(bytes.size()) + " bytes)");
       continue;

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shell library (bash, sourced): configures and drives Debian's crashmail tosser and
 # binkd mailer for boards of a league on this machine, on loopback ports.
 #
@@ -17,7 +18,8 @@
 #   mailers_need_tools                   install crashmail and binkd when missing
 #   mailers_free_port                    print a free TCP port of 127.0.0.1
 #   mailers_write_configs MAILER_DIR OWN_ADDR PORT NETMAIL DATA INBOUND PEER...
-#   mailers_configure_board MAILER_DIR IBBS_DIR PORT PEER...   (settings from IBBS_DIR/QRB-IBBS.CFG)
+#   mailers_configure_board MAILER_DIR IBBS_DIR PORT PEER...   (settings from IBBS_DIR/QRB-IBBS.CFG,
+#                                        folders found as qrb-ibbs finds them: mailers_resolve_folder)
 #       PEER is "ADDRESS,PORT,PASSWORD" (zone:net/node, the peer's binkd port, 1 to 8
 #       letters or digits shared by both sides as session and packet password)
 #   mailers_start MAILER_DIR             start the board's binkd server, wait until it listens
@@ -210,14 +212,54 @@ mailers_cfg_text() {
     print $t, "\n";' "$cfg" "$2"
 }
 
+# Prints the host folder that qrb-ibbs, started in IBBS_DIR, opens for a configured
+# folder: a DOS path X:\A\B is found below the entry "X:" of IBBS_DIR (a link or a
+# folder, any case) or else below /; a path starting with "\" is on drive C; a host
+# path starts with "/"; anything else is relative to IBBS_DIR. Every component is
+# matched exactly first, else without regard to case, as the program does.
+mailers_resolve_folder() {
+  perl -e '
+    use strict; use warnings; use Cwd ();
+    my ($ibbs, $path) = @ARGV;
+    $path =~ s/^\s+|\s+$//g;
+    my ($base, @parts);
+    if ($path =~ m{^/}) {
+      ($base, @parts) = ("/", split m{/}, $path);
+    } elsif ($path =~ m{^([A-Za-z]):(.*)$} || $path =~ m{^()(\\.*)$}) {
+      my ($drive, $rest) = ($1 eq "" ? "C" : $1, $2);
+      $base = "/";
+      opendir(my $d, $ibbs) or die "cannot read $ibbs\n";
+      for my $e (sort readdir $d) {
+        if (lc $e eq lc "$drive:") { $base = "$ibbs/$e"; last }
+      }
+      @parts = split /\\/, $rest;
+    } else {
+      ($base, @parts) = ($ibbs, split m{[\\/]}, $path);
+    }
+    my $at = $base;
+    for my $p (grep { length && $_ ne "." } @parts) {
+      if (-e "$at/$p") { $at = "$at/$p"; next }
+      opendir(my $d, $at) or die "cannot read $at\n";
+      my ($match) = grep { lc $_ eq lc $p } sort readdir $d;
+      defined $match or die "no folder $at/$p (configured as $path)\n";
+      $at = "$at/$match";
+    }
+    -d $at or die "$at (configured as $path) is not a folder\n";
+    print Cwd::abs_path($at), "\n";' "$1" "$2" || { mailers_fail "cannot find the folder '$2' of $1"; return 1; }
+}
+
 mailers_configure_board() {
   local dir=$1 ibbs=$2 port=$3
   shift 3
-  local own netmail data inbound
-  own=$(mailers_cfg_text "$ibbs" own) && netmail=$(mailers_cfg_text "$ibbs" netmail) &&
-    data=$(mailers_cfg_text "$ibbs" data) && inbound=$(mailers_cfg_text "$ibbs" inbound) || return 1
-  # The netmail folder is kept with surrounding blanks by the configuration editor.
-  netmail=$(echo "$netmail" | sed 's/^ *//')
+  local own data netmail inbound
+  own=$(mailers_cfg_text "$ibbs" own) && data=$(mailers_cfg_text "$ibbs" data) || return 1
+  # crashmail opens the attached file by the host path the message names; a data
+  # folder configured as a DOS path is named by its DOS path, which no host tool opens.
+  [[ $data == /* ]] ||
+    { mailers_fail "the Data Path of $ibbs is '$data': give it as a host path (/...) for these mailers"; return 1; }
+  data=$(mailers_resolve_folder "$ibbs" "$data") &&
+    netmail=$(mailers_resolve_folder "$ibbs" "$(mailers_cfg_text "$ibbs" netmail)") &&
+    inbound=$(mailers_resolve_folder "$ibbs" "$(mailers_cfg_text "$ibbs" inbound)") || return 1
   mailers_write_configs "$dir" "$own" "$port" "$netmail" "$data" "$inbound" "$@"
 }
 

@@ -101,7 +101,9 @@ root() { if (($1 == coordinator)); then echo "$dir/coord"; else echo "$dir/node$
 addr() { echo "1:$net/$1"; }
 
 # The scores each board's game has before cycle N (empty: no new scores that cycle).
-# All scores differ, so the ranking does not hang on the order of equal scores.
+# All scores differ, so the ranking does not hang on the order of equal scores. In
+# cycle 2 the best player of cycle 1 falls back, so the all-time high score stays his
+# while place 1 goes to another.
 scores() {
   local board=$1 cycle=$2
   case $cycle:$board in
@@ -111,8 +113,9 @@ scores() {
     1:4) echo "Gus Pennyworth=2990|Yana Roth=1410|Eli Stone=-20" ;;
     1:5) echo "Kit Carver=3330|Bo Lindqvist=720" ;;
     1:6) echo "Nell Fairbanks=4480|Ray Cobb=1190" ;;
-    2:2) echo "Mara Vance=6050|Lou Dietz=2260|Pia Holm=140" ;;
-    2:1) echo "Zed Marlowe=4210|Ida Quill=5550|Otto Brandt=615" ;;
+    2:1) echo "Zed Marlowe=4210|Ida Quill=2100|Otto Brandt=615" ;;
+    2:2) echo "Mara Vance=4800|Lou Dietz=2260|Pia Holm=140" ;;
+    2:3) echo "Rex Ortega=2400|Tess Amari=1005" ;;
     3:4) echo "Gus Pennyworth=7010|Yana Roth=1420|Eli Stone=33" ;;
     3:6) echo "Nell Fairbanks=4490|Ray Cobb=6600" ;;
     *) ;;
@@ -214,6 +217,14 @@ play() {
   "$repo/scripts/stand-in-game.pl" "$(root "$b")/game" "${players[@]}" || fail "the stand-in game failed on $(addr "$b")"
 }
 
+# True when every board's TOP-IBBS.DAT holds the same bytes as the co-ordinator's.
+all_same_list() {
+  local b
+  for b in "${nodes[@]}"; do
+    cmp -s "$(root "$coordinator")/game/TOP-IBBS.DAT" "$(root "$b")/game/TOP-IBBS.DAT" || return 1
+  done
+}
+
 packets_in() { find "$1" -maxdepth 1 -name 'QR[IO]*' | wc -l; }
 
 carry_to_coordinator() {
@@ -276,8 +287,10 @@ for ((c = 1; c <= cycles; c++)); do
   for b in "${boards[@]}"; do
     cmp -s "$expected" "$(root "$b")/game/TOP-IBBS.DAT" || differ+=("$(addr "$b") (${names[$b]})")
   done
-  if ((${#differ[@]})); then
-    fail "after cycle $c these boards' TOP-IBBS.DAT differ from the computed ranking: ${differ[*]}"
+  if ((${#differ[@]} == ${#boards[@]})) && all_same_list; then
+    fail "after cycle $c all boards show the same list, but it differs from the computed ranking ($expected)"
+  elif ((${#differ[@]})); then
+    fail "after cycle $c the TOP-IBBS.DAT of ${differ[*]} differs from the computed ranking ($expected)"
   fi
   say "  all $((${#nodes[@]} + 1)) boards show the same list, equal to the computed ranking"
 done

@@ -14,7 +14,9 @@ my $list = '';
 for (@ARGV) {
   my ($player, $score) = /^(.+)=(-?\d+)$/ or die "bad score '$_' (want Player=score)\n";
   $score >= -2147483648 && $score <= 2147483647 or die "score $score out of range\n";
-  $list .= $text->('SLOTS', 10) . $text->('', 25) . $text->($player, 35) . pack('l<', $score);
+  # The lead text is the game's own; here a spin count that differs from player to player.
+  my $lead = sprintf('SPINS%05d', (abs($score) * 7 + length($player)) % 100000);
+  $list .= $lead . $text->('', 25) . $text->($player, 35) . pack('l<', $score);
 }
 for ([ 'QUORBA.IBT', $list ], [ 'QUORBA.PLK', 'QUORBA.PLK' ]) {
   my ($name, $bytes) = @$_;

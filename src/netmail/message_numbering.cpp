@@ -1,0 +1,118 @@
+// nextMessageNumber: the highest stored-message number of the netmail folder, read from
+// the command interpreter's wide listing.
+#include <cmath>
+#include <limits>
+
+#include "exchange/score_record.h"
+#include "netmail/msg_header.h"
+#include "platform/dos_path.h"
+#include "platform/failure.h"
+#include "platform/record_file.h"
+#include "platform/text_lines.h"
+#include "shell/run_state.h"
+
+namespace qrb {
+namespace {
+
+constexpr const char* kProbeName = "0.MSG";
+constexpr const char* kListingName = "QRB-MSG.DAT";
+constexpr const char* kPiecesName = "QRB-MSG.TMP";
+constexpr int kPieceLength = 12;
+
+// The blank-separated names of a listing line. Whatever the column widths and however
+// many names a line holds (a real DOS shell puts all of them on one line, its footer
+// behind), every name stands alone.
+std::vector<std::string> namesOf(std::string_view line) {
+  std::vector<std::string> names;
+  size_t i = 0;
+  while (i < line.size()) {
+    size_t start = line.find_first_not_of(' ', i);
+    if (start == std::string_view::npos) break;
+    size_t end = line.find(' ', start);
+    if (end == std::string_view::npos) end = line.size();
+    names.emplace_back(line.substr(start, end - start));
+    i = end;
+  }
+  return names;
+}
+
+bool endsWithMsg(std::string_view name) { return name.size() >= 4 && name.substr(name.size() - 4) == ".MSG"; }
+
+void appendPiece(RunState& state, std::string_view piece) {
+  setCheckpoint(state, "ERROR:035");
+  RecordFile pieces(state.io.files, kPiecesName, kPieceLength, Access::Shared);
+  // The record after the last; a file cut inside a record rounds to its nearest end.
+  auto record = static_cast<int64_t>(std::nearbyint(static_cast<double>(pieces.length()) / kPieceLength + 1.0));
+  pieces.write(record, fixedText(upperAscii(piece), kPieceLength));
+  pieces.close();
+}
+
+}  // namespace
+
+int32_t leadingNumber(std::string_view text) {
+  size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  int64_t value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = value * 10 + (text[i] - '0');
+    if (value > static_cast<int64_t>(std::numeric_limits<int32_t>::max()) + 1) break;
+  }
+  if (negative) value = -value;
+  if (value > std::numeric_limits<int32_t>::max() || value < std::numeric_limits<int32_t>::min()) {
+    throw Failure("message number \"" + std::string(text) + "\" does not fit a 32-bit number");
+  }
+  return static_cast<int32_t>(value);
+}
+
+std::string netmailFolder(const RunState& state) {
+  std::string folder = state.config.text(config::netmailDirectory);
+  size_t lead = folder.find_first_not_of(' ');
+  return lead == std::string::npos ? std::string() : folder.substr(lead);
+}
+
+void nextMessageNumber(RunState& state) {
+  FileSystem& files = state.io.files;
+  const std::string folder = netmailFolder(state);
+  const std::string probe = joinPath(folder, kProbeName);
+
+  // The probe shows that the folder can be written and gives the listing a name. A
+  // 0.MSG that is already there is left alone: it may be a stored message.
+  setCheckpoint(state, "ERROR:031");
+  bool ownProbe = !files.exists(probe);
+  if (ownProbe) {
+    RecordFile file(files, probe, 5, Access::Default);
+    file.write(1, "*****");
+    file.close();
+  }
+
+  setCheckpoint(state, "ERROR:032");
+  state.io.commands.run("dir /w " + folder + "\\*.MSG >" + kListingName);
+  if (ownProbe) files.remove(probe);
+
+  setCheckpoint(state, "ERROR:033");
+  for (const std::string& line : readTextLines(files, kListingName)) {
+    if (!line.empty() && line[0] == ' ') continue;
+    for (const std::string& name : namesOf(upperAscii(trimRight(line)))) {
+      if (endsWithMsg(name)) appendPiece(state, name);
+    }
+  }
+  files.remove(kListingName);
+
+  setCheckpoint(state, "ERROR:034");
+  RecordFile pieces(files, kPiecesName, kPieceLength, Access::Shared);
+  const int64_t n = pieces.count();
+  for (int64_t k = 1; k <= n; ++k) {
+    int32_t number = leadingNumber(trimRight(pieces.read(k)));
+    if (number > state.runningMaximum) state.runningMaximum = number;
+  }
+  pieces.close();
+  files.remove(kPiecesName);
+
+  state.messageCounter = state.runningMaximum + 1;
+}
+
+}  // namespace qrb

@@ -1,0 +1,118 @@
+// sendPacketNetmail: writes the work list as a packet and a file-attach netmail for it.
+#include <filesystem>
+#include <limits>
+
+#include "exchange/score_record.h"
+#include "netmail/msg_header.h"
+#include "platform/dos_path.h"
+#include "platform/failure.h"
+#include "platform/record_file.h"
+#include "shell/report.h"
+#include "shell/run_state.h"
+
+namespace qrb {
+namespace {
+
+// The message is written here first and takes its number only when it is complete: the
+// name is not a *.MSG name and not a DOS name, so neither a mailer nor our listing sees it.
+constexpr const char* kUnfinishedMessageName = ".qrb-message.new";
+
+// The attached file's path as the mailer on this host has to open it: a data folder
+// configured the DOS way gives the DOS path upper-cased; one configured as a host path
+// gives the host path in its real case, made absolute so that a mailer started in
+// another folder finds it.
+std::string packetSubject(RunState& state, std::string_view dataFolder, const std::string& packetPath) {
+  std::string subject;
+  if (isHostPath(dataFolder)) {
+    subject = state.io.files.hostPath(packetPath);
+    if (subject.empty() || subject[0] != '/') {
+      if (subject.rfind("./", 0) == 0) subject.erase(0, 2);
+      std::string here = std::filesystem::current_path().string();
+      subject = here + (here.back() == '/' ? "" : "/") + subject;
+    }
+  } else {
+    subject = upperAscii(trimRight(packetPath));
+  }
+  if (subject.size() > kMaxSubjectLength) {
+    throw Failure("attached file path \"" + subject + "\" is " + std::to_string(subject.size()) +
+                  " characters long; a message subject holds " + std::to_string(kMaxSubjectLength) +
+                  " (choose a shorter IBBS data path)");
+  }
+  return subject;
+}
+
+// Moves the counter on to the next number that no file of the netmail folder has, in
+// any case of its name.
+void advanceToFreeNumber(RunState& state, std::string_view folder) {
+  do {
+    if (state.messageCounter == std::numeric_limits<int32_t>::max()) {
+      throw Failure("no stored-message number is left above " + std::to_string(state.messageCounter));
+    }
+    ++state.messageCounter;
+  } while (state.io.files.exists(joinPath(folder, std::to_string(state.messageCounter) + ".MSG")));
+}
+
+}  // namespace
+
+void sendPacketNetmail(RunState& state, std::string_view packetName, int nameNode,
+                       const AddressNumbers& destination, std::string_view destinationText) {
+  FileSystem& files = state.io.files;
+  const ConfigRecord& config = state.config;
+  const std::string dataFolder = config.text(config::dataDirectory);
+  const std::string netmail = netmailFolder(state);
+  const std::string name = writeNodeIntoName(packetName, nameNode);
+  const std::string packetPath = joinPath(dataFolder, name);
+
+  // The packet is written whole: a stale file of the same name is replaced.
+  setCheckpoint(state, "ERROR:027");
+  RecordFile work(files, kWorkListName, kScoreRecordLength, Access::Shared);
+  std::string records = work.readBytes(0, static_cast<size_t>(work.count() * kScoreRecordLength));
+  work.close();
+  setCheckpoint(state, "ERROR:028");
+  replaceWholeFile(files, packetPath, records);
+
+  setCheckpoint(state, "ERROR:029");
+  const FtnAddress to = roundAddress(destination, destinationText);
+  MsgHeader header;
+  header.fromUserName = "QRB-IBBS";
+  header.toUserName = "Quorba Slots";
+  header.subject = packetSubject(state, dataFolder, packetPath);
+  header.dateTime = messageDateTime(state.io.clock.now());
+  header.timesRead = 1;
+  header.destNode = to.node;
+  header.origNode = config.int16At(config::node);
+  header.origNet = config.int16At(config::net);
+  header.destNet = to.net;
+  header.destZone = to.zone;
+  header.origZone = config.int16At(config::zone);
+  header.attribute = config.flagOn(config::attachFlag) ? kCrashAttribute : kHoldAttribute;
+
+  advanceToFreeNumber(state, netmail);
+  const std::string unfinished = joinPath(netmail, kUnfinishedMessageName);
+  if (files.exists(unfinished)) files.remove(unfinished);  // left by a run that failed
+  {
+    RecordFile message(files, unfinished, kMsgHeaderLength, Access::Shared);
+    message.write(1, header.toBytes());
+    message.close();
+  }
+
+  setCheckpoint(state, "ERROR:030");
+  {
+    RecordFile message(files, unfinished, 1, Access::Default);
+    message.writeBytes(message.length(), messageBody(destinationText, state.settings.ownAddress));
+    message.close();
+  }
+  // The complete message takes its number only if no file has it yet; on this host the
+  // name is lower case, as the *.MSG tools here open it.
+  while (!files.renameNoReplace(unfinished, joinPath(netmail, std::to_string(state.messageCounter) + ".msg"))) {
+    advanceToFreeNumber(state, netmail);
+  }
+
+  const std::string messageName = std::to_string(state.messageCounter) + ".MSG";
+  logLine(state, "Packet to Node " + std::string(destinationText) + ", attached to " + messageName);
+  showValue(state, kLocalRow, destinationText);
+  ++state.packetsSent;
+  showValue(state, kGlobalRow, std::to_string(state.packetsSent));
+}
+
+}  // namespace qrb

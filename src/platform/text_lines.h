@@ -1,0 +1,19 @@
+// Text files read line by line, as the listings of the command interpreter are.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace qrb {
+
+// The lines of a text file, without their ends (CR LF, a lone LF or a lone CR). A
+// missing file is a Failure, as opening a file for reading is.
+std::vector<std::string> readTextLines(FileSystem& files, std::string_view path);
+
+// The same for text already read.
+std::vector<std::string> splitTextLines(std::string_view text);
+
+}  // namespace qrb

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <set>
+
+#include "netmail/msg_header.h"
+#include "platform/failure.h"
+#include "support/board_state.h"
+#include "support/listing_command.h"
+#include "support/test_board.h"
+
+namespace qrb::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct NumberingBoard {
+  NumberingBoard() {
+    makeBoardFolders(dir.path());
+    useBoard(state, boardConfig(dir.path()));
+  }
+  std::string netmail() const { return dir.path() + "/netmail"; }
+  // Stored messages, the i-th one older than the (i+1)-th, so the listing keeps this order.
+  void store(const std::vector<std::string>& names) {
+    auto t = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    for (const std::string& name : names) {
+      writeFile(netmail() + "/" + name, std::string(190, 'h'));
+      fs::last_write_time(netmail() + "/" + name, t);
+      t += std::chrono::seconds(1);
+    }
+  }
+  // Only the board's own files are left in the current folder and the netmail folder.
+  void expectNoWorkFiles(const std::vector<std::string>& stored) {
+    EXPECT_FALSE(fileExists("QRB-MSG.DAT"));
+    EXPECT_FALSE(fileExists("QRB-MSG.TMP"));
+    std::vector<std::string> sorted = stored;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(listNames(netmail()), sorted);
+  }
+  TempDir dir;
+  TestPlatform p;
+  RunState state{p.platform};
+};
+
+TEST(MessageNumberingTest, CounterEndsAboveEveryStoredNumber) {
+  struct Case {
+    std::vector<std::string> stored;
+    int32_t counter;
+  } cases[] = {
+      {{}, 1},                                                   // only the probe is listed
+      {{"1.MSG", "2.MSG", "3.MSG", "10.MSG", "4.MSG"}, 11},      // one full line
+      {{"41.msg", "7.msg", "12.Msg"}, 42},                       // host names in lower case
+      {{"1.MSG", "2.MSG", "3.MSG", "4.MSG", "5.MSG", "12345678.MSG"}, 12345679},  // lone long name last
+      {{"9.MSG", "8.MSG", "7.MSG", "6.MSG", "5.MSG", "4.MSG", "3.MSG", "2.MSG", "1.MSG", "10000.MSG", "11.MSG"},
+       10001},
+      {{"README.TXT", "ABC.MSG", "12.PKT"}, 1},                  // no number, or not a message
+  };
+  for (const Case& c : cases) {
+    NumberingBoard b;
+    b.store(c.stored);
+    nextMessageNumber(b.state);
+    EXPECT_EQ(b.state.messageCounter, c.counter) << c.stored.size();
+    EXPECT_EQ(b.state.runningMaximum, c.counter - 1);
+    EXPECT_EQ(b.state.checkpoint, "ERROR:034");
+    b.expectNoWorkFiles(c.stored);
+  }
+}
+
+TEST(MessageNumberingTest, ASecondCallNeverGoesBelowTheFirst) {
+  NumberingBoard b;
+  b.store({"40.MSG", "41.MSG"});
+  nextMessageNumber(b.state);
+  EXPECT_EQ(b.state.messageCounter, 42);
+  fs::remove(b.netmail() + "/41.MSG");
+  nextMessageNumber(b.state);
+  EXPECT_EQ(b.state.messageCounter, 42);
+  b.store({"50.msg"});
+  nextMessageNumber(b.state);
+  EXPECT_EQ(b.state.messageCounter, 51);
+}
+
+TEST(MessageNumberingTest, AnExistingZeroMessageIsNeitherWrittenNorDeleted) {
+  NumberingBoard b;
+  b.store({"0.msg", "3.msg"});
+  nextMessageNumber(b.state);
+  EXPECT_EQ(b.state.messageCounter, 4);
+  EXPECT_EQ(readFile(b.netmail() + "/0.msg"), std::string(190, 'h'));
+}
+
+TEST(MessageNumberingTest, PiecesLeftByAnInterruptedRunCountToo) {
+  NumberingBoard b;
+  writeFile("QRB-MSG.TMP", "500.MSG     ");
+  b.store({"3.MSG"});
+  nextMessageNumber(b.state);
+  EXPECT_EQ(b.state.messageCounter, 501);
+  EXPECT_FALSE(fileExists("QRB-MSG.TMP"));
+}
+
+// Listings captured from a real DOS shell: all names on one line, the footer glued on
+// behind the last name when their count is a multiple of five.
+TEST(MessageNumberingTest, ReadsRealDosListings) {
+  struct Case {
+    const char* fixture;
+    int32_t counter;
+  } cases[] = {
+      {"case1-nomsg.txt", 1},  {"case1-nomsg-all.txt", 1}, {"case2-zero.txt", 1},
+      {"case3-five.txt", 11},  {"case4-many.txt", 10000},  {"case4s-short.txt", 124},
+      {"case5-inbound.txt", 1}, {"case6-nodir-msg.txt", 1}, {"extra-hostnames.txt", 1},
+  };
+  for (const Case& c : cases) {
+    NumberingBoard b;
+    ListingCommand dos(readFile(fixturesPath() + "/dirw/" + c.fixture));
+    Platform platform{b.p.screen, b.p.keys, b.p.clock, b.p.files, dos};
+    RunState state(platform);
+    useBoard(state, b.state.config);
+    nextMessageNumber(state);
+    EXPECT_EQ(state.messageCounter, c.counter) << c.fixture;
+    ASSERT_EQ(dos.commands.size(), 1u);
+    EXPECT_EQ(dos.commands[0], "dir /w " + b.netmail() + "\\*.MSG >QRB-MSG.DAT");
+    b.expectNoWorkFiles({});
+  }
+}
+
+TEST(MessageNumberingTest, SkipsLinesThatBeginWithABlank) {
+  NumberingBoard b;
+  ListingCommand dos(" Volume 77.MSG\r\n 88.MSG\r\n5.MSG           \r\n\r\n    1 file(s)  99.MSG\r\n");
+  Platform platform{b.p.screen, b.p.keys, b.p.clock, b.p.files, dos};
+  RunState state(platform);
+  useBoard(state, b.state.config);
+  nextMessageNumber(state);
+  EXPECT_EQ(state.messageCounter, 6);
+}
+
+TEST(MessageNumberingTest, FailuresCarryTheCodeOfTheirStep) {
+  {
+    NumberingBoard b;  // no netmail folder
+    fs::remove_all(b.netmail());
+    EXPECT_THROW(nextMessageNumber(b.state), Failure);
+    EXPECT_EQ(b.state.checkpoint, "ERROR:031");
+  }
+  {
+    NumberingBoard b;  // the command writes no listing
+    ListingCommand silent("", false);
+    Platform platform{b.p.screen, b.p.keys, b.p.clock, b.p.files, silent};
+    RunState state(platform);
+    useBoard(state, b.state.config);
+    EXPECT_THROW(nextMessageNumber(state), Failure);
+    EXPECT_EQ(state.checkpoint, "ERROR:033");
+    EXPECT_EQ(listNames(b.netmail()), std::vector<std::string>{});  // the probe is gone
+  }
+  {
+    NumberingBoard b;  // a number beyond 32 bits
+    writeFile("QRB-MSG.TMP", "99999999999 ");
+    EXPECT_THROW(nextMessageNumber(b.state), Failure);
+    EXPECT_EQ(b.state.checkpoint, "ERROR:034");
+  }
+}
+
+TEST(MessageNumberingTest, EveryFileStepFailsUnderItsCode) {
+  // Walk a fault through every file operation of one call over a folder with a message.
+  std::set<std::string> codes;
+  for (long n = 1;; ++n) {
+    NumberingBoard b;
+    b.store({"7.MSG"});
+    b.p.files.failAt(b.p.files.operations() + n);
+    try {
+      nextMessageNumber(b.state);
+    } catch (const Failure&) {
+      codes.insert(b.state.checkpoint);
+      continue;
+    }
+    EXPECT_EQ(b.state.messageCounter, 8);
+    break;
+  }
+  EXPECT_EQ(codes, (std::set<std::string>{"ERROR:031", "ERROR:032", "ERROR:033", "ERROR:034", "ERROR:035"}));
+}
+
+}  // namespace
+}  // namespace qrb::test

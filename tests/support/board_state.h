@@ -1,0 +1,12 @@
+// Test support: a run state that holds a board's configuration as loadConfig leaves it.
+#pragma once
+
+#include "shell/config_record.h"
+#include "shell/run_state.h"
+
+namespace qrb::test {
+
+// The record and the settings derived from it; no log is opened, no screen drawn.
+void useBoard(RunState& state, const ConfigRecord& record);
+
+}  // namespace qrb::test

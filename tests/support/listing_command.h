@@ -1,0 +1,25 @@
+// Test support: a command interpreter that answers every command with a given listing.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/command_interpreter.h"
+#include "platform/file_system.h"
+
+namespace qrb::test {
+
+// Writes `listing` into the file named behind ">" of the command (nothing when
+// `writes` is false) and keeps the command lines it was given.
+class ListingCommand : public CommandInterpreter {
+ public:
+  explicit ListingCommand(std::string listing, bool writes = true) : listing_(std::move(listing)), writes_(writes) {}
+  void run(std::string_view commandLine) override;
+  std::vector<std::string> commands;
+
+ private:
+  std::string listing_;
+  bool writes_;
+};
+
+}  // namespace qrb::test

@@ -1,0 +1,24 @@
+#include "support/observed_run.h"
+
+#include "shell/program.h"
+
+namespace qrb::test {
+
+void RecordingConsole::write(std::string_view text) {
+  writes.push_back({screen_.cursorRow(), screen_.cursorColumn(), screen_.foreground(), std::string(text)});
+  screen_.write(text);
+}
+
+int ObservedPlatform::run(const std::vector<std::string>& arguments) { return runProgram(platform, arguments); }
+
+std::vector<std::string> ObservedPlatform::stepWords(int row) const {
+  std::vector<std::string> words;
+  for (const ScreenWrite& w : console.writes) {
+    if (w.row == row && w.column == 14 && w.text.find_first_not_of(' ') != std::string::npos) {
+      words.push_back(std::to_string(w.colour) + ":" + w.text);
+    }
+  }
+  return words;
+}
+
+}  // namespace qrb::test

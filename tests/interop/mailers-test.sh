@@ -63,10 +63,11 @@ mailers_start "$node/mailer" || fail "the node's binkd does not start"
 mailers_start "$hub/mailer" || fail "the co-ordinator's binkd does not start"
 step "binkd of the node on 127.0.0.1:$node_port, of the co-ordinator on 127.0.0.1:$hub_port"
 
-# Runs qrb-ibbs with one command word in a board's program folder.
+# Runs qrb-ibbs with one command word in a board's program folder; one key cuts the
+# closing pause short.
 run_program() {
   local board=$1 word=$2 status=0
-  (cd "$board/ibbs" && TERM=dumb "$binary" "$word" </dev/null >"$board/log/run$word.out" 2>&1) || status=$?
+  (cd "$board/ibbs" && printf ' ' | TERM=dumb timeout 60 "$binary" "$word" >"$board/log/run$word.out" 2>&1) || status=$?
   ((status == 0)) || fail "qrb-ibbs $word on $board ended with status $status"
   if grep -q 'ERROR:[0-9]' "$board/log/run$word.out"; then
     fail "qrb-ibbs $word on $board reported $(grep -o 'ERROR:[0-9]*' "$board/log/run$word.out" | head -1)"

@@ -5,9 +5,10 @@
 # exports the stored netmail, TOSS imports the received .pkt) and one binkd on its own
 # loopback port, with a session password for each link.
 #
-# Usage: scripts/league-demo.sh [--large] [DIR]
+# Usage: scripts/league-demo.sh [--large] [--build BUILD_DIR] [DIR]
 #   DIR     where the boards are set up (new or empty; default: a new folder in /tmp)
 #   --large one co-ordinator, five nodes and three cycles
+#   --build the build folder to use (default build/; configured and built when needed)
 #
 # Runs two cycles (three with --large), new scores on some boards before each later
 # one; a cycle is: every node's -IBBSOUT, the mailers carry, the co-ordinator's -IBBSIN
@@ -23,18 +24,20 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 . "$repo/scripts/mailers/mailers.sh"
 
 usage() {
-  echo "usage: $0 [--large] [DIR]" >&2
+  echo "usage: $0 [--large] [--build BUILD_DIR] [DIR]" >&2
   exit 2
 }
 large=0
 dir=
-for arg in "$@"; do
-  case $arg in
+build=$repo/build
+while (($#)); do
+  case $1 in
     --large) large=1 ;;
-    -h | --help) usage ;;
+    --build) (($# >= 2)) || usage; build=$(realpath -m "$2"); shift ;;
     -*) usage ;;
-    *) [[ -z $dir ]] || usage; dir=$arg ;;
+    *) [[ -z $dir ]] || usage; dir=$1 ;;
   esac
+  shift
 done
 
 say() { printf '%s\n' "$*"; }
@@ -53,7 +56,7 @@ install_packages() {
 }
 mailers_need_tools || fail "crashmail and binkd are needed"
 
-build=$repo/build
+build_log=$(mktemp /tmp/qrb-league-build.XXXXXX)
 if [[ ! -f $build/CMakeCache.txt ]]; then
   need=()
   command -v g++ >/dev/null 2>&1 || need+=(g++)
@@ -61,14 +64,14 @@ if [[ ! -f $build/CMakeCache.txt ]]; then
   dpkg -s libgtest-dev >/dev/null 2>&1 || need+=(libgtest-dev)
   ((${#need[@]} == 0)) || install_packages "${need[@]}"
   say "Configuring the build in $build"
-  cmake -S "$repo" -B "$build" >"$repo/build-demo-configure.log" 2>&1 ||
-    fail "cmake configure failed; see $repo/build-demo-configure.log"
-  rm -f "$repo/build-demo-configure.log"
+  cmake -S "$repo" -B "$build" >"$build_log" 2>&1 || { tail -n 20 "$build_log" >&2; fail "cmake configure failed"; }
 fi
 targets=(--target qrb-ibbs)
 [[ -d $repo/src/view ]] && targets+=(--target qrb-view)
-cmake --build "$build" -j"$(nproc)" "${targets[@]}" >/dev/null 2>"$build/demo-build.err" ||
-  { cat "$build/demo-build.err" >&2; fail "the build failed"; }
+say "Building qrb-ibbs in $build (when out of date)"
+cmake --build "$build" -j"$(nproc)" "${targets[@]}" >"$build_log" 2>&1 ||
+  { tail -n 30 "$build_log" >&2; fail "the build failed"; }
+rm -f "$build_log"
 program=$build/qrb-ibbs
 viewer=$build/qrb-view
 [[ -x $program ]] || fail "no $program after the build"
@@ -182,13 +185,12 @@ for b in "${nodes[@]}"; do password[$b]=$(od -An -N4 -tx4 /dev/urandom | tr -d '
 peers_of() {
   local b=$1 a n
   if ((b == coordinator)); then
-    # Every member of the node list but the co-ordinator itself.
-    while IFS= read -r a && IFS= read -r _; do
-      a=${a%$'\r'}
+    # Every member of the compiled node list but the co-ordinator itself.
+    for a in $(mailers_node_list "$(root "$coordinator")/ibbs"); do
       n=${a##*/}
       ((n == coordinator)) && continue
       echo "$a,${port[$n]},${password[$n]}"
-    done <"$(root "$coordinator")/ibbs/QRB-NODE.LST"
+    done
   else
     a=$(mailers_cfg_text "$(root "$b")/ibbs" route)
     echo "$a,${port[$coordinator]},${password[$b]}"
@@ -231,6 +233,7 @@ carry_to_coordinator() {
   local b=$1 r
   r=$(root "$b")
   mailers_scan "$r/mailer" || fail "crashmail SCAN on $(addr "$b")"
+  mailers_clean_data "$r/ibbs" 0 || fail "cannot clean the data folder of $(addr "$b")"
   mailers_poll "$r/mailer" "$(addr "$coordinator")" || fail "binkd session $(addr "$b") -> $(addr "$coordinator")"
 }
 
@@ -268,6 +271,7 @@ for ((c = 1; c <= cycles; c++)); do
   done
   run_program "$coordinator" -IBBSOUT
   mailers_scan "$hub/mailer" || fail "crashmail SCAN on the co-ordinator"
+  mailers_clean_data "$hub/ibbs" 0 || fail "cannot clean the data folder of the co-ordinator"
   for b in "${nodes[@]}"; do
     r=$(root "$b")
     # The node calls its co-ordinator, which hands over what waits for it.
@@ -293,6 +297,10 @@ for ((c = 1; c <= cycles; c++)); do
     fail "after cycle $c the TOP-IBBS.DAT of ${differ[*]} differs from the computed ranking ($expected)"
   fi
   say "  all $((${#nodes[@]} + 1)) boards show the same list, equal to the computed ranking"
+done
+
+for b in "${boards[@]}"; do
+  (($(packets_in "$(root "$b")/data") == 0)) || fail "sent packets stayed in the data folder of $(addr "$b")"
 done
 
 # ---- the league list ----------------------------------------------------------------

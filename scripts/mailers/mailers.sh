@@ -27,6 +27,8 @@
 #   mailers_poll MAILER_DIR PEER_ADDR    one binkd session with the peer (sends and receives)
 #   mailers_toss MAILER_DIR              crashmail TOSS: import received .pkt files
 #   mailers_stop_all                     stop every binkd this shell started, by PID
+#   mailers_node_list IBBS_DIR           print the addresses of IBBS_DIR/QRB-NODE.DAT
+#   mailers_clean_data IBBS_DIR [AGE]    delete sent packets from the data folder
 #   mailers_cfg_text IBBS_DIR FIELD      print a field of QRB-IBBS.CFG (own, route, game, ibbs,
 #                                        data, netmail, inbound, log, sysop, bbs)
 #
@@ -210,6 +212,49 @@ mailers_cfg_text() {
     my $t = substr($bytes, $f->[0], $f->[1]);
     $t =~ s/ +$//;
     print $t, "\n";' "$cfg" "$2"
+}
+
+# Prints the address zone:net/node of every record of IBBS_DIR/QRB-NODE.DAT, the node
+# list the co-ordinator sends to, in list order.
+mailers_node_list() {
+  perl -e '
+    open(my $h, "<:raw", $ARGV[0]) or die "cannot open $ARGV[0]\n";
+    local $/; my $bytes = <$h> // "";
+    for (my $at = 0; $at + 41 <= length $bytes; $at += 41) {
+      printf "%d:%d/%d\n", unpack("s<s<s<", substr($bytes, $at, 6));
+    }' "$1/QRB-NODE.DAT" || mailers_fail "cannot read the node list of $1"
+}
+
+# Deletes the packets of the board's data folder that no unsent stored message names
+# any more and that are at least MIN_AGE seconds old (default 600). crashmail sends a
+# copy of the attached file and leaves the packet itself (it does not act on FLAGS
+# KFS), so this does that one step. Run it after crashmail SCAN, never during a
+# qrb-ibbs run: a packet is written a moment before its message.
+mailers_clean_data() {
+  local ibbs=$1 age=${2:-600} data netmail
+  data=$(mailers_resolve_folder "$ibbs" "$(mailers_cfg_text "$ibbs" data)") &&
+    netmail=$(mailers_resolve_folder "$ibbs" "$(mailers_cfg_text "$ibbs" netmail)") || return 1
+  perl -e '
+    use strict; use warnings; use Cwd ();
+    my ($data, $netmail, $age) = @ARGV;
+    my %named;
+    opendir(my $n, $netmail) or die "cannot read $netmail\n";
+    for my $m (grep { /^\d+\.msg$/i } readdir $n) {
+      open(my $h, "<:raw", "$netmail/$m") or next;
+      local $/; my $bytes = <$h> // "";
+      next if length($bytes) < 190;
+      my $attribute = unpack("s<", substr($bytes, 186, 2));
+      next if $attribute & 8;    # sent (or received): its file is no longer wanted
+      (my $subject = substr($bytes, 72, 72)) =~ s/\0.*//s;
+      $named{$subject} = 1;
+      $named{Cwd::abs_path($subject)} = 1 if -e $subject;
+    }
+    opendir(my $d, $data) or die "cannot read $data\n";
+    for my $p (grep { /^QR[IO].{5}\.\w{3}$/i } readdir $d) {
+      my $path = Cwd::abs_path("$data/$p");
+      next if $named{$path} || time - (stat $path)[9] < $age;
+      unlink $path or die "cannot delete $path\n";
+    }' "$data" "$netmail" "$age" || mailers_fail "cannot clean the data folder of $ibbs"
 }
 
 # Prints the host folder that qrb-ibbs, started in IBBS_DIR, opens for a configured

@@ -91,6 +91,8 @@ carry() {
   local from=$1 to=$2 to_addr=$3 msg=$4 packet=$5
   local name pkt
   name=$(basename "$packet")
+  mailers_clean_data "$from/ibbs" 0 || fail "cannot clean the data folder of $from"
+  [[ -e $packet ]] || fail "the data folder cleaning deleted $name while its message waits"
   mailers_scan "$from/mailer" || fail "crashmail SCAN on $from"
   [[ ! -e $msg ]] || fail "crashmail did not send (and kill) $msg"
   mailers_poll "$from/mailer" "$to_addr" || fail "binkd session from $from to $to_addr"
@@ -103,6 +105,8 @@ carry() {
   [[ ! -e $pkt ]] || fail "crashmail TOSS left $(basename "$pkt") in $to/inbound"
   (($(ls "$to/netmail" | wc -l) == before + 1)) || fail "crashmail TOSS imported no netmail into $to/netmail"
   [[ -z $(ls -A "$from/mailer/packets") ]] || fail "binkd left the sent copy in $from/mailer/packets"
+  mailers_clean_data "$from/ibbs" 0 || fail "cannot clean the data folder of $from"
+  [[ ! -e $packet ]] || fail "the data folder cleaning left the sent $name"
   step "$name carried from $(basename "$from") to $(basename "$to"), byte-identical; the .pkt was tossed"
 }
 
@@ -111,7 +115,7 @@ printf 'hand-made packet\0\1\2\r\n\377' >"$node/data/QRI00005.900"
 "$here/write-stored-message.pl" "$node/netmail/2.msg" "$node/data/QRI00005.900" $hub_addr $node_addr ||
   fail "cannot write the hand-made message"
 carry "$node" "$hub" $hub_addr "$node/netmail/2.msg" "$node/data/QRI00005.900"
-rm -f "$hub/inbound/QRI00005.900" "$node/data/QRI00005.900"
+rm -f "$hub/inbound/QRI00005.900"
 
 step "2. the node's -IBBSOUT, carried to the co-ordinator"
 "$repo/scripts/stand-in-game.pl" "$node/game" "Ann Example=1200" "Bob Example=800" "Cy Example=-5" ||
@@ -122,18 +126,20 @@ msg=$(only_file "$node/netmail" '*.msg')
 [[ $(basename "$packet") == QRI00005.001 ]] || fail "the node's packet is $(basename "$packet"), not QRI00005.001"
 (($(stat -c %s "$packet") == 3 * 74)) || fail "the node's packet holds $(stat -c %s "$packet") bytes, not 3 records"
 step "the node wrote $(basename "$packet") and $(basename "$msg")"
+cp "$packet" "$work/node-packet"
 carry "$node" "$hub" $hub_addr "$msg" "$packet"
 
 step "3. a QRO packet for the node, carried back and installed by the node's -IBBSIN"
 # The co-ordinator's list for the node: the node's own three records and a high-score record.
 qro=$hub/data/QRO00005.001
-{ cat "$packet"; head -c 74 "$packet"; } >"$qro"
+{ cat "$work/node-packet"; head -c 74 "$work/node-packet"; } >"$qro"
 hub_msg=$hub/netmail/$(($(ls "$hub/netmail" | sed 's/\.msg$//' | sort -n | tail -1) + 2)).msg
 "$here/write-stored-message.pl" "$hub_msg" "$qro" $node_addr $hub_addr || fail "cannot write the co-ordinator's message"
+cp "$qro" "$work/hub-packet"
 carry "$hub" "$node" $node_addr "$hub_msg" "$qro"
 run_program "$node" -IBBSIN
 [[ -f $node/game/TOP-IBBS.DAT ]] || fail "the node's -IBBSIN installed no TOP-IBBS.DAT"
-cmp -s "$qro" "$node/game/TOP-IBBS.DAT" || fail "TOP-IBBS.DAT differs from the QRO packet sent"
+cmp -s "$work/hub-packet" "$node/game/TOP-IBBS.DAT" || fail "TOP-IBBS.DAT differs from the QRO packet sent"
 [[ ! -e $node/inbound/QRO00005.001 ]] || fail "the node's -IBBSIN left QRO00005.001 in its inbound"
 step "TOP-IBBS.DAT of the node equals the QRO packet of the co-ordinator"
 

@@ -112,6 +112,9 @@ void nextMessageNumber(RunState& state) {
   pieces.close();
   files.remove(kPiecesName);
 
+  if (state.runningMaximum == std::numeric_limits<int32_t>::max()) {
+    throw Failure("stored-message number " + std::to_string(state.runningMaximum) + " leaves no number above it");
+  }
   state.messageCounter = state.runningMaximum + 1;
 }
 

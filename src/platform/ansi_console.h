@@ -17,7 +17,7 @@ class AnsiConsole : public Console {
   void write(std::string_view text) override;
   void endLine() override;
   // Sends what is buffered to the terminal.
-  void flush();
+  void flush() override;
 
  private:
   void emit(std::string_view bytes);

@@ -21,6 +21,8 @@ class Console {
   virtual void write(std::string_view text) = 0;
   // Moves the cursor to column 1 of the next row.
   virtual void endLine() = 0;
+  // Shows everything written so far; called before the program waits for the keyboard.
+  virtual void flush() {}
 
   void writeLine(std::string_view text) {
     write(text);

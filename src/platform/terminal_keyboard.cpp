@@ -109,6 +109,7 @@ std::string TerminalKeyboard::poll() {
 }
 
 std::string TerminalKeyboard::readLine(Console& echo) {
+  echo.flush();  // the prompt and the cursor position, before the wait
   std::string line;
   for (;;) {
     if (buffer_.empty() && !fill(-1)) break;  // end of input ends the line
@@ -119,12 +120,16 @@ std::string TerminalKeyboard::readLine(Console& echo) {
       if (!line.empty()) {
         line.pop_back();
         echo.write("\b \b");
+        echo.flush();
       }
       continue;
     }
     if (terminal_ && static_cast<unsigned char>(c) < 0x20) continue;
     line += c;
-    if (terminal_) echo.write(std::string_view(&c, 1));
+    if (terminal_) {
+      echo.write(std::string_view(&c, 1));
+      echo.flush();
+    }
   }
   if (!terminal_) {
     if (!line.empty() && line.back() == '\r') line.pop_back();

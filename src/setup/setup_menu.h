@@ -5,7 +5,9 @@ namespace qrb {
 
 struct RunState;
 
-// Never returns: ends the program when the sysop quits.
+// Main-menu choices are single keys (C, N, Q, either case); every other key is ignored,
+// so the line end behind a piped letter does no harm. Never returns: ends the program
+// when the sysop quits, or as on Quit when piped keys run out.
 [[noreturn]] void runSetup(RunState& state);
 
 }  // namespace qrb

@@ -1,0 +1,135 @@
+#include "setup/nodelist_compiler.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "hub/league_files.h"
+#include "platform/dos_path.h"
+#include "platform/record_file.h"
+#include "setup/setup_input.h"
+#include "setup/text_lines.h"
+#include "shell/address_form.h"
+#include "shell/parse_address.h"
+#include "shell/run_state.h"
+
+namespace qrb {
+namespace {
+
+inline constexpr int kLightRed = 12;
+const std::string kFortyBlanks(40, ' ');
+
+// Shows one value of the progress rows (4: address, 5: BBS name) from column 15.
+void showProgress(Console& con, int row, std::string_view value) {
+  con.moveTo(row, 15);
+  con.write(kFortyBlanks);
+  con.moveTo(row, 15);
+  con.setColour(15, 0);
+  con.writeLine(value);
+}
+
+// Writes the records of every pair of lines into the open file, or gives the reason why
+// the list cannot be compiled (nothing after the faulty pair is written).
+std::optional<std::string> compilePairs(RunState& state, const std::vector<std::string>& lines,
+                                        RecordFile& out, int& count) {
+  Console& con = state.io.console;
+  for (size_t i = 0; i < lines.size(); i += 2) {
+    std::string address = trimRight(lines[i]);
+    bool named = i + 1 < lines.size();
+    std::string name = named ? trimRight(lines[i + 1]) : std::string();
+    showProgress(con, 4, address);
+    showProgress(con, 5, name);
+    if (!isWellFormedAddress(address)) {
+      return "Line " + std::to_string(i + 1) + ": " + address + " - not a zone:net/node address";
+    }
+    if (!named) return "Line " + std::to_string(i + 2) + ": BBS name missing";
+    parseAddress(state, address, state.compilerAddress);
+    NodeRecord record;
+    record.zone = roundToInt16(state.compilerAddress.zone, "node list zone");
+    record.net = roundToInt16(state.compilerAddress.net, "node list net");
+    record.node = roundToInt16(state.compilerAddress.node, "node list node");
+    record.bbsName = name;
+    out.write(count, record.toBytes());
+    ++count;
+  }
+  return std::nullopt;
+}
+
+// The IBBS folder of the saved configuration, or nothing when none is saved yet.
+std::optional<std::string> configuredIbbsFolder(RunState& state) {
+  RecordFile cfg(state.io.files, kConfigFileName, kConfigRecordLength, Access::Exclusive);
+  if (cfg.length() < 2) {
+    cfg.close();
+    return std::nullopt;
+  }
+  ConfigRecord record = ConfigRecord::fromBytes(cfg.read(1));
+  cfg.close();
+  return record.text(config::ibbsDirectory);
+}
+
+// Compiles the list of one folder, showing its progress and outcome from row 2 on.
+void compileFolder(RunState& state, const std::string& folder) {
+  Console& con = state.io.console;
+  FileSystem& files = state.io.files;
+  const std::string listPath = joinPath(folder, kNodeListTextName);
+  const std::string nodesPath = joinPath(folder, kNodeListName);
+  {
+    RecordFile list(files, listPath, 1, Access::Exclusive);
+    if (list.length() < 2) {
+      list.close();
+      files.remove(listPath);  // the open created it, or it holds nothing: none is left behind
+      con.writeLine("File Not Found");
+      return;
+    }
+    list.close();
+  }
+  con.writeLine("Compiling Nodelist.... Please Wait");
+  con.setColour(14, 0);
+  con.moveTo(4, 2);
+  con.writeLine("Processing : ");
+  con.moveTo(5, 2);
+  con.writeLine("BBS Name   : ");
+
+  // The records go into a new file beside the node list, which takes its place only
+  // when the whole list compiled: readers never see a half-written list.
+  setCheckpoint(state, "ERROR:036");
+  const std::string newPath = scratchPathFor(nodesPath);
+  if (files.exists(newPath)) files.remove(newPath);  // left by a compile that was stopped
+  std::vector<std::string> lines = textLines(readWholeFile(files, listPath, Access::Exclusive));
+
+  setCheckpoint(state, "ERROR:037");
+  RecordFile out(files, newPath, kNodeRecordLength, Access::Shared);
+  int count = 1;
+  std::optional<std::string> fault = compilePairs(state, lines, out, count);
+  out.close();
+  con.moveTo(7, 1);
+  if (fault) {
+    files.remove(newPath);
+    con.setColour(kLightRed, 0);
+    con.writeLine(*fault);
+    return;
+  }
+  files.rename(newPath, nodesPath);
+  con.setColour(11, 0);
+  con.writeLine(" " + std::to_string(count - 1) + " Entries Processed");
+}
+
+}  // namespace
+
+void compileNodelist(RunState& state) {
+  Console& con = state.io.console;
+  con.clear();
+  con.setColour(10, 0);
+  con.moveTo(2, 1);
+  if (std::optional<std::string> folder = configuredIbbsFolder(state)) {
+    compileFolder(state, *folder);
+  } else {
+    con.writeLine("No configuration saved yet - use (C) first");
+  }
+  con.setColour(14, 0);
+  con.endLine();
+  con.writeLine("Press Any Key to Continue");
+  waitForKey(state);
+}
+
+}  // namespace qrb

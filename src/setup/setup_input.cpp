@@ -1,0 +1,26 @@
+#include "setup/setup_input.h"
+
+#include <chrono>
+#include <thread>
+
+#include "shell/run_state.h"
+
+namespace qrb {
+
+void quitSetup(RunState& state) {
+  state.io.console.clear();
+  endRun(state, kExitOk);
+}
+
+std::string waitForKey(RunState& state) {
+  state.io.console.flush();
+  for (;;) {
+    std::string key = state.io.keyboard.poll();
+    if (!key.empty()) return key;
+    if (state.io.keyboard.inputEnded()) quitSetup(state);
+    // A few milliseconds between polls keep the wait from taking a whole processor.
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+}  // namespace qrb

@@ -1,0 +1,59 @@
+#include "setup/setup_menu.h"
+
+#include <string>
+
+#include "platform/dos_path.h"
+#include "setup/config_editor.h"
+#include "setup/menu_line.h"
+#include "setup/nodelist_compiler.h"
+#include "setup/setup_input.h"
+#include "shell/run_state.h"
+
+namespace qrb {
+namespace {
+
+void drawSetupMenu(RunState& state) {
+  Console& con = state.io.console;
+  con.clear();
+  con.setColour(7, 0);
+  con.writeLine("QRB-IBBS Setup Utility v2.0.2");
+  con.endLine();
+  // The first "(" keeps the title's light grey: no colour is selected before it.
+  writeMenuOption(con, 'C', 11, " Configure QRB-IBBS", false);
+  con.endLine();
+  writeMenuOption(con, 'N', 11, " Nodelist Compiler");
+  con.endLine();
+  writeMenuOption(con, 'Q', 15, " Quit Setup");
+  con.endLine();
+  con.setColour(14, 0);
+  con.moveTo(8, 1);
+  con.write(std::string(40, ' '));
+  con.moveTo(8, 1);
+  con.writeLine("Option:");
+  con.setColour(15, 0);
+  con.moveTo(8, 8);
+}
+
+}  // namespace
+
+void runSetup(RunState& state) {
+  for (;;) {
+    drawSetupMenu(state);
+    // Keys other than C, N and Q (the line end behind a piped letter among them) are
+    // ignored without an echo.
+    for (;;) {
+      std::string key = upperAscii(waitForKey(state));
+      if (key == "C") {
+        editConfig(state);
+        break;
+      }
+      if (key == "N") {
+        compileNodelist(state);
+        break;
+      }
+      if (key == "Q") quitSetup(state);
+    }
+  }
+}
+
+}  // namespace qrb

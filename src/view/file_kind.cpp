@@ -1,0 +1,112 @@
+#include "view/file_kind.h"
+
+#include <cctype>
+
+#include "platform/dos_path.h"
+
+namespace qrb::view {
+namespace {
+
+bool allDigits(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+// A signed decimal text: an optional minus sign and one or more digits.
+bool signedNumber(std::string_view s) { return allDigits(!s.empty() && s[0] == '-' ? s.substr(1) : s); }
+
+}  // namespace
+
+std::string baseName(std::string_view path) {
+  size_t slash = path.find_last_of('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+bool parsePacketName(std::string_view rawName, PacketName& out) {
+  std::string name = upperAscii(rawName);
+  if (name.size() < 10 || name.size() > 15 || name.compare(0, 2, "QR") != 0 || name[8] != '.') return false;
+  std::string_view serial = std::string_view(name).substr(9);
+  if (!signedNumber(serial)) return false;
+
+  std::string_view field;
+  if (name[2] == 'I' || name[2] == 'O') {
+    out.prefix = name.substr(0, 3);
+    field = std::string_view(name).substr(3, 5);
+    while (field.size() > 1 && field[0] == '0') field.remove_prefix(1);
+  } else if (name[2] == '-') {
+    out.prefix = "QR";
+    field = std::string_view(name).substr(2, 6);
+  } else {
+    return false;
+  }
+  if (!signedNumber(field)) return false;
+  out.node = std::stoi(std::string(field));
+  out.serial = std::string(serial);
+  return true;
+}
+
+FileKind fileKindFor(std::string_view path) {
+  std::string name = upperAscii(baseName(path));
+  if (name == "QUORBA.IBT") return FileKind::LocalList;
+  if (name == "TOP-IBBS.DAT") return FileKind::TopList;
+  if (name == "QRB-IBBS.TMP") return FileKind::WorkList;
+  if (name == "QRB-IBBS.DAT") return FileKind::LeagueData;
+  if (name == "QRB-IBBS.IDX") return FileKind::LeagueIndex;
+  if (name == "QRB-NODE.DAT") return FileKind::NodeList;
+  if (name == "QRB-IBBS.GHS") return FileKind::HighScore;
+  if (name == "QRB-IBBS.CFG") return FileKind::Config;
+  if (name == "PACKET.CTL") return FileKind::PacketSerial;
+  PacketName packet;
+  if (parsePacketName(name, packet)) {
+    if (packet.prefix == "QRI") return FileKind::NodePacket;
+    if (packet.prefix == "QRO") return FileKind::RankedPacket;
+    return FileKind::Packet;
+  }
+  if (name.size() > 4 && name.compare(name.size() - 4, 4, ".MSG") == 0) return FileKind::StoredMessage;
+  return FileKind::Unknown;
+}
+
+const char* kindWord(FileKind kind) {
+  switch (kind) {
+    case FileKind::LocalList: return "localList";
+    case FileKind::TopList: return "topList";
+    case FileKind::WorkList: return "workList";
+    case FileKind::NodePacket: return "nodePacket";
+    case FileKind::RankedPacket: return "rankedPacket";
+    case FileKind::Packet: return "packet";
+    case FileKind::LeagueData: return "leagueData";
+    case FileKind::LeagueIndex: return "leagueIndex";
+    case FileKind::NodeList: return "nodeList";
+    case FileKind::HighScore: return "highScore";
+    case FileKind::Config: return "config";
+    case FileKind::PacketSerial: return "packetSerial";
+    case FileKind::StoredMessage: return "message";
+    case FileKind::Unknown: break;
+  }
+  return "unknown";
+}
+
+const char* kindDescription(FileKind kind) {
+  switch (kind) {
+    case FileKind::LocalList: return "the game's local score list";
+    case FileKind::TopList: return "the league list the game shows";
+    case FileKind::WorkList: return "the working score list of an outbound run";
+    case FileKind::NodePacket: return "a node's score packet for the co-ordinator";
+    case FileKind::RankedPacket: return "the co-ordinator's ranked list for a node";
+    case FileKind::Packet: return "a score packet whose prefix letter the node number covers";
+    case FileKind::LeagueData: return "the league database";
+    case FileKind::LeagueIndex: return "the keys of the league database";
+    case FileKind::NodeList: return "the compiled node list";
+    case FileKind::HighScore: return "the all-time global high score";
+    case FileKind::Config: return "the configuration";
+    case FileKind::PacketSerial: return "the packet serial";
+    case FileKind::StoredMessage: return "a stored netmail message";
+    case FileKind::Unknown: break;
+  }
+  return "an unknown file";
+}
+
+}  // namespace qrb::view

@@ -1,0 +1,93 @@
+#include "view/run_viewer.h"
+
+#include <ostream>
+
+#include "view/view_file.h"
+
+namespace qrb::view {
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: qrb-view [--json] FILE...\n"
+    "Shows the files of QRB-IBBS as readable tables, or as JSON with --json, recognising\n"
+    "each file by its name (in any case):\n"
+    "  QUORBA.IBT, TOP-IBBS.DAT, QRB-IBBS.TMP,\n"
+    "  QRInnnnn.sss, QROnnnnn.sss    score lists and score packets\n"
+    "  QRB-IBBS.DAT                  league database, block by block with the keys of\n"
+    "                                the QRB-IBBS.IDX beside it\n"
+    "  QRB-IBBS.IDX                  league keys\n"
+    "  QRB-NODE.DAT                  compiled node list\n"
+    "  QRB-IBBS.GHS                  all-time global high score\n"
+    "  QRB-IBBS.CFG                  configuration\n"
+    "  PACKET.CTL                    packet serial\n"
+    "  n.MSG                         stored netmail message\n"
+    "Texts are shown from code page 437 as UTF-8. With --json one file gives one object,\n"
+    "several files an array of objects in the order given.\n"
+    "Exit status: 0 when every file was shown whole; 1 when a file is damaged (its\n"
+    "whole records are still shown), unreadable or unknown; 2 for a wrong command line.\n";
+
+// An error line holds no line breaks or other control characters.
+std::string oneLine(std::string text) {
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20) c = '?';
+  }
+  return text;
+}
+
+}  // namespace
+
+int runViewer(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  bool json = false;
+  bool optionsEnd = false;
+  std::vector<std::string> paths;
+  for (const std::string& a : arguments) {
+    if (!optionsEnd && a == "--") {
+      optionsEnd = true;
+    } else if (!optionsEnd && a == "--json") {
+      json = true;
+    } else if (!optionsEnd && (a == "--help" || a == "-h")) {
+      out << kUsage;
+      return kViewOk;
+    } else if (!optionsEnd && a.size() > 1 && a[0] == '-') {
+      err << "qrb-view: unknown option " << oneLine(a) << "\n" << kUsage;
+      return kViewUsage;
+    } else {
+      paths.push_back(a);
+    }
+  }
+  if (paths.empty()) {
+    err << kUsage;
+    return kViewUsage;
+  }
+
+  int status = kViewOk;
+  JsonValue documents = JsonValue::array();
+  JsonValue lastJson;
+  bool first = true;
+  for (const std::string& path : paths) {
+    FileView view = viewFile(path);
+    if (!view.error.empty()) {
+      err << "qrb-view: " << oneLine(path + ": " + view.error) << "\n";
+      status = kViewDamaged;
+    }
+    if (json) {
+      lastJson = view.json;
+      documents.push(std::move(view.json));
+    } else if (!view.text.empty()) {
+      if (!first) out << "\n";
+      out << view.text;
+      first = false;
+    }
+  }
+  if (json) {
+    if (documents.size() == 1) {
+      out << lastJson.dump() << "\n";
+    } else {
+      out << documents.dump() << "\n";
+    }
+  }
+  out.flush();
+  return status;
+}
+
+}  // namespace qrb::view

@@ -1,0 +1,200 @@
+#include "hub/coordinator_inbound.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "hub/league_test_data.h"
+#include "hub/step_recorder.h"
+#include "platform/dos_path.h"
+#include "platform/failure.h"
+#include "shell/report.h"
+#include "support/board_state.h"
+#include "support/test_board.h"
+
+namespace qrb::test {
+namespace {
+
+const std::vector<std::string> kFiledSteps = {"15 15 Scanning", "15 15 Sorting", "17 15 Processing",
+                                              "17 14 Completed", "15 14 Completed"};
+const std::vector<std::string> kPassedSteps = {"15 15 Scanning", "17 14 Completed", "15 14 Completed"};
+const std::string kStartLine = "Starting QRB-IBBS in CO-ORDINATOR INBOUND Mode";
+
+// The co-ordinator 1:100/1 "Hub Board" in a temporary folder, with a node list.
+class CoordinatorInboundTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  TestPlatform p;
+  StepRecorder console{p.screen};
+  Platform platform{console, p.keys, p.clock, p.files, p.commands};
+  RunState state{platform};
+  std::string root = dir.path();
+
+  void SetUp() override {
+    makeBoardFolders(root);
+    BoardSettings hub;
+    hub.ownAddress = "1:100/1";
+    hub.coordinator = true;
+    hub.bbsName = "Hub Board";
+    useBoard(state, boardConfig(root, hub));
+    openLog(state);
+  }
+  void TearDown() override { closeLog(state); }
+
+  void nodes(const std::vector<NodeRecord>& list) { writeFile("QRB-NODE.DAT", nodeList(list)); }
+  std::string inbound(const std::string& name) { return root + "/inbound/" + name; }
+  void packet(const std::string& name, const std::string& bytes) { writeFile(inbound(name), bytes); }
+  // Runs the procedure for every "QRI" of a listing line, as the scan does.
+  void scanLine(const std::string& line) {
+    for (size_t at = line.find("QRI"); at != std::string::npos; at = line.find("QRI", at + 1))
+      coordinatorInboundPacket(state, line, at + 1);
+  }
+  // The log lines after the creation banner, without their date, time and program tag.
+  std::vector<std::string> logMessages() {
+    std::string log = readFile(root + "/log/QRB-IBBS.LOG");
+    std::vector<std::string> out;
+    for (size_t at = log.find("\r\n>"); at != std::string::npos; at = log.find("\r\n>", at + 1)) {
+      size_t end = log.find("\r\n", at + 2);
+      out.push_back(log.substr(at + 29, end - at - 29));
+    }
+    return out;
+  }
+  bool newsFlagSet() { return fileExists(root + "/game/QUORBA.PLK"); }
+};
+
+TEST_F(CoordinatorInboundTest, ListedNodePacketIsFiledUnderItsBbsNameAndDeleted) {
+  nodes({{1, 100, 7, "Node Seven"}, {1, 100, 12, "Node Twelve"}});
+  packet("QRI00012.003", boardList("Node Twelve", "t", 10));
+  scanLine("QRI00012.003    FOO.TXT");
+  EXPECT_EQ(console.steps, kFiledSteps);
+  EXPECT_FALSE(fileExists(inbound("QRI00012.003")));
+  EXPECT_EQ(readFile(root + "/game/QUORBA.PLK"), "QUORBA.PLK");
+  EXPECT_EQ(readFile("QRB-IBBS.IDX"), fixedText("NODE TWELVE", 25));
+  EXPECT_EQ(readFile("QRB-IBBS.DAT"), boardList("Node Twelve", "t", 10));
+  EXPECT_EQ(logMessages(), std::vector<std::string>{kStartLine});
+  EXPECT_EQ(state.checkpoint, "ERROR:012");
+}
+
+TEST_F(CoordinatorInboundTest, PacketsThatMatchNoOtherNodeStayUntouched) {
+  struct Case {
+    const char* what;
+    std::vector<NodeRecord> nodes;
+    std::string name;
+    std::string line;
+  } cases[] = {
+      {"unlisted node", {{1, 100, 7, "Node Seven"}}, "QRI00012.001", "QRI00012.001"},
+      {"own number, also in another net", {{1, 100, 1, "Hub Board"}, {2, 200, 1, "Far Board"}}, "QRI00001.001",
+       "QRI00001.001"},
+      {"name holding QRI inside", {{1, 100, 1, "Hub Board"}, {1, 100, 1000, "Node K"}}, "XQRI0001.ZIP",
+       "XQRI0001.ZIP"},
+      {"candidate shorter than eight characters", {{1, 100, 12, "Node Twelve"}}, "QRI0001", "QRI0001"},
+  };
+  for (const Case& c : cases) {
+    console.steps.clear();
+    nodes(c.nodes);
+    packet(c.name, boardList("Node Twelve", "t", 10));
+    scanLine(c.line);
+    EXPECT_EQ(console.steps, kPassedSteps) << c.what;
+    EXPECT_EQ(readFile(inbound(c.name)), boardList("Node Twelve", "t", 10)) << c.what;
+    EXPECT_FALSE(fileExists("QRB-IBBS.IDX")) << c.what;
+    EXPECT_FALSE(fileExists("QRB-IBBS.DAT")) << c.what;
+    EXPECT_FALSE(newsFlagSet()) << c.what;
+  }
+  EXPECT_EQ(logMessages(), std::vector<std::string>(4, kStartLine));
+  EXPECT_EQ(state.checkpoint, "ERROR:007");
+}
+
+TEST_F(CoordinatorInboundTest, DuplicateNodeNumbersFileOnceAndLeaveNoEmptyFile) {
+  nodes({{1, 100, 12, "Node Twelve"}, {2, 200, 12, "Node Twelve"}});
+  packet("QRI00012.003", boardList("Node Twelve", "t", 10));
+  scanLine("QRI00012.003");
+  EXPECT_EQ(console.steps, kFiledSteps);
+  EXPECT_EQ(listNames(root + "/inbound"), std::vector<std::string>{});
+  EXPECT_EQ(readFile("QRB-IBBS.DAT"), boardList("Node Twelve", "t", 10));
+  EXPECT_EQ(state.checkpoint, "ERROR:008");
+}
+
+TEST_F(CoordinatorInboundTest, OddExtensionsAndTwoPacketsOfOneNodeAreFiledInListingOrder) {
+  nodes({{1, 100, 12, "Node Twelve"}});
+  packet("QRI00012.ABC", boardList("Node Twelve", "a", 10));
+  packet("QRI00012.004", boardList("Node Twelve", "b", 3));
+  scanLine("QRI00012.ABC    QRI00012.004");
+  EXPECT_EQ(listNames(root + "/inbound"), std::vector<std::string>{});
+  EXPECT_EQ(readFile("QRB-IBBS.IDX"), fixedText("NODE TWELVE", 25));
+  EXPECT_EQ(readFile("QRB-IBBS.DAT"), boardList("Node Twelve", "b", 3) + std::string(7 * 74, '\0'));
+  EXPECT_EQ(logMessages(), std::vector<std::string>(2, kStartLine));
+}
+
+TEST_F(CoordinatorInboundTest, EmptyPacketIsDeletedWithoutFiling) {
+  nodes({{1, 100, 12, "Node Twelve"}});
+  packet("QRI00012.001", "X");
+  scanLine("QRI00012.001");
+  EXPECT_EQ(console.steps, kPassedSteps);
+  EXPECT_FALSE(fileExists(inbound("QRI00012.001")));
+  EXPECT_FALSE(fileExists("QRB-IBBS.IDX"));
+  EXPECT_FALSE(newsFlagSet());
+}
+
+TEST_F(CoordinatorInboundTest, PacketNamingAnotherBoardIsRefusedAndStays) {
+  nodes({{1, 100, 12, "Node Twelve"}, {1, 100, 13, "Node Thirteen"}});
+  writeFile("QRB-IBBS.IDX", fixedText("HUB BOARD", 25) + fixedText("NODE THIRTEEN", 25));
+  const std::string league = boardList("Hub Board", "h", 10) + boardList("Node Thirteen", "n", 10);
+  writeFile("QRB-IBBS.DAT", league);
+  packet("QRI00012.001", boardList("node thirteen", "x", 10, 90000));
+  packet("QRI00012.002", boardList("Hub Board", "x", 10, 90000));
+  scanLine("QRI00012.001    QRI00012.002");
+  EXPECT_EQ(console.steps, (std::vector<std::string>{"15 15 Scanning", "15 15 Sorting", "17 14 Completed",
+                                                     "15 14 Completed", "15 15 Scanning", "15 15 Sorting",
+                                                     "17 14 Completed", "15 14 Completed"}));
+  EXPECT_EQ(readFile(inbound("QRI00012.001")), boardList("node thirteen", "x", 10, 90000));
+  EXPECT_EQ(readFile(inbound("QRI00012.002")), boardList("Hub Board", "x", 10, 90000));
+  EXPECT_EQ(readFile("QRB-IBBS.DAT"), league);
+  EXPECT_EQ(readFile("QRB-IBBS.IDX"), fixedText("HUB BOARD", 25) + fixedText("NODE THIRTEEN", 25));
+  EXPECT_FALSE(newsFlagSet());
+  EXPECT_EQ(logMessages(),
+            (std::vector<std::string>{
+                kStartLine, "Refused Inbound File: QRI00012.001 - BBS name NODE THIRTEEN is not NODE TWELVE of node 1:100/12",
+                kStartLine, "Refused Inbound File: QRI00012.002 - BBS name HUB BOARD is not NODE TWELVE of node 1:100/12"}));
+}
+
+TEST_F(CoordinatorInboundTest, NodeListNamesCompareUpperCasedTrimmedAndCut) {
+  struct Case {
+    std::string listed;  // the node-list name
+    std::string stamped;  // the name the node stamps into its packet
+  } cases[] = {
+      {"node twelve", "Node Twelve"},
+      {"A Very Long Bulletin Board Name", "A Very Long Bulletin Board Name"},
+      {"ABCDEFGHIJKLMNOPQRSTUVWX YZ", "ABCDEFGHIJKLMNOPQRSTUVWX YZ"},
+  };
+  for (const Case& c : cases) {
+    std::remove("QRB-IBBS.IDX");
+    nodes({{1, 100, 12, c.listed}});
+    packet("QRI00012.001", boardList(c.stamped, "t", 10));
+    scanLine("QRI00012.001");
+    EXPECT_FALSE(fileExists(inbound("QRI00012.001"))) << c.listed;
+    EXPECT_EQ(readFile("QRB-IBBS.IDX"), fixedText(upperAscii(c.stamped), 25)) << c.listed;
+  }
+}
+
+TEST_F(CoordinatorInboundTest, CheckpointsFollowTheirOrder) {
+  nodes({{1, 100, 12, "Node Twelve"}});
+  std::vector<std::string> codes;
+  for (long failAt = 1;; ++failAt) {
+    packet("QRI00012.001", boardList("Node Twelve", "t", 10));
+    long before = p.files.operations();
+    p.files.failAt(before + failAt);
+    try {
+      coordinatorInboundPacket(state, "QRI00012.001", 1);
+      p.files.failAt(0);
+      break;
+    } catch (const Failure&) {
+      if (codes.empty() || codes.back() != state.checkpoint) codes.push_back(state.checkpoint);
+    }
+  }
+  // The log line comes first, under the code the scan left current.
+  EXPECT_EQ(codes, (std::vector<std::string>{"ERROR:002", "ERROR:007", "ERROR:008", "ERROR:010", "ERROR:009",
+                                             "ERROR:011", "ERROR:012"}));
+}
+
+}  // namespace
+}  // namespace qrb::test

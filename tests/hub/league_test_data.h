@@ -1,0 +1,37 @@
+// Test data for the co-ordinator's files: score records, score lists and node lists.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "exchange/score_record.h"
+#include "hub/league_files.h"
+#include "support/score_lists.h"
+
+namespace qrb::test {
+
+// A score list of n records whose player names are tag + number (1 to n) and whose
+// scores are base + number.
+inline std::string boardList(const std::string& bbs, const std::string& tag, int n, int32_t base = 100) {
+  std::string bytes;
+  for (int k = 1; k <= n; ++k)
+    bytes += scoreBytes("LEAD" + std::to_string(k), bbs, tag + std::to_string(k), base + k);
+  return bytes;
+}
+
+inline std::string nodeList(const std::vector<NodeRecord>& nodes) {
+  std::string bytes;
+  for (const NodeRecord& n : nodes) bytes += n.toBytes();
+  return bytes;
+}
+
+// Record k (from 1) of a file of fixed-length records, zero bytes where the file ends.
+inline std::string recordOf(const std::string& file, int64_t k, size_t length = kScoreRecordLength) {
+  size_t at = static_cast<size_t>(k - 1) * length;
+  std::string r = at < file.size() ? file.substr(at, length) : std::string();
+  r.resize(length, '\0');
+  return r;
+}
+
+}  // namespace qrb::test

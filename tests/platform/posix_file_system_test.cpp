@@ -1,0 +1,143 @@
+#include "platform/posix_file_system.h"
+
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/dos_path.h"
+#include "platform/failure.h"
+#include "platform/record_file.h"
+#include "support/test_board.h"
+
+namespace qrb::test {
+namespace {
+
+class PosixFileSystemTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  PosixFileSystem files;
+};
+
+TEST_F(PosixFileSystemTest, ResolvesEveryComponentIgnoringCase) {
+  makeDirs("srv/bbs/Quorba");
+  writeFile("srv/bbs/Quorba/quorba.ibt", "x");
+  ASSERT_EQ(::symlink((dir.path() + "/srv/bbs").c_str(), "c:"), 0);
+  struct Case {
+    const char* path;
+    std::string host;
+  } cases[] = {
+      {"C:\\QUORBA\\QUORBA.IBT", "c:/Quorba/quorba.ibt"},      // drive C through the c: link
+      {"c:\\quorba\\NEW.DAT", "c:/Quorba/NEW.DAT"},            // a new file keeps the program's spelling
+      {"\\QUORBA\\QUORBA.IBT", "c:/Quorba/quorba.ibt"},        // no drive: drive C
+      {"SRV\\BBS\\QUORBA\\QUORBA.IBT", "srv/bbs/Quorba/quorba.ibt"},  // relative
+      {"srv/BBS/quorba/QUORBA.IBT", "srv/bbs/Quorba/quorba.ibt"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(files.hostPath(c.path), c.host) << c.path;
+  std::string absolute = dir.path() + "/SRV/BBS/QUORBA/QUORBA.IBT";
+  EXPECT_EQ(files.hostPath(absolute), dir.path() + "/srv/bbs/Quorba/quorba.ibt");
+  EXPECT_EQ(readWholeFile(files, "C:\\QUORBA\\QUORBA.IBT", Access::Shared), "x");
+}
+
+TEST_F(PosixFileSystemTest, ExactNameWinsOverOtherCase) {
+  writeFile("A.MSG", "upper");
+  writeFile("a.msg", "lower");
+  EXPECT_EQ(files.hostPath("a.msg"), "a.msg");
+  EXPECT_EQ(files.hostPath("A.MSG"), "A.MSG");
+  EXPECT_EQ(files.hostPath("A.msg"), "A.MSG");  // first in byte order
+}
+
+TEST_F(PosixFileSystemTest, DriveWithoutLinkIsTheHostRoot) {
+  EXPECT_EQ(files.hostPath("D:\\TMP"), "/tmp");
+  EXPECT_EQ(files.hostPath("\\QRB-IBBS.LOG"), "/QRB-IBBS.LOG");
+}
+
+TEST_F(PosixFileSystemTest, RecordFilesCreateNeverTruncateAndReadZerosBeyondTheEnd) {
+  {
+    RecordFile f(files, "LIST.DAT", 74, Access::Shared);
+    EXPECT_EQ(f.length(), 0);
+    f.write(2, std::string(74, 'b'));
+    f.close();
+  }
+  EXPECT_EQ(readFile("LIST.DAT"), std::string(74, '\0') + std::string(74, 'b'));
+  writeFile("LIST.DAT", std::string(150, 'z'));
+  RecordFile f(files, "list.dat", 74, Access::Default);
+  EXPECT_EQ(f.count(), 2);
+  f.write(1, "short");
+  EXPECT_EQ(f.read(3), std::string(2, 'z') + std::string(72, '\0'));
+  f.close();
+  std::string bytes = readFile("LIST.DAT");
+  EXPECT_EQ(bytes.size(), 150u);
+  EXPECT_EQ(bytes.substr(0, 6), std::string("short") + '\0');
+}
+
+TEST_F(PosixFileSystemTest, FailuresNameTheOperationAndHostPath) {
+  auto reason = [](auto&& op) -> std::string {
+    try {
+      op();
+    } catch (const Failure& f) {
+      return f.what();
+    }
+    return "no failure";
+  };
+  EXPECT_EQ(reason([&] { files.remove("MISSING.DAT"); }), "delete MISSING.DAT: No such file or directory");
+  EXPECT_EQ(reason([&] { files.open("NOWHERE\\X.DAT", Access::Shared); }),
+            "open NOWHERE/X.DAT: No such file or directory");
+  makeDirs("FOLDER");
+  EXPECT_EQ(reason([&] { files.open("FOLDER", Access::Shared); }).rfind("open FOLDER:", 0), 0u);
+}
+
+TEST_F(PosixFileSystemTest, RenameNoReplaceRefusesATakenNameInAnyCase) {
+  writeFile("new.tmp", "body");
+  writeFile("12.MSG", "old");
+  EXPECT_FALSE(files.renameNoReplace("new.tmp", "12.msg"));
+  EXPECT_EQ(readFile("12.MSG"), "old");
+  EXPECT_TRUE(files.renameNoReplace("new.tmp", "13.msg"));
+  EXPECT_EQ(readFile("13.msg"), "body");
+  EXPECT_FALSE(fileExists("new.tmp"));
+  EXPECT_TRUE(files.exists("13.MSG"));
+}
+
+TEST_F(PosixFileSystemTest, ReplaceWholeFileLeavesExactlyTheNewBytes) {
+  writeFile("TOP-IBBS.DAT", std::string(500, 'o'));
+  replaceWholeFile(files, "TOP-IBBS.DAT", "new");
+  EXPECT_EQ(readFile("TOP-IBBS.DAT"), "new");
+  EXPECT_EQ(listNames("."), std::vector<std::string>{"TOP-IBBS.DAT"});
+}
+
+TEST(OutsideNamesTest, NamesThatWouldLeaveTheFolderAreRefused) {
+  for (const char* bad : {"..", ".", "../QRB-IBBS.CFG", "X/Y", "..\\CFG", ""}) {
+    EXPECT_THROW(joinOutsideName("C:\\FD\\FILE", bad), Failure) << bad;
+  }
+  EXPECT_EQ(joinOutsideName("C:\\FD\\FILE", "QRI00012.001"), "C:\\FD\\FILE\\QRI00012.001");
+}
+
+TEST_F(PosixFileSystemTest, AnExclusiveOpenFailsWhileAnotherProcessHoldsTheFile) {
+  writeFile("QRB-IBBS.LOG", "");
+  int ready[2], release[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(release), 0);
+  pid_t child = ::fork();
+  if (child == 0) {
+    PosixFileSystem mine;
+    mine.open("QRB-IBBS.LOG", Access::Exclusive);
+    char c = 1;
+    (void)!::write(ready[1], &c, 1);
+    (void)!::read(release[0], &c, 1);
+    ::_exit(0);
+  }
+  char c;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  EXPECT_THROW(files.open("QRB-IBBS.LOG", Access::Exclusive), Failure);
+  // Shared and default opens take no lock.
+  FileSystem::Handle h = files.open("QRB-IBBS.LOG", Access::Shared);
+  files.close(h);
+  (void)!::write(release[1], &c, 1);
+  int status;
+  ::waitpid(child, &status, 0);
+  h = files.open("QRB-IBBS.LOG", Access::Exclusive);
+  files.close(h);
+}
+
+}  // namespace
+}  // namespace qrb::test

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "setup/save_config.h"
+#include "setup/setup_session.h"
+#include "shell/failure_handler.h"
+
+namespace qrb::test {
+namespace {
+
+std::string int16Bytes(int v) {
+  return std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
+}
+
+// The record a sysop makes from the defaults with a typical session.
+TEST(SaveConfigTest, TypicalSessionWritesTheWholeRecord) {
+  TempDir dir;
+  SetupSession s;
+  const std::string keys =
+      "C\n"
+      "a\n2:250/105\n"
+      "B\n 2:250/1 \n"
+      "c\n  c:\\bbs\\quorba  \n"
+      "H\nc:\\bbs\\logs\n"
+      "I\n"
+      "K\n\"Smith, John\"\n"
+      "L\nThe Late Night BBS\n"
+      "q\n"
+      "Q";
+  EXPECT_EQ(s.run(keys), kExitOk);
+  std::string expected = padded("2:250/105", 35) + padded("2:250/1", 35) + padded("C:\\BBS\\QUORBA", 60) +
+                         padded("C:\\QUORBA\\IBBS", 60) + padded("C:\\QUORBA\\IBBS\\DATA", 60) +
+                         padded("C:\\FD\\NETMAIL", 60) + padded("C:\\FD\\FILE", 60) + padded("C:\\BBS\\LOGS", 60) +
+                         std::string{'\x05', '\0', '\0'} + int16Bytes(2) + int16Bytes(250) + int16Bytes(105) +
+                         padded("Smith, John", 33) + padded("The Late Night BBS", 34);
+  ASSERT_EQ(expected.size(), 506u);
+  EXPECT_EQ(readFile("QRB-IBBS.CFG"), expected);
+  // Saving leads back to the main menu, from which Q quits.
+  EXPECT_EQ(s.screens.shots[s.screens.shots.size() - 1].line(1), "QRB-IBBS Setup Utility v2.0.2");
+}
+
+// A record read from the file, trailing blanks, reserved byte and all, is saved back
+// byte for byte; a second record behind it is not touched.
+TEST(SaveConfigTest, ValuesReadAreWrittenBackUnchanged) {
+  TempDir dir;
+  ConfigRecord r = boardConfig("/srv/bbs");
+  r.setText(config::sysopName, "  Ann  ");
+  r.setByte(config::reserved, 0x2A);
+  r.setByte(config::attachFlag, kFlagOn);
+  std::string second(506, '\x77');
+  saveConfig(r);
+  writeFile("QRB-IBBS.CFG", r.bytes() + second);
+  SetupSession s;
+  s.run("C\nQ\n");
+  EXPECT_EQ(readFile("QRB-IBBS.CFG"), r.bytes() + second);
+}
+
+TEST(SaveConfigTest, AddressNumbersComeFromTheOwnAddress) {
+  struct Case {
+    const char* typed;
+    int zone, net, node;
+  } cases[] = {{"2:250/105", 2, 250, 105}, {"  21:4321/7.9  ", 21, 4321, 7}, {"32767:0/32767", 32767, 0, 32767}};
+  for (const Case& c : cases) {
+    TempDir dir;
+    SetupSession s;
+    s.run(std::string("C\nA\n\"") + c.typed + "\"\nQ\n");
+    std::string saved = readFile("QRB-IBBS.CFG");
+    ASSERT_EQ(saved.size(), 506u) << c.typed;
+    EXPECT_EQ(saved.substr(433, 6), int16Bytes(c.zone) + int16Bytes(c.net) + int16Bytes(c.node)) << c.typed;
+  }
+}
+
+TEST(SaveConfigTest, LongTextsAreCutToTheirFields) {
+  TempDir dir;
+  std::string sysop(40, 's'), bbs(50, 'b'), game = "C:\\" + std::string(70, 'G');
+  SetupSession s;
+  s.run("C\nK\n" + sysop + "\nL\n" + bbs + "\nC\n" + game + "\nQ\n");
+  std::string saved = readFile("QRB-IBBS.CFG");
+  ASSERT_EQ(saved.size(), 506u);
+  EXPECT_EQ(saved.substr(70, 60), game.substr(0, 60));
+  EXPECT_EQ(saved.substr(439, 33), sysop.substr(0, 33));
+  EXPECT_EQ(saved.substr(472, 34), bbs.substr(0, 34));
+}
+
+// An own address that is not zone:net/node is not saved: the message shows, nothing is
+// written, and the edits are still there to be corrected and saved.
+TEST(SaveConfigTest, MalformedOwnAddressKeepsTheEdits) {
+  const std::string tooLong = " " + std::string(34, '0') + "1:2/3";  // the field would cut it
+  for (const std::string& address : {std::string("1:2"), std::string("   "), std::string("fido"), std::string("1:2/3/4"),
+                                     std::string("1:2/40000"), tooLong}) {
+    SCOPED_TRACE(address);
+    TempDir dir;
+    SetupSession s;
+    std::string typed = "\"" + address + "\"";
+    s.run("C\nL\nMy BBS\nA\n" + typed + "\nQ\n");
+    const ScreenBuffer& screen = s.lastScreen();
+    std::string message = kInvalidAddressText;
+    expectCells(screen, 23, 1, message, colourRun(message, 'c'));
+    EXPECT_EQ(screen.line(22), "Option:?") << address;
+    EXPECT_EQ(screen.line(14), "(L) BBS Name: My BBS") << address;
+    EXPECT_EQ(readFile("QRB-IBBS.CFG"), "") << address;
+    EXPECT_EQ(s.status, kExitOk);
+
+    SetupSession corrected;
+    corrected.run("C\nL\nMy BBS\nA\n" + typed + "\nQ\nA\n1:2/3\nQ\n");
+    std::string saved = readFile("QRB-IBBS.CFG");
+    ASSERT_EQ(saved.size(), 506u) << address;
+    EXPECT_EQ(saved.substr(0, 35), padded("1:2/3", 35));
+    EXPECT_EQ(saved.substr(472, 34), padded("My BBS", 34));
+  }
+}
+
+TEST(SaveConfigTest, TheMessageIsClearedByTheNextOption) {
+  TempDir dir;
+  SetupSession s;
+  s.run("C\nA\n1:2\nQ\nZ\n");
+  EXPECT_EQ(s.lastScreen().line(23), "");
+}
+
+// The editor sets no checkpoint: a file step that fails shows the failure text alone and
+// ends the run with status 1.
+TEST(SaveConfigTest, FailingFileStepsEndInTheFailureHandler) {
+  TempDir dir;
+  SetupSession count;
+  count.run("C\nQ\nC\nQ\n");
+  long operations = count.p.files.operations();
+  ASSERT_GT(operations, 0);
+  for (long n = 1; n <= operations; ++n) {
+    TempDir each;
+    SetupSession s;
+    s.p.files.failAt(n);
+    EXPECT_EQ(s.run("C\nQ\nC\nQ\n"), kExitFailure) << n;
+    EXPECT_EQ(s.screens.now.line(1), std::string(kFailureText)) << n;
+    EXPECT_EQ(s.screens.now.line(2), s.p.files.failed() + ": injected fault") << n;
+  }
+}
+
+}  // namespace
+}  // namespace qrb::test

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "setup/setup_session.h"
+
+namespace qrb::test {
+namespace {
+
+TEST(SetupMenuTest, MainMenuCellByCell) {
+  TempDir dir;
+  SetupSession s;
+  EXPECT_EQ(s.run(""), kExitOk);
+  const ScreenBuffer& menu = s.lastScreen();
+  expectCells(menu, 1, 1, "QRB-IBBS Setup Utility v2.0.2", std::string(29, '7'));
+  EXPECT_EQ(menu.line(2), "");
+  // The first "(" shows in the title's grey; the other brackets are green.
+  expectCells(menu, 3, 1, "(C) Configure QRB-IBBS", "7b2" + std::string(19, 'a'));
+  expectCells(menu, 4, 1, "(N) Nodelist Compiler", "2b2" + std::string(18, 'a'));
+  expectCells(menu, 5, 1, "(Q) Quit Setup", "2f2" + std::string(11, 'a'));
+  EXPECT_EQ(menu.line(6), "");
+  EXPECT_EQ(menu.line(7), "");
+  expectCells(menu, 8, 1, "Option:" + std::string(33, ' '), std::string(40, 'e'));
+  EXPECT_EQ(menu.cursorRow(), 8);
+  EXPECT_EQ(menu.cursorColumn(), 8);
+  EXPECT_EQ(menu.foreground(), 15);
+  for (int row = 9; row <= 25; ++row) EXPECT_EQ(menu.line(row), "") << row;
+}
+
+TEST(SetupMenuTest, QuitClearsToGreyAndTouchesNoFile) {
+  for (const char* keys : {"Q", "q", "xz\n\n9Q", ""}) {
+    TempDir dir;
+    SetupSession s;
+    EXPECT_EQ(s.run(keys), kExitOk) << keys;
+    EXPECT_EQ(s.p.keys.rest(), "") << keys;
+    // Stray keys are ignored: the menu is drawn once and cleared once by Quit.
+    EXPECT_EQ(s.clears(), 3) << keys;
+    EXPECT_EQ(s.screens.now.line(1), "");
+    EXPECT_EQ(s.screens.now.foreground(), 7);
+    EXPECT_TRUE(listNames(".").empty()) << keys;
+  }
+}
+
+TEST(SetupMenuTest, LowerCaseLettersChooseLikeUpperCase) {
+  TempDir dir;
+  SetupSession s;
+  s.run("c");
+  EXPECT_EQ(s.lastScreen().line(1), "QRB-IBBS Configuration Menu.");
+  SetupSession n;
+  n.run("n");
+  EXPECT_EQ(n.lastScreen().line(2), "No configuration saved yet - use (C) first");
+}
+
+// Each of the editor and the compiler comes back to a freshly drawn main menu.
+TEST(SetupMenuTest, EditorAndCompilerReturnToTheMainMenu) {
+  TempDir dir;
+  SetupSession s;
+  EXPECT_EQ(s.run("C\nX\nN\n \n"), kExitOk);
+  EXPECT_EQ(s.lastScreen().line(1), "QRB-IBBS Setup Utility v2.0.2");
+  EXPECT_EQ(s.lastScreen().cursorRow(), 8);
+  EXPECT_EQ(s.lastScreen().cursorColumn(), 8);
+}
+
+// Piped keys that run out while the editor waits end the run like Quit: nothing typed
+// so far is saved.
+TEST(SetupMenuTest, EndOfInputInTheEditorQuitsWithoutSaving) {
+  for (const char* keys : {"C", "C\nA\n9:9/9\n", "C\nK\nSmith, John\n", "C\nL\nHalf a line"}) {
+    TempDir dir;
+    SetupSession s;
+    EXPECT_EQ(s.run(keys), kExitOk) << keys;
+    EXPECT_EQ(readFile("QRB-IBBS.CFG"), "") << keys;
+    EXPECT_EQ(s.screens.now.line(1), "");
+    EXPECT_EQ(s.screens.now.foreground(), 7);
+  }
+}
+
+}  // namespace
+}  // namespace qrb::test

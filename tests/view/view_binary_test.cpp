@@ -1,0 +1,57 @@
+// End-to-end: the built qrb-view on files written the way the program writes them.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include "exchange/score_record.h"
+#include "support/test_board.h"
+
+namespace qrb::test {
+namespace {
+
+#ifdef QRB_VIEW_BINARY
+
+struct ViewRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+ViewRun runView(const std::string& arguments) {
+  std::string command = std::string("'") + QRB_VIEW_BINARY + "' " + arguments + " >view.out 2>view.err";
+  int raw = std::system(command.c_str());
+  ViewRun run;
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.out = readFile("view.out");
+  run.err = readFile("view.err");
+  return run;
+}
+
+TEST(ViewBinaryTest, ShowsFilesAndReportsTheDamagedOne) {
+  TempDir dir;
+  makeBoardFolders(".");
+  saveConfig(boardConfig(".", BoardSettings{}));
+  writeFile("game/TOP-IBBS.DAT", ScoreRecord{"", "Test Board", "Ann", 1200}.toBytes());
+  writeFile("game/QUORBA.IBT", ScoreRecord{"", "Test Board", "Ann", 1200}.toBytes() + "cut");
+
+  ViewRun run = runView("QRB-IBBS.CFG game/TOP-IBBS.DAT game/QUORBA.IBT");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out.find("QRB-IBBS.CFG: the configuration, node 1:234/5\n"), 0u) << run.out;
+  EXPECT_NE(run.out.find("game/TOP-IBBS.DAT: the league list the game shows, 1 record\n"), std::string::npos);
+  EXPECT_NE(run.out.find("  1             Test Board  Ann           1200\n"), std::string::npos) << run.out;
+  EXPECT_EQ(run.err, "qrb-view: game/QUORBA.IBT: 3 bytes follow the last whole 74-byte record (the file is cut short or damaged)\n");
+
+  run = runView("--json game/TOP-IBBS.DAT");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out.find("{\n  \"file\": \"game/TOP-IBBS.DAT\",\n  \"kind\": \"topList\","), 0u) << run.out;
+
+  run = runView("");
+  EXPECT_EQ(run.status, 2);
+}
+
+#endif
+
+}  // namespace
+}  // namespace qrb::test

@@ -305,22 +305,10 @@ done
 
 # ---- the league list ----------------------------------------------------------------
 say ""
-say "The league list every board's game shows ($(root "$coordinator")/game/TOP-IBBS.DAT):"
-if [[ -x $viewer ]]; then
-  "$viewer" "$(root "$coordinator")/game/TOP-IBBS.DAT" || fail "qrb-view cannot show TOP-IBBS.DAT"
-else
-  perl -e '
-    open(my $h, "<:raw", $ARGV[0]) or die; local $/; my $l = <$h>;
-    my $t = sub { my $s = shift; $s =~ s/ +$//; $s };
-    printf "%-6s %-35s %-25s %11s\n", "Place", "Player", "Board", "Score";
-    for my $k (0 .. 9) {
-      my $r = substr($l, $k * 74, 74);
-      my $s = unpack("l<", substr($r, 70, 4));
-      printf "%-6d %-35s %-25s %11d\n", $k + 1, $t->(substr($r, 35, 35)), $t->(substr($r, 10, 25)), $s if $s > 0;
-    }
-    my $r = substr($l, 740, 74);
-    printf "All-time high score: %s of %s, %d\n", $t->(substr($r, 35, 35)), $t->(substr($r, 10, 25)),
-      unpack("l<", substr($r, 70, 4));' "$(root "$coordinator")/game/TOP-IBBS.DAT"
-fi
+if [[ -x $viewer ]]; then how="read by qrb-view"; else how="read from the file"; fi
+say "The league list every board's game shows ($(root "$coordinator")/game/TOP-IBBS.DAT, $how):"
+"$repo/scripts/league-table.pl" "$(root "$coordinator")/game/TOP-IBBS.DAT" "$viewer" ||
+  fail "cannot show the league list"
 say ""
 say "All boards agree: every TOP-IBBS.DAT equals the ranking computed from the boards' local lists."
+say "The boards stay in $dir: each board's files, its qrb-ibbs log in log/, its mailers in mailer/."

@@ -93,6 +93,8 @@ finish() {
   ((status == 0)) || echo "league-demo: the boards stay in $dir (program output in */log, mailers in */mailer)" >&2
 }
 trap finish EXIT
+trap "exit 130" INT
+trap "exit 143" TERM
 
 net=100
 coordinator=1

@@ -172,6 +172,8 @@ mailers_write_configs() {
     echo "inbound-nonsecure $dir/insecure"
     echo "temp-inbound $dir/partial"
     echo "send-if-pwd"
+    echo "timeout 30s"
+    echo "connect-timeout 10s"
     echo "remove-try-files"
     echo "kill-dup-partial-files"
   } >"$bk" || return 1
@@ -347,7 +349,7 @@ mailers_start() {
 
 mailers_scan() {
   local dir=$1
-  if ! crashmail SETTINGS "$dir/crashmail.prefs" SCAN </dev/null >>"$dir/crashmail.out" 2>&1; then
+  if ! timeout 60 crashmail SETTINGS "$dir/crashmail.prefs" SCAN </dev/null >>"$dir/crashmail.out" 2>&1; then
     mailers_fail "crashmail SCAN failed for $dir; its output ends:"
     tail -n 5 "$dir/crashmail.out" >&2
     return 1
@@ -356,7 +358,7 @@ mailers_scan() {
 
 mailers_toss() {
   local dir=$1
-  if ! crashmail SETTINGS "$dir/crashmail.prefs" TOSS </dev/null >>"$dir/crashmail.out" 2>&1; then
+  if ! timeout 60 crashmail SETTINGS "$dir/crashmail.prefs" TOSS </dev/null >>"$dir/crashmail.out" 2>&1; then
     mailers_fail "crashmail TOSS failed for $dir; its output ends:"
     tail -n 5 "$dir/crashmail.out" >&2
     return 1

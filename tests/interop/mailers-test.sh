@@ -40,6 +40,8 @@ finish() {
   fi
 }
 trap finish EXIT
+trap "exit 130" INT
+trap "exit 143" TERM
 
 password=$(od -An -N4 -tx4 /dev/urandom | tr -d ' \n')
 node_addr=1:234/5

@@ -182,7 +182,7 @@ say "  every board configured by qrb-ibbs -SETUP; the co-ordinator's node list c
 # Mailers: a port per board, a password per link, configurations from each board's own
 # settings (its address, folders and route-to address; the co-ordinator's node list).
 declare -A port password
-for b in "${boards[@]}"; do port[$b]=$(mailers_free_port) || fail "no free port"; done
+for b in "${boards[@]}"; do mailers_free_port "port[$b]" || fail "no free port"; done
 for b in "${nodes[@]}"; do password[$b]=$(od -An -N4 -tx4 /dev/urandom | tr -d ' \n'); done
 peers_of() {
   local b=$1 a n

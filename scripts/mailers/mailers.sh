@@ -16,7 +16,8 @@
 #
 # Functions (each prints a plain reason on stderr and returns non-zero on failure):
 #   mailers_need_tools                   install crashmail and binkd when missing
-#   mailers_free_port                    print a free TCP port of 127.0.0.1
+#   mailers_free_port VAR                set VAR to a free TCP port of 127.0.0.1, one not
+#                                        handed out before in this shell
 #   mailers_write_configs MAILER_DIR OWN_ADDR PORT NETMAIL DATA INBOUND PEER...
 #   mailers_configure_board MAILER_DIR IBBS_DIR PORT PEER...   (settings from IBBS_DIR/QRB-IBBS.CFG,
 #                                        folders found as qrb-ibbs finds them: mailers_resolve_folder)
@@ -31,11 +32,14 @@
 #   mailers_clean_data IBBS_DIR [AGE]    delete sent packets from the data folder
 #   mailers_cfg_text IBBS_DIR FIELD      print a field of QRB-IBBS.CFG (own, route, game, ibbs,
 #                                        data, netmail, inbound, log, sysop, bbs)
+#   mailers_resolve_folder IBBS_DIR PATH print the host folder qrb-ibbs opens for PATH
 #
 # What the tools do with qrb-ibbs's traffic (crashmail 1.7, binkd 1.1a):
 # - crashmail opens stored messages only as lower-case N.msg, and never exports 1.msg
 #   (it keeps that number for its highwater mark even with MSG_HIGHWATER off, which
 #   is left off here so every message is looked at on every scan).
+# - An attached file that does not open (a wrong path, or a path in the wrong case) is
+#   dropped without a word: crashmail sends and deletes the message without the file.
 # - It takes the zones from the INTL line, not from the header. ALLOWKILLSENT makes it
 #   delete a KillSent message once exported; it copies the attached file into
 #   packets/ and lists the copy as "^path" in a .dlo flow file, so binkd deletes the
@@ -84,15 +88,16 @@ mailers_port_in_use() {
 }
 
 mailers_free_port() {
-  local port tries=0 taken
-  while ((tries++ < 200)); do
-    port=$((20000 + (RANDOM * 32768 + RANDOM) % 40000))
-    taken=0
-    for p in "${MAILERS_PORTS[@]}"; do [[ $p == "$port" ]] && taken=1; done
-    ((taken)) && continue
-    mailers_port_in_use "$port" && continue
-    MAILERS_PORTS+=("$port")
-    echo "$port"
+  # Names of its own that no caller passes as VAR.
+  local _mfp_var=$1 _mfp_port _mfp_tries=0 _mfp_taken _mfp_p
+  while ((_mfp_tries++ < 200)); do
+    _mfp_port=$((20000 + (RANDOM * 32768 + RANDOM) % 40000))
+    _mfp_taken=0
+    for _mfp_p in "${MAILERS_PORTS[@]}"; do [[ $_mfp_p == "$_mfp_port" ]] && _mfp_taken=1; done
+    ((_mfp_taken)) && continue
+    mailers_port_in_use "$_mfp_port" && continue
+    MAILERS_PORTS+=("$_mfp_port")
+    printf -v "$_mfp_var" '%s' "$_mfp_port"
     return 0
   done
   mailers_fail "no free TCP port found on 127.0.0.1"

@@ -56,7 +56,7 @@ done
 "$here/write-board-config.pl" "$hub/ibbs/QRB-IBBS.CFG" own=$hub_addr route=$hub_addr \
   root="$hub" bbs="Hub Board" coordinator=1 || fail "cannot write the co-ordinator's configuration"
 
-node_port=$(mailers_free_port) && hub_port=$(mailers_free_port) || fail "no free ports"
+mailers_free_port node_port && mailers_free_port hub_port || fail "no free ports"
 mailers_configure_board "$node/mailer" "$node/ibbs" "$node_port" "$hub_addr,$hub_port,$password" ||
   fail "cannot configure the node's mailers"
 mailers_configure_board "$hub/mailer" "$hub/ibbs" "$hub_port" "$node_addr,$node_port,$password" ||

@@ -6,8 +6,9 @@
 #      the other board's inbound, with a .pkt that the other board's crashmail TOSS takes.
 #   2. A node's -IBBSOUT: its QRI packet and netmail are carried the same way to the
 #      co-ordinator's inbound, byte-identical.
-#   3. The way back: a QRO packet for the node, attached on the co-ordinator's side, is
-#      carried to the node, whose -IBBSIN installs it as TOP-IBBS.DAT.
+#   3. The way back: the co-ordinator's -IBBSIN files that packet, its -IBBSOUT sends the
+#      ranked list as a QRO packet, carried the same way to the node, whose -IBBSIN
+#      installs it as TOP-IBBS.DAT.
 # Usage: tests/interop/mailers-test.sh [QRB_IBBS_BINARY]   (default build/qrb-ibbs)
 # Installs crashmail and binkd when missing (needs root then). Every daemon it starts is
 # stopped by its PID on exit. Exit status 0 when every check holds.
@@ -56,6 +57,7 @@ done
 "$here/write-board-config.pl" "$hub/ibbs/QRB-IBBS.CFG" own=$hub_addr route=$hub_addr \
   root="$hub" bbs="Hub Board" coordinator=1 || fail "cannot write the co-ordinator's configuration"
 
+node_port= hub_port=
 mailers_free_port node_port && mailers_free_port hub_port || fail "no free ports"
 mailers_configure_board "$node/mailer" "$node/ibbs" "$node_port" "$hub_addr,$hub_port,$password" ||
   fail "cannot configure the node's mailers"
@@ -131,19 +133,28 @@ step "the node wrote $(basename "$packet") and $(basename "$msg")"
 cp "$packet" "$work/node-packet"
 carry "$node" "$hub" $hub_addr "$msg" "$packet"
 
-step "3. a QRO packet for the node, carried back and installed by the node's -IBBSIN"
-# The co-ordinator's list for the node: the node's own three records and a high-score record.
-qro=$hub/data/QRO00005.001
-{ cat "$work/node-packet"; head -c 74 "$work/node-packet"; } >"$qro"
-hub_msg=$hub/netmail/$(($(ls "$hub/netmail" | sed 's/\.msg$//' | sort -n | tail -1) + 2)).msg
-"$here/write-stored-message.pl" "$hub_msg" "$qro" $node_addr $hub_addr || fail "cannot write the co-ordinator's message"
+step "3. the co-ordinator's -IBBSIN and -IBBSOUT; its QRO packet carried back to the node"
+# The co-ordinator's compiled node list names the node (zone, net, node, BBS name).
+perl -e 'print pack("s<3 A35", 1, 234, 5, "Node Board")' >"$hub/ibbs/QRB-NODE.DAT"
+"$repo/scripts/stand-in-game.pl" "$hub/game" "Hal Example=900" || fail "the stand-in game cannot write the hub's list"
+run_program "$hub" -IBBSIN
+[[ ! -e $hub/inbound/QRI00005.001 ]] || fail "the co-ordinator's -IBBSIN did not take in QRI00005.001"
+run_program "$hub" -IBBSOUT
+qro=$(only_file "$hub/data" 'QRO00005.*')
+(($(stat -c %s "$qro") == 11 * 74)) || fail "the co-ordinator's packet holds $(stat -c %s "$qro") bytes, not 11 records"
+# The message is the one the log names ("attached to N.MSG"); on the host it is N.msg.
+number=$(grep -ao 'attached to [0-9]*\.MSG' "$hub/log/QRB-IBBS.LOG" | tail -1 | tr -dc '0-9')
+hub_msg=$hub/netmail/$number.msg
+[[ -n $number && -f $hub_msg ]] || fail "no stored message $hub_msg for the log's last 'attached to' line"
+step "the co-ordinator wrote $(basename "$qro") and $(basename "$hub_msg")"
 cp "$qro" "$work/hub-packet"
 carry "$hub" "$node" $node_addr "$hub_msg" "$qro"
 run_program "$node" -IBBSIN
 [[ -f $node/game/TOP-IBBS.DAT ]] || fail "the node's -IBBSIN installed no TOP-IBBS.DAT"
-cmp -s "$work/hub-packet" "$node/game/TOP-IBBS.DAT" || fail "TOP-IBBS.DAT differs from the QRO packet sent"
-[[ ! -e $node/inbound/QRO00005.001 ]] || fail "the node's -IBBSIN left QRO00005.001 in its inbound"
-step "TOP-IBBS.DAT of the node equals the QRO packet of the co-ordinator"
+cmp -s "$work/hub-packet" "$node/game/TOP-IBBS.DAT" || fail "the node's TOP-IBBS.DAT differs from the QRO packet sent"
+cmp -s "$hub/game/TOP-IBBS.DAT" "$node/game/TOP-IBBS.DAT" || fail "the node's TOP-IBBS.DAT differs from the co-ordinator's"
+[[ -z $(ls -A "$node/inbound") ]] || fail "the node's inbound still holds $(ls -A "$node/inbound" | tr '\n' ' ')"
+step "TOP-IBBS.DAT of the node equals the co-ordinator's packet and its own list"
 
 mailers_stop_all
 for board in "$node" "$hub"; do

@@ -84,6 +84,8 @@ else
   [[ -z $(ls -A "$dir") ]] || fail "$dir is not empty; give a new or empty folder"
   dir=$(cd "$dir" && pwd -P)
 fi
+[[ $dir =~ ^[A-Za-z0-9/._+-]+$ ]] ||
+  fail "$dir holds characters the mailers' configurations cannot carry; use letters, digits and / . _ + -"
 # A stored message names its attached packet in at most 71 characters.
 ((${#dir} + 24 <= 71)) || fail "$dir is too long a path for the packets' names in netmail (at most 47 characters)"
 

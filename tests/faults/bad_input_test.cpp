@@ -55,8 +55,10 @@ std::vector<std::string> strayFiles(const std::string& root) {
 }
 
 // A configuration cut at every length, or followed by the bytes of another record: up
-// to the log folder's last byte it cannot be the board's, from there on it is.
-TEST(BadInputTest, ConfigurationsOfEveryLengthUpTo1012Bytes) {
+// to the log folder's last byte it cannot be the board's, from there on it is. Inbound
+// runs try every length; outbound runs every length around the edges and every seventh
+// elsewhere (two tests, so that they run side by side).
+void runConfigurationLengths(const std::string& word, bool (*tried)(size_t length)) {
   TempDir dir;
   makeBoardFolders(dir.path());
   const std::string record = boardConfig(dir.path()).bytes();
@@ -65,21 +67,26 @@ TEST(BadInputTest, ConfigurationsOfEveryLengthUpTo1012Bytes) {
   const std::string full = record + beyond;
   ASSERT_EQ(full.size(), 1012u);
 
-  int tried = 0;
+  int runs = 0;
   for (size_t length = 0; length <= full.size(); ++length) {
-    for (const char* word : {"-IBBSIN", "-IBBSOUT"}) {
-      // Outbound on a sample of lengths: every one around the edges, every seventh else.
-      if (std::string(word) == "-IBBSOUT" && !(length < 4 || (length >= 365 && length <= 440) || length % 7 == 0))
-        continue;
-      fs::remove("log/QRB-IBBS.LOG");
-      writeFile("QRB-IBBS.CFG", full.substr(0, length));
-      std::string expected = length < 2 ? "ERROR:001" : length < 430 ? "ERROR:002" : "ok";
-      EXPECT_EQ(outcome(run(word)), expected) << word << " with " << length << " bytes";
-      EXPECT_EQ(strayFiles(dir.path()), std::vector<std::string>{}) << word << " with " << length << " bytes";
-      ++tried;
-    }
+    if (!tried(length)) continue;
+    fs::remove("log/QRB-IBBS.LOG");
+    writeFile("QRB-IBBS.CFG", full.substr(0, length));
+    std::string expected = length < 2 ? "ERROR:001" : length < 430 ? "ERROR:002" : "ok";
+    EXPECT_EQ(outcome(run(word)), expected) << word << " with " << length << " bytes";
+    EXPECT_EQ(strayFiles(dir.path()), std::vector<std::string>{}) << word << " with " << length << " bytes";
+    ++runs;
   }
-  std::printf("[ faults   ] %d runs over configurations of 0 to 1,012 bytes\n", tried);
+  std::printf("[ faults   ] %s: %d configurations of 0 to 1,012 bytes tried\n", word.c_str(), runs);
+}
+
+TEST(BadInputTest, InboundOverConfigurationsOfEveryLengthUpTo1012Bytes) {
+  runConfigurationLengths("-IBBSIN", [](size_t) { return true; });
+}
+
+TEST(BadInputTest, OutboundOverConfigurationsOfLengthsUpTo1012Bytes) {
+  runConfigurationLengths(
+      "-IBBSOUT", [](size_t length) { return length < 4 || (length >= 365 && length <= 440) || length % 7 == 0; });
 }
 
 std::string serialFile(int16_t value) {

@@ -165,5 +165,28 @@ TEST_F(PosixFileSystemTest, AnExclusiveOpenFailsWhileAnotherProcessHoldsTheFile)
   files.close(h);
 }
 
+// A waiting exclusive open outlasts another process's brief hold; a plain one fails.
+TEST_F(PosixFileSystemTest, AWaitingExclusiveOpenOutlastsABriefHold) {
+  writeFile("QRB-IBBS.CFG", "");
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  pid_t child = ::fork();
+  if (child == 0) {
+    PosixFileSystem mine;
+    mine.open("QRB-IBBS.CFG", Access::Exclusive);
+    char c = 1;
+    (void)!::write(ready[1], &c, 1);
+    ::usleep(200000);
+    ::_exit(0);
+  }
+  char c;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  EXPECT_THROW(files.open("QRB-IBBS.CFG", Access::Exclusive), Failure);
+  FileSystem::Handle h = files.open("QRB-IBBS.CFG", Access::ExclusiveWait);
+  files.close(h);
+  int status;
+  ::waitpid(child, &status, 0);
+}
+
 }  // namespace
 }  // namespace qrb::test

@@ -54,18 +54,6 @@ std::string driveRoot(char letter) {
   return "/";
 }
 
-// The host path as the system calls take it. A NUL byte would end the path there, so
-// the call would reach another file than the one named (a folder "C:\\FD\\NM<NUL>X"
-// would become a file "C:/FD/NM"): such a path is refused.
-std::string systemPath(std::string host, std::string_view operation) {
-  if (host.find('\0') == std::string::npos) return host;
-  std::string shown;
-  for (char c : host) shown += c == '\0' ? std::string("^@") : std::string(1, c);
-  throw Failure(std::string(operation) + " " + shown + ": a path cannot hold a NUL byte");
-}
-
-bool holdsNul(const std::string& host) { return host.find('\0') != std::string::npos; }
-
 }  // namespace
 
 PosixFileSystem::~PosixFileSystem() {
@@ -104,7 +92,7 @@ std::string PosixFileSystem::hostPath(std::string_view path) {
 }
 
 FileSystem::Handle PosixFileSystem::open(std::string_view path, Access access) {
-  std::string host = systemPath(hostPath(path), "open");
+  std::string host = hostPath(path);
   int fd;
   do {
     fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
@@ -187,19 +175,19 @@ void PosixFileSystem::close(Handle file) {
 }
 
 void PosixFileSystem::remove(std::string_view path) {
-  std::string host = systemPath(hostPath(path), "delete");
+  std::string host = hostPath(path);
   if (::unlink(host.c_str()) != 0) throw Failure(systemReason("delete", host, errno));
 }
 
 void PosixFileSystem::rename(std::string_view from, std::string_view to) {
-  std::string a = systemPath(hostPath(from), "rename");
-  std::string b = systemPath(hostPath(to), "rename to");
+  std::string a = hostPath(from);
+  std::string b = hostPath(to);
   if (::rename(a.c_str(), b.c_str()) != 0) throw Failure(systemReason("rename " + a + " to", b, errno));
 }
 
 bool PosixFileSystem::renameNoReplace(std::string_view from, std::string_view to) {
-  std::string a = systemPath(hostPath(from), "rename");
-  std::string b = systemPath(hostPath(to), "rename to");
+  std::string a = hostPath(from);
+  std::string b = hostPath(to);
   if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno == EEXIST) return false;
   if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
@@ -215,15 +203,10 @@ bool PosixFileSystem::renameNoReplace(std::string_view from, std::string_view to
   return true;
 }
 
-// No file can have a name that holds a NUL byte.
-bool PosixFileSystem::exists(std::string_view path) {
-  std::string host = hostPath(path);
-  return !holdsNul(host) && entryExists(host);
-}
+bool PosixFileSystem::exists(std::string_view path) { return entryExists(hostPath(path)); }
 
 std::optional<std::vector<DirEntry>> PosixFileSystem::list(std::string_view directory) {
   std::string host = hostPath(directory);
-  if (holdsNul(host)) return std::nullopt;
   DIR* dir = ::opendir(host.c_str());
   if (dir == nullptr) return std::nullopt;
   std::vector<DirEntry> entries;

@@ -17,8 +17,6 @@ namespace qrb {
 //   case: the exact name when it exists, otherwise the first entry (in byte order) that
 //   equals it ignoring case, otherwise the name as written (so a new file gets the
 //   program's spelling).
-// - A path that holds a NUL byte names no file: it exists nowhere, lists as no folder,
-//   and every other operation on it is a Failure.
 class PosixFileSystem : public FileSystem {
  public:
   ~PosixFileSystem() override;

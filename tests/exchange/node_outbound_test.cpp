@@ -169,7 +169,7 @@ TEST(NodeOutboundTest, ANetmailFolderWithNulBytesFailsAtTheProbe) {
   ObservedPlatform p;
   EXPECT_EQ(p.run({"-IBBSOUT"}), kExitFailure);
   EXPECT_EQ(p.base.screen.line(1), "ERROR:031" + std::string(kFailureText));
-  EXPECT_NE(p.base.screen.line(2).find("a path cannot hold a NUL byte"), std::string::npos) << p.base.screen.line(2);
+  EXPECT_NE(p.base.screen.line(2).find("followed by a NUL byte"), std::string::npos) << p.base.screen.line(2);
   EXPECT_FALSE(fileExists(b.dir.path() + "/net"));
   EXPECT_TRUE(fileExists(b.game("QUORBA.PLK")));
 }

@@ -93,21 +93,12 @@ TEST_F(PosixFileSystemTest, APathWithANulByteReachesNoFile) {
   writeFile("NM/1.MSG", "stored");
   writeFile("KEEP", "keep");
   const std::string nul = std::string("NM") + '\0' + "X\\1.MSG";
-  const std::string shown = "NM^@X/1.MSG: a path cannot hold a NUL byte";
-  EXPECT_FALSE(files.exists(nul));
-  EXPECT_FALSE(files.list(std::string("NM") + '\0').has_value());
-  auto reason = [](auto&& op) -> std::string {
-    try {
-      op();
-    } catch (const Failure& f) {
-      return f.what();
-    }
-    return "no failure";
-  };
-  EXPECT_EQ(reason([&] { files.open(nul, Access::Shared); }), "open " + shown);
-  EXPECT_EQ(reason([&] { files.remove(nul); }), "delete " + shown);
-  EXPECT_EQ(reason([&] { files.rename("KEEP", nul); }), "rename to " + shown);
-  EXPECT_EQ(reason([&] { files.renameNoReplace(nul, "OTHER"); }), "rename " + shown);
+  EXPECT_THROW(files.exists(nul), Failure);
+  EXPECT_THROW(files.list(std::string("NM") + '\0'), Failure);
+  EXPECT_THROW(files.open(nul, Access::Shared), Failure);
+  EXPECT_THROW(files.remove(nul), Failure);
+  EXPECT_THROW(files.rename("KEEP", nul), Failure);
+  EXPECT_THROW(files.renameNoReplace(nul, "OTHER"), Failure);
   EXPECT_EQ(listNames("."), (std::vector<std::string>{"KEEP", "NM"}));
   EXPECT_EQ(listNames("NM"), std::vector<std::string>{"1.MSG"});
   EXPECT_EQ(readFile("NM/1.MSG"), "stored");

@@ -52,6 +52,9 @@ int main(int argc, char** argv) {
   seed("config_run_fuzz", "coordinator.cfg", hub.bytes());
   seed("config_run_fuzz", "crash.cfg", crash.bytes());
   seed("config_run_fuzz", "cut.cfg", node.bytes().substr(0, 480));
+  ConfigRecord nulFolder = node;
+  nulFolder.setText(config::netmailDirectory, std::string("C:\\QRB\\IB") + std::string(3, '\0') + ">");
+  seed("config_run_fuzz", "nul-netmail.cfg", nulFolder.bytes());
   seed("config_run_fuzz", "long.cfg", hub.bytes() + std::string(506, 'x'));
 
   seed("parse_address_fuzz", "run", "1:234/5\n1:234/1\n");

@@ -149,9 +149,9 @@ void FixedListing::run(std::string_view commandLine) {
   if (line.rfind("dir /w ", 0) != 0 || redirect == std::string::npos) {
     throw Failure("command refused: \"" + line + "\"");
   }
-  std::string spec = line.substr(7, redirect - 7);
+  std::string listed = line.substr(7, redirect - 7);
   for (const auto& [pattern, listing] : listings_) {
-    if (spec.size() >= pattern.size() && spec.compare(spec.size() - pattern.size(), pattern.size(), pattern) == 0) {
+    if (listed.size() >= pattern.size() && listed.compare(listed.size() - pattern.size(), pattern.size(), pattern) == 0) {
       replaceWholeFile(files_, line.substr(redirect + 2), listing);
       return;
     }

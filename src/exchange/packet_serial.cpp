@@ -8,9 +8,12 @@ namespace qrb {
 std::string nextPacketSerial(RunState& state) {
   RecordFile file(state.io.files, kPacketSerialName, 2, Access::Shared);
   int16_t v = readInt16(file.read(1), 0);
-  if (v <= 0 || v == 999) v = 0;
-  // The counter is 16-bit: an outside edit to 32767 advances to -32768.
-  v = static_cast<int16_t>(static_cast<uint16_t>(v) + 1u);
+  // A counter outside 1 to 998 (999 used last, or a file edited or damaged outside the
+  // program) starts again at 001: a serial of four or more characters would make a
+  // packet name that is no DOS 8.3 name, which no listing of the receiver shows, so the
+  // packet would never be taken in.
+  if (v <= 0 || v >= 999) v = 0;
+  ++v;
   std::string bytes(2, '\0');
   writeInt16(bytes, 0, v);
   file.write(1, bytes);

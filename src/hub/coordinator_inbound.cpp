@@ -35,11 +35,13 @@ void setNewsFlag(RunState& state) {
   flag.close();
 }
 
-// Files the packet at `path` for the matched node, or refuses it when the packet names
-// another board. A missing or empty packet is deleted.
-void takePacket(RunState& state, std::string_view name, const std::string& path, const NodeRecord& node) {
+// Files the packet `name` of the inbound folder for the matched node, or refuses it
+// when it names another board. A missing or empty packet is deleted.
+void takePacket(RunState& state, std::string_view name, const std::string& inbound, const NodeRecord& node) {
   FileSystem& files = state.io.files;
   setCheckpoint(state, "ERROR:008");
+  // The inbound folder is matched on the host once for the packet's opens and deletion.
+  const std::string path = joinPath(resolvedFolder(files, inbound), name);
   RecordFile packet(files, path, kScoreRecordLength, Access::Default);
   if (packet.length() < 2) {
     packet.close();
@@ -83,8 +85,7 @@ std::optional<int16_t> stemNode(std::string_view name) {
 void coordinatorInboundPacket(RunState& state, std::string_view u, size_t p) {
   const std::string_view name = candidateName(u, p);
   const int16_t ownNode = state.config.int16At(config::node);
-  // The inbound folder is matched on the host once for the packet's opens and deletion.
-  const std::string inbound = resolvedFolder(state.io.files, state.config.text(config::inboundDirectory));
+  const std::string inbound = state.config.text(config::inboundDirectory);
 
   showMode(state, " CO-ORDINATOR INBOUND ", 28);
   showStep(state, kGlobalRow, kBrightWhite, "Scanning");
@@ -101,7 +102,8 @@ void coordinatorInboundPacket(RunState& state, std::string_view u, size_t p) {
     if (node != claimed) continue;
     // Every node record that matches takes its turn: a packet filed at the first finds
     // itself gone at the next.
-    takePacket(state, name, joinOutsideName(inbound, name), NodeRecord::fromBytes(bytes));
+    joinOutsideName(inbound, name);  // a name that would leave the folder is refused here
+    takePacket(state, name, inbound, NodeRecord::fromBytes(bytes));
   }
   showStep(state, kDatabaseRow, kYellow, "Completed");
   nodes.close();

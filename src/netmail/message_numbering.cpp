@@ -16,6 +16,7 @@ namespace qrb {
 namespace {
 
 constexpr const char* kProbeName = "0.MSG";
+constexpr int kProbeLength = 5;
 constexpr const char* kListingName = "QRB-MSG.DAT";
 constexpr const char* kPiecesName = "QRB-MSG.TMP";
 constexpr int kPieceLength = 12;
@@ -35,6 +36,17 @@ std::vector<std::string> namesOf(std::string_view line) {
     i = end;
   }
   return names;
+}
+
+// A 0.MSG that only a run of ours can have left: empty (created, then stopped) or the
+// probe's five asterisks. A stored message is never that short.
+bool isLeftoverProbe(FileSystem& files, const std::string& probe) {
+  RecordFile file(files, probe, kProbeLength, Access::Default);
+  const int64_t length = file.length();
+  bool ours = length <= kProbeLength &&
+              file.readBytes(0, static_cast<size_t>(length)) == std::string(static_cast<size_t>(length), '*');
+  file.close();
+  return ours;
 }
 
 bool endsWithMsg(std::string_view name) { return name.size() >= 4 && name.substr(name.size() - 4) == ".MSG"; }
@@ -83,11 +95,12 @@ void nextMessageNumber(RunState& state) {
   const std::string probe = joinPath(folder, kProbeName);
 
   // The probe shows that the folder can be written and gives the listing a name. A
-  // 0.MSG that is already there is left alone: it may be a stored message.
+  // 0.MSG that is already there is left alone, it may be a stored message, unless it is
+  // the probe of a run that was stopped before it could delete it.
   setCheckpoint(state, "ERROR:031");
-  bool ownProbe = !files.exists(probe);
+  bool ownProbe = !files.exists(probe) || isLeftoverProbe(files, probe);
   if (ownProbe) {
-    RecordFile file(files, probe, 5, Access::Default);
+    RecordFile file(files, probe, kProbeLength, Access::Default);
     file.write(1, "*****");
     file.close();
   }

@@ -62,9 +62,6 @@ void sendPacketNetmail(RunState& state, std::string_view packetName, int nameNod
   const std::string netmail = netmailFolder(state);
   const std::string name = writeNodeIntoName(packetName, nameNode);
   const std::string packetPath = joinPath(dataFolder, name);
-  // Both folders are matched on the host once for this packet and its message.
-  const std::string dataHost = resolvedFolder(files, dataFolder);
-  const std::string netmailHost = resolvedFolder(files, netmail);
 
   // The packet is written whole: a stale file of the same name is replaced.
   setCheckpoint(state, "ERROR:027");
@@ -72,7 +69,8 @@ void sendPacketNetmail(RunState& state, std::string_view packetName, int nameNod
   std::string records = work.readBytes(0, static_cast<size_t>(work.count() * kScoreRecordLength));
   work.close();
   setCheckpoint(state, "ERROR:028");
-  replaceWholeFile(files, joinPath(dataHost, name), records);
+  // Each folder is matched on the host once for all the steps on its files.
+  replaceWholeFile(files, joinPath(resolvedFolder(files, dataFolder), name), records);
 
   setCheckpoint(state, "ERROR:029");
   const FtnAddress to = roundAddress(destination, destinationText);
@@ -90,6 +88,7 @@ void sendPacketNetmail(RunState& state, std::string_view packetName, int nameNod
   header.origZone = config.int16At(config::zone);
   header.attribute = config.flagOn(config::attachFlag) ? kCrashAttribute : kHoldAttribute;
 
+  const std::string netmailHost = resolvedFolder(files, netmail);
   advanceToFreeNumber(state, netmailHost);
   const std::string unfinished = joinPath(netmailHost, kUnfinishedMessageName);
   if (files.exists(unfinished)) files.remove(unfinished);  // left by a run that failed

@@ -42,6 +42,8 @@ void AnsiConsole::endLine() {
   flush();
 }
 
+void AnsiConsole::eraseLeft() { emit("\b \b"); }
+
 void AnsiConsole::emit(std::string_view bytes) {
   pending_.append(bytes);
   if (pending_.size() > 4096) flush();

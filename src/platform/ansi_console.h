@@ -16,6 +16,7 @@ class AnsiConsole : public Console {
   void setColour(int foreground, int background) override;
   void write(std::string_view text) override;
   void endLine() override;
+  void eraseLeft() override;
   // Sends what is buffered to the terminal.
   void flush() override;
 

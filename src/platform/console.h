@@ -23,6 +23,8 @@ class Console {
   virtual void endLine() = 0;
   // Shows everything written so far; called before the program waits for the keyboard.
   virtual void flush() {}
+  // Takes back the character left of the cursor (the echo of a backspace).
+  virtual void eraseLeft() = 0;
 
   void writeLine(std::string_view text) {
     write(text);

@@ -1,6 +1,7 @@
 // FaultyFileSystem: a file system that fails its n-th operation, for fault tests.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "platform/file_system.h"
@@ -8,7 +9,9 @@
 namespace qrb {
 
 // Passes every operation to another file system and counts it (hostPath is not an
-// operation); the operation numbered failAt (from 1) throws Failure instead of running.
+// operation). The operation numbered failAt (from 1) throws Failure instead of running;
+// the operation numbered killAfter runs and then the process is killed (SIGKILL), as a
+// power cut or kill -9 would stop it.
 class FaultyFileSystem : public FileSystem {
  public:
   explicit FaultyFileSystem(FileSystem& inner, long failAt = 0) : inner_(inner), failAt_(failAt) {}
@@ -26,15 +29,20 @@ class FaultyFileSystem : public FileSystem {
 
   long operations() const { return count_; }
   void failAt(long n) { failAt_ = n; }
-  // The operation that failed ("" when none did).
+  void killAfter(long n) { killAfter_ = n; }
+  // The operation that failed ("" when none did), with the host path it was on.
   const std::string& failed() const { return failed_; }
 
  private:
   void count(const std::string& what);
+  void afterOperation();
+  std::string pathOf(Handle file) const;
   FileSystem& inner_;
   long failAt_;
+  long killAfter_ = 0;
   long count_ = 0;
   std::string failed_;
+  std::map<Handle, std::string> paths_;
 };
 
 }  // namespace qrb

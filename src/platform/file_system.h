@@ -10,9 +10,11 @@
 namespace qrb {
 
 // How a file is shared while it is open. Exclusive holds an advisory lock, so a second
-// run that opens the same file exclusively at the same moment fails; Default and Shared
-// take no lock.
-enum class Access { Default, Shared, Exclusive };
+// run that opens the same file exclusively at the same moment fails; ExclusiveWait takes
+// the same lock but first waits up to two seconds for another program's hold to end,
+// for files that every run holds only for one read or write; Default and Shared take no
+// lock.
+enum class Access { Default, Shared, Exclusive, ExclusiveWait };
 
 struct DirEntry {
   std::string name;  // the host name, in its real case
@@ -30,7 +32,8 @@ class FileSystem {
   using Handle = int;
   virtual ~FileSystem() = default;
 
-  // The host path that a path resolves to (no file is touched).
+  // The host path that a path resolves to (no file is touched); a path that holds a NUL
+  // byte is a Failure.
   virtual std::string hostPath(std::string_view path) = 0;
   // Opens a file for reading and writing; a missing file is created empty, an existing
   // one is never truncated.

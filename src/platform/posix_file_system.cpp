@@ -114,6 +114,12 @@ std::string PosixFileSystem::hostPath(std::string_view path) { return resolve(pa
 
 // The host path of `path`; `found`, when given, tells whether an entry of that name exists.
 std::string PosixFileSystem::resolve(std::string_view path, bool* found) {
+  // The host would end the path at the NUL and so open another file than the one named
+  // (a folder text cut short in a damaged configuration): refused.
+  size_t nul = path.find('\0');
+  if (nul != std::string_view::npos) {
+    throw Failure("refused \"" + std::string(path.substr(0, nul)) + "\" followed by a NUL byte: a path holds none");
+  }
   std::string base;
   std::string_view rest = path;
   if (rest.size() >= 2 && rest[1] == ':' &&
@@ -171,11 +177,25 @@ FileSystem::Handle PosixFileSystem::open(std::string_view path, Access access) {
     ::close(fd);
     throw Failure("open " + host + ": not a regular file");
   }
-  if (access == Access::Exclusive && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    int err = errno;
-    ::close(fd);
-    if (err == EWOULDBLOCK) throw Failure("open " + host + ": in use by another program");
-    throw Failure(systemReason("lock", host, err));
+  if (access == Access::Exclusive || access == Access::ExclusiveWait) {
+    // Waiting: 400 tries 5 ms apart.
+    int tries = access == Access::ExclusiveWait ? 400 : 1;
+    int err;
+    for (;;) {
+      if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        err = 0;
+        break;
+      }
+      err = errno;
+      if (err == EINTR) continue;
+      if (err != EWOULDBLOCK || --tries == 0) break;
+      ::usleep(5000);
+    }
+    if (err != 0) {
+      ::close(fd);
+      if (err == EWOULDBLOCK) throw Failure("open " + host + ": in use by another program");
+      throw Failure(systemReason("lock", host, err));
+    }
   }
   open_[fd] = host;
   return fd;

@@ -16,9 +16,9 @@ namespace qrb {
 // - "\" and "/" both separate components. Every component resolves without regard to
 //   case: the exact name when it exists, otherwise the name in upper case, otherwise in
 //   lower case, otherwise the first entry (in byte order) that equals it ignoring case,
-//   otherwise the name as written (so a new file gets the program's spelling). The program's own scratch names (kScratchPrefix) resolve only
-//   as written. Nothing is remembered from one call to the next: every call sees the
-//   folders as they are.
+//   otherwise the name as written (so a new file gets the program's spelling). The
+//   program's own scratch names (kScratchPrefix) resolve only as written. Nothing is
+//   remembered from one call to the next: every call sees the folders as they are.
 class PosixFileSystem : public FileSystem {
  public:
   ~PosixFileSystem() override;

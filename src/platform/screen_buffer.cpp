@@ -42,6 +42,12 @@ void ScreenBuffer::endLine() {
   }
 }
 
+void ScreenBuffer::eraseLeft() {
+  if (column_ == 1) return;
+  --column_;
+  cells_[row_ - 1][column_ - 1] = Cell{' ', foreground_, background_};
+}
+
 void ScreenBuffer::scroll() {
   for (int r = 1; r < kScreenRows; ++r) cells_[r - 1] = cells_[r];
   cells_[kScreenRows - 1].fill(Cell{' ', foreground_, background_});

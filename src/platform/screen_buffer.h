@@ -22,6 +22,7 @@ class ScreenBuffer : public Console {
   void setColour(int foreground, int background) override;
   void write(std::string_view text) override;
   void endLine() override;
+  void eraseLeft() override;
 
   const Cell& cell(int row, int column) const;
   // The characters of a row from a column on, `length` of them (to the end by default).

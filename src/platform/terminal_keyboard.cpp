@@ -119,7 +119,7 @@ std::string TerminalKeyboard::readLine(Console& echo) {
     if (terminal_ && (c == '\x7f' || c == '\b')) {
       if (!line.empty()) {
         line.pop_back();
-        echo.write("\b \b");
+        echo.eraseLeft();
         echo.flush();
       }
       continue;

@@ -57,7 +57,7 @@ std::optional<std::string> compilePairs(RunState& state, const std::vector<std::
 
 // The IBBS folder of the saved configuration, or nothing when none is saved yet.
 std::optional<std::string> configuredIbbsFolder(RunState& state) {
-  RecordFile cfg(state.io.files, kConfigFileName, kConfigRecordLength, Access::Exclusive);
+  RecordFile cfg(state.io.files, kConfigFileName, kConfigRecordLength, Access::ExclusiveWait);
   if (cfg.length() < 2) {
     cfg.close();
     return std::nullopt;

@@ -40,7 +40,7 @@ bool saveConfig(RunState& state, const WorkingConfig& working) {
   record.setInt16(config::net, roundToInt16(numbers.net, "own address net"));
   record.setInt16(config::node, roundToInt16(numbers.node, "own address node"));
 
-  RecordFile file(state.io.files, kConfigFileName, kConfigRecordLength, Access::Exclusive);
+  RecordFile file(state.io.files, kConfigFileName, kConfigRecordLength, Access::ExclusiveWait);
   file.write(1, record.bytes());
   file.close();
   return true;

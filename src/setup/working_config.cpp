@@ -29,7 +29,7 @@ int configTextIndex(char letter) {
 
 WorkingConfig loadWorkingConfig(RunState& state) {
   WorkingConfig working;
-  RecordFile file(state.io.files, kConfigFileName, kConfigRecordLength, Access::Exclusive);
+  RecordFile file(state.io.files, kConfigFileName, kConfigRecordLength, Access::ExclusiveWait);
   if (file.length() < 2) {
     file.close();
     for (size_t i = 0; i < kConfigTexts.size(); ++i) working.texts[i] = kConfigTexts[i].defaultValue;

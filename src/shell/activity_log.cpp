@@ -35,8 +35,20 @@ void writeText(RunState& state, std::string_view text) {
 void openLog(RunState& state) {
   setCheckpoint(state, "ERROR:002");
   FileSystem& files = state.io.files;
-  state.log.handle = files.open(joinPath(state.settings.logDirectory, kLogFileName), Access::Exclusive);
-  state.log.writePosition = files.length(*state.log.handle);
+  FileSystem::Handle log = files.open(joinPath(state.settings.logDirectory, kLogFileName), Access::Exclusive);
+  // The log counts as open only once its end is known: the failure handler must append
+  // to it, never write over its first lines.
+  try {
+    state.log.writePosition = files.length(log);
+  } catch (...) {
+    try {
+      files.close(log);
+    } catch (...) {
+      // The failure already on its way is the one to report.
+    }
+    throw;
+  }
+  state.log.handle = log;
   if (state.log.writePosition < 2) {
     DateTime now = state.io.clock.now();
     writeText(state, " << QRB_IBBS v2.0.2 Log Created on " + dateText(now) + " at " + timeText(now) + " >>" +

@@ -46,7 +46,9 @@ void ConfigRecord::setInt16(int offset, int16_t value) {
 void loadConfig(RunState& state) {
   setCheckpoint(state, "ERROR:001");
   FileSystem& files = state.io.files;
-  RecordFile file(files, kConfigFileName, kConfigRecordLength, Access::Exclusive);
+  // Held for one read only; a run started at the same moment waits for it, so that it is
+  // the log that tells the two runs apart ("ERROR:002"), not a configuration that seems bad.
+  RecordFile file(files, kConfigFileName, kConfigRecordLength, Access::ExclusiveWait);
   int64_t length = file.length();
   if (length < 2) {
     file.close();

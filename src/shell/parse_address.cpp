@@ -1,6 +1,7 @@
 #include "shell/parse_address.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "platform/failure.h"
 #include "shell/run_state.h"
@@ -69,8 +70,11 @@ void parseAddress(RunState& state, std::string_view text, AddressNumbers& number
 int16_t roundToInt16(double value, std::string_view what) {
   double rounded = std::nearbyint(value);  // the default rounding sends halves to even
   if (!(rounded >= -32768 && rounded <= 32767)) {
-    throw Failure(std::string(what) + ": " + std::to_string(static_cast<long long>(rounded)) +
-                  " does not fit a 16-bit number");
+    // The number is shown as printf gives it: a text of any length of digits may have
+    // read as a value beyond every integer type, or as infinity.
+    char shown[400];
+    std::snprintf(shown, sizeof shown, "%.0f", rounded);
+    throw Failure(std::string(what) + ": " + shown + " does not fit a 16-bit number");
   }
   return static_cast<int16_t>(rounded);
 }

@@ -156,6 +156,24 @@ TEST(NodeOutboundTest, AFailedRunKeepsTheFlagSetAndNamesItsStep) {
   }
 }
 
+TEST(NodeOutboundTest, ANetmailFolderWithNulBytesFailsAtTheProbe) {
+  // A damaged configuration: the netmail text ends in NUL bytes. The system would cut
+  // the path at the first NUL and write the probe and the message as the file "net",
+  // and every message number would then seem taken, for ever.
+  OutboundBoard b;
+  ConfigRecord r = boardConfig(b.dir.path());
+  r.setText(config::netmailDirectory, b.dir.path() + "/net" + std::string(3, '\0') + ">");
+  saveConfig(r);
+  b.setNews();
+  writeFile(b.game("QUORBA.IBT"), localList());
+  ObservedPlatform p;
+  EXPECT_EQ(p.run({"-IBBSOUT"}), kExitFailure);
+  EXPECT_EQ(p.base.screen.line(1), "ERROR:031" + std::string(kFailureText));
+  EXPECT_NE(p.base.screen.line(2).find("followed by a NUL byte"), std::string::npos) << p.base.screen.line(2);
+  EXPECT_FALSE(fileExists(b.dir.path() + "/net"));
+  EXPECT_TRUE(fileExists(b.game("QUORBA.PLK")));
+}
+
 TEST(NodeOutboundTest, BuiltProgramWritesPacketAndMessage) {
   OutboundBoard b;
   b.setNews();

@@ -12,7 +12,7 @@ std::string int16Bytes(int16_t v) {
   return b;
 }
 
-TEST(PacketSerialTest, AdvancesAndWrapsAsA16BitCounter) {
+TEST(PacketSerialTest, AdvancesFrom001To999AndStartsAgain) {
   struct Case {
     const char* stored;  // nullptr: no PACKET.CTL
     int16_t value;
@@ -22,7 +22,10 @@ TEST(PacketSerialTest, AdvancesAndWrapsAsA16BitCounter) {
       {nullptr, 0, "001", 1}, {"", 0, "001", 1},          {"v", 0, "001", 1},   {"v", 1, "002", 2},
       {"v", 8, "009", 9},     {"v", 9, "010", 10},        {"v", 42, "043", 43}, {"v", 98, "099", 99},
       {"v", 99, "100", 100},  {"v", 998, "999", 999},     {"v", 999, "001", 1}, {"v", -7, "001", 1},
-      {"v", 1500, "1501", 1501}, {"v", 32767, "-32768", -32768}, {"v", -32768, "001", 1},
+      {"v", -32768, "001", 1},
+      // Beyond 999 only by an edit or damage: the serial starts again, so the packet name
+      // stays an 8.3 name that the receiver's listing shows.
+      {"v", 1000, "001", 1}, {"v", 1500, "001", 1}, {"v", 32767, "001", 1},
   };
   for (const Case& c : cases) {
     TempDir dir;

@@ -31,6 +31,7 @@ class StepRecorder : public Console {
     column_ += static_cast<int>(text.size());
     screen_.write(text);
   }
+  void eraseLeft() override { screen_.eraseLeft(); }
   void endLine() override {
     ++row_;
     column_ = 1;

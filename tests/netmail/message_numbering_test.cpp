@@ -89,6 +89,29 @@ TEST(MessageNumberingTest, AnExistingZeroMessageIsNeitherWrittenNorDeleted) {
   EXPECT_EQ(readFile(b.netmail() + "/0.msg"), std::string(190, 'h'));
 }
 
+// A probe that a stopped run could not delete is ours, whatever its case: it is written
+// again and deleted, so no broken message stays for the mailer. Anything else is kept.
+TEST(MessageNumberingTest, AProbeLeftByAStoppedRunIsTakenAway) {
+  struct Case {
+    std::string name, bytes;
+    bool kept;
+  } cases[] = {
+      {"0.MSG", "*****", false}, {"0.msg", "", false},       {"0.MSG", "***", false},
+      {"0.MSG", "****x", true},  {"0.MSG", "******", true},  {"0.msg", std::string(190, '*'), true},
+  };
+  for (const Case& c : cases) {
+    NumberingBoard b;
+    writeFile(b.netmail() + "/" + c.name, c.bytes);
+    b.store({"3.msg"});
+    nextMessageNumber(b.state);
+    EXPECT_EQ(b.state.messageCounter, 4) << c.bytes;
+    EXPECT_EQ(fileExists(b.netmail() + "/" + c.name), c.kept) << c.bytes;
+    if (c.kept) {
+      EXPECT_EQ(readFile(b.netmail() + "/" + c.name), c.bytes);
+    }
+  }
+}
+
 TEST(MessageNumberingTest, PiecesLeftByAnInterruptedRunCountToo) {
   NumberingBoard b;
   writeFile("QRB-MSG.TMP", "500.MSG     ");

@@ -136,6 +136,23 @@ TEST_F(PosixFileSystemTest, FailuresNameTheOperationAndHostPath) {
   EXPECT_EQ(reason([&] { files.open("FOLDER", Access::Shared); }).rfind("open FOLDER:", 0), 0u);
 }
 
+TEST_F(PosixFileSystemTest, APathWithANulByteReachesNoFile) {
+  // The system would end the path at the NUL: "NM<NUL>X\\1.MSG" would be the file NM.
+  makeDirs("NM");
+  writeFile("NM/1.MSG", "stored");
+  writeFile("KEEP", "keep");
+  const std::string nul = std::string("NM") + '\0' + "X\\1.MSG";
+  EXPECT_THROW(files.exists(nul), Failure);
+  EXPECT_THROW(files.list(std::string("NM") + '\0'), Failure);
+  EXPECT_THROW(files.open(nul, Access::Shared), Failure);
+  EXPECT_THROW(files.remove(nul), Failure);
+  EXPECT_THROW(files.rename("KEEP", nul), Failure);
+  EXPECT_THROW(files.renameNoReplace(nul, "OTHER"), Failure);
+  EXPECT_EQ(listNames("."), (std::vector<std::string>{"KEEP", "NM"}));
+  EXPECT_EQ(listNames("NM"), std::vector<std::string>{"1.MSG"});
+  EXPECT_EQ(readFile("NM/1.MSG"), "stored");
+}
+
 TEST_F(PosixFileSystemTest, RenameNoReplaceRefusesATakenNameInAnyCase) {
   writeFile("new.tmp", "body");
   writeFile("12.MSG", "old");
@@ -186,6 +203,29 @@ TEST_F(PosixFileSystemTest, AnExclusiveOpenFailsWhileAnotherProcessHoldsTheFile)
   ::waitpid(child, &status, 0);
   h = files.open("QRB-IBBS.LOG", Access::Exclusive);
   files.close(h);
+}
+
+// A waiting exclusive open outlasts another process's brief hold; a plain one fails.
+TEST_F(PosixFileSystemTest, AWaitingExclusiveOpenOutlastsABriefHold) {
+  writeFile("QRB-IBBS.CFG", "");
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  pid_t child = ::fork();
+  if (child == 0) {
+    PosixFileSystem mine;
+    mine.open("QRB-IBBS.CFG", Access::Exclusive);
+    char c = 1;
+    (void)!::write(ready[1], &c, 1);
+    ::usleep(200000);
+    ::_exit(0);
+  }
+  char c;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  EXPECT_THROW(files.open("QRB-IBBS.CFG", Access::Exclusive), Failure);
+  FileSystem::Handle h = files.open("QRB-IBBS.CFG", Access::ExclusiveWait);
+  files.close(h);
+  int status;
+  ::waitpid(child, &status, 0);
 }
 
 }  // namespace

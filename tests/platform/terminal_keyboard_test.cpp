@@ -102,3 +102,22 @@ TEST(ScriptedKeyboardTest, BehavesLikePipedInput) {
 
 }  // namespace
 }  // namespace qrb::test
+
+namespace qrb::test {
+namespace {
+
+TEST(TerminalKeyboardTest, BackspaceOnATerminalTakesBackTheEchoedCharacter) {
+  int master, slave;
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  TerminalKeyboard kb(slave);
+  const char typed[] = "1:2/3x\x7f\r";
+  ASSERT_EQ(::write(master, typed, sizeof typed - 1), static_cast<ssize_t>(sizeof typed - 1));
+  ScreenBuffer screen;
+  EXPECT_EQ(kb.readLine(screen), "1:2/3");
+  EXPECT_EQ(screen.line(1), "1:2/3");
+  ::close(master);
+  ::close(slave);
+}
+
+}  // namespace
+}  // namespace qrb::test

@@ -236,7 +236,7 @@ TEST(NodelistCompilerTest, CodeStaysCurrentAfterACompile) {
   SetupSession s;
   s.p.files.failAt(count.p.files.operations() - 1);  // the write of the save
   EXPECT_EQ(s.run(keys), kExitFailure);
-  EXPECT_EQ(s.p.files.failed(), "write");
+  EXPECT_EQ(s.p.files.failed().rfind("write ", 0), 0u) << s.p.files.failed();
   EXPECT_EQ(s.screens.now.line(1), "ERROR:037" + std::string(kFailureText));
 }
 

@@ -23,6 +23,7 @@ class ScreenHistory : public Console {
   void setColour(int foreground, int background) override { now.setColour(foreground, background); }
   void write(std::string_view text) override { now.write(text); }
   void endLine() override { now.endLine(); }
+  void eraseLeft() override { now.eraseLeft(); }
 
   ScreenBuffer now;
   std::vector<ScreenBuffer> shots;  // the screens in the order they were cleared

@@ -66,5 +66,30 @@ TEST(ParseAddressTest, RoundsHalvesToEven) {
   EXPECT_EQ(addressText({3, 600, -7}), "3:600/-7");
 }
 
+TEST(ParseAddressTest, NumbersBeyondEveryIntegerTypeFailWithTheirValue) {
+  // Thirty digits read as about 2e29, and four hundred as infinity: both are reported,
+  // not converted to a 64-bit integer on the way.
+  struct Case {
+    std::string text;
+    std::string shown;
+  } cases[] = {
+      {"1:" + std::string(30, '2') + "/5", "222222222222222"},
+      {"1:2/" + std::string(400, '9'), "inf"},
+      {"-" + std::string(400, '9') + ":2/5", "-inf"},
+  };
+  for (const Case& c : cases) {
+    AddressPositions positions;
+    AddressNumbers numbers;
+    parseAddress(positions, c.text, numbers);
+    try {
+      roundAddress(numbers, c.text);
+      ADD_FAILURE() << c.text;
+    } catch (const Failure& f) {
+      EXPECT_NE(std::string(f.what()).find(": " + c.shown), std::string::npos) << f.what();
+      EXPECT_NE(std::string(f.what()).find("does not fit a 16-bit number"), std::string::npos) << f.what();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qrb::test

@@ -24,6 +24,7 @@ class RecordingConsole : public Console {
   void setColour(int foreground, int background) override { screen_.setColour(foreground, background); }
   void write(std::string_view text) override;
   void endLine() override { screen_.endLine(); }
+  void eraseLeft() override { screen_.eraseLeft(); }
   std::vector<ScreenWrite> writes;
 
  private:

@@ -1,0 +1,39 @@
+// Fuzzes a node's packet reader: the input is the league list QRO00005.001 that the
+// mailer dropped into the inbound folder, taken in by -IBBSIN. The run ends normally;
+// a packet of at least 2 bytes is installed as TOP-IBBS.DAT with its whole records, a
+// shorter one leaves the old list, and either way the packet is gone.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "exchange/score_record.h"
+#include "shell/config_record.h"
+#include "shell/run_state.h"
+#include "support/fuzz_board.h"
+
+using namespace qrb;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string packet(reinterpret_cast<const char*>(data), size);
+
+  fuzz::resetBoard();
+  fuzz::putFile(kConfigFileName, fuzz::boardConfig(false).bytes());
+  const std::string old = fuzz::sampleScores(11, "Old List");
+  fuzz::putFile("QRB/GAME/TOP-IBBS.DAT", old);
+  fuzz::putFile("QRB/INBOUND/QRO00005.001", packet);
+
+  fuzz::FuzzPlatform p;
+  int status = p.run({"-IBBSIN"});
+  fuzz::require(status == kExitOk, "taking in a packet did not end normally");
+  std::string top = fuzz::boardFile("QRB/GAME/TOP-IBBS.DAT").value_or("");
+  if (packet.size() >= 2) {
+    fuzz::require(top == packet.substr(0, packet.size() / kScoreRecordLength * kScoreRecordLength),
+                  "the installed list is not the packet's whole records");
+  } else {
+    fuzz::require(top == old, "a packet too short to read replaced the list");
+  }
+  fuzz::require(!fuzz::boardFile("QRB/INBOUND/QRO00005.001"), "the packet stayed in the inbound folder");
+  fuzz::require(fuzz::boardNames("QRB/GAME") == std::vector<std::string>{"TOP-IBBS.DAT"},
+                "the install left another file in the game folder");
+  return 0;
+}

@@ -1,0 +1,70 @@
+#include "support/confined_file_system.h"
+
+#include <filesystem>
+
+#include "platform/failure.h"
+
+namespace qrb::fuzz {
+
+// A write larger than this is refused, so a fuzzed input cannot fill the disk.
+constexpr size_t kMaxWrite = 16 * 1024 * 1024;
+
+ConfinedFileSystem::ConfinedFileSystem(FileSystem& inner, std::string root)
+    : inner_(inner), root_(std::filesystem::weakly_canonical(root).string()) {}
+
+bool ConfinedFileSystem::inside(std::string_view path) {
+  std::string host = inner_.hostPath(path);
+  host = host.substr(0, host.find('\0'));  // the system sees the path up to a NUL
+  if (host.empty()) return false;
+  std::error_code ec;
+  std::filesystem::path full = std::filesystem::weakly_canonical(std::filesystem::absolute(host, ec), ec);
+  if (ec) return false;
+  std::string s = full.string();
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  return s == root_ || (s.size() > root_.size() && s.compare(0, root_.size(), root_) == 0 && s[root_.size()] == '/');
+}
+
+void ConfinedFileSystem::check(std::string_view path) {
+  if (!inside(path)) throw Failure("fuzz board: \"" + std::string(path) + "\" lies outside " + root_);
+}
+
+FileSystem::Handle ConfinedFileSystem::open(std::string_view path, Access access) {
+  check(path);
+  return inner_.open(path, access);
+}
+
+void ConfinedFileSystem::write(Handle file, int64_t offset, std::string_view bytes) {
+  if (offset < 0 || static_cast<uint64_t>(offset) + bytes.size() > kMaxWrite) {
+    throw Failure("fuzz board: write beyond " + std::to_string(kMaxWrite) + " bytes");
+  }
+  inner_.write(file, offset, bytes);
+}
+
+void ConfinedFileSystem::remove(std::string_view path) {
+  check(path);
+  inner_.remove(path);
+}
+
+void ConfinedFileSystem::rename(std::string_view from, std::string_view to) {
+  check(from);
+  check(to);
+  inner_.rename(from, to);
+}
+
+bool ConfinedFileSystem::renameNoReplace(std::string_view from, std::string_view to) {
+  check(from);
+  check(to);
+  return inner_.renameNoReplace(from, to);
+}
+
+bool ConfinedFileSystem::exists(std::string_view path) {
+  check(path);
+  return inner_.exists(path);
+}
+
+std::optional<std::vector<DirEntry>> ConfinedFileSystem::list(std::string_view directory) {
+  check(directory);
+  return inner_.list(directory);
+}
+
+}  // namespace qrb::fuzz

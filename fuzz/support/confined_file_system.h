@@ -1,0 +1,38 @@
+// ConfinedFileSystem: a file system that refuses every path outside one host folder.
+#pragma once
+
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace qrb::fuzz {
+
+// Passes every operation to another file system, but a path whose host form resolves
+// (after following links) to a place outside `root` is a Failure before anything is
+// touched. Fuzzed configurations name folders freely; this keeps a fuzzing run from
+// writing or deleting anything on the host beyond its own board.
+class ConfinedFileSystem : public FileSystem {
+ public:
+  ConfinedFileSystem(FileSystem& inner, std::string root);
+  std::string hostPath(std::string_view path) override { return inner_.hostPath(path); }
+  Handle open(std::string_view path, Access access) override;
+  int64_t length(Handle file) override { return inner_.length(file); }
+  std::string read(Handle file, int64_t offset, size_t count) override { return inner_.read(file, offset, count); }
+  void write(Handle file, int64_t offset, std::string_view bytes) override;
+  void close(Handle file) override { inner_.close(file); }
+  void remove(std::string_view path) override;
+  void rename(std::string_view from, std::string_view to) override;
+  bool renameNoReplace(std::string_view from, std::string_view to) override;
+  bool exists(std::string_view path) override;
+  std::optional<std::vector<DirEntry>> list(std::string_view directory) override;
+
+  // True when the path resolves to the root or below it.
+  bool inside(std::string_view path);
+
+ private:
+  void check(std::string_view path);
+  FileSystem& inner_;
+  std::string root_;
+};
+
+}  // namespace qrb::fuzz

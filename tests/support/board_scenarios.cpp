@@ -1,0 +1,189 @@
+#include "support/board_scenarios.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <stdexcept>
+
+#include "hub/league_test_data.h"
+#include "hub/ranking.h"
+#include "support/test_board.h"
+
+namespace qrb::test {
+namespace {
+
+const std::string kOldLog =
+    " << QRB_IBBS v2.0.2 Log Created on 03-01-2000 at 09:00:00 >>\r\n\r\n"
+    ">03-01-2000 09:00:00 QR202 Starting QRB-IBBS in OUTBOUND Mode\r\n";
+
+std::string serialFile(int16_t value) {
+  std::string bytes(2, '\0');
+  writeInt16(bytes, 0, value);
+  return bytes;
+}
+
+// Writes the files with modification times one second apart, in the order given, so
+// that the folder's listing shows them in that order.
+void writeInOrder(const std::vector<std::pair<std::string, std::string>>& files) {
+  time_t t = 946684800;  // 1 January 2000
+  for (const auto& [path, bytes] : files) {
+    writeFile(path, bytes);
+    timespec times[2] = {{t, 0}, {t, 0}};
+    if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) throw std::runtime_error("utimensat " + path);
+    ++t;
+  }
+}
+
+// A stored message of another program, which no run may touch.
+std::string foreignMessage(const std::string& root, const std::string& attached) {
+  return messageBytes(
+      {root + "/data/" + attached, 1, 234, 1, 1, 234, 5, 0x0191, "1:234/1", "1:234/5", "01 Mar 00  09:00:00"});
+}
+
+void prepareBoardFiles(const std::string& root, const BoardSettings& settings) {
+  saveConfig(boardConfig(root, settings), root + "/QRB-IBBS.CFG");
+  writeFile(root + "/log/QRB-IBBS.LOG", kOldLog);
+}
+
+BoardSettings nodeSettings() {
+  BoardSettings s;
+  s.ownAddress = "1:234/5";
+  s.routeTo = "1:234/1";
+  s.bbsName = "Test Board";
+  return s;
+}
+
+BoardSettings hubSettings() {
+  BoardSettings s;
+  s.ownAddress = "1:100/1";
+  s.routeTo = "1:100/1";
+  s.coordinator = true;
+  s.bbsName = "Hub Board";
+  return s;
+}
+
+std::string hubNodeList() {
+  return nodeList({{1, 100, 1, "Hub Board"}, {1, 100, 7, "Node Seven"}, {1, 100, 12, "Node Twelve"}});
+}
+
+void prepareNodeOutbound(const std::string& root) {
+  prepareBoardFiles(root, nodeSettings());
+  writeFile(root + "/game/QUORBA.PLK", "QUORBA.PLK");
+  writeFile(root + "/game/QUORBA.IBT", boardList("Game", "L", 3));
+  writeFile(root + "/game/TOP-IBBS.DAT", scoreList(11, "Top"));
+  writeFile(root + "/PACKET.CTL", serialFile(41));
+  writeFile(root + "/netmail/3.MSG", foreignMessage(root, "QRI00005.039"));
+  writeFile(root + "/netmail/7.msg", foreignMessage(root, "QRI00005.041"));
+  writeFile(root + "/data/QRI00005.041", scoreList(2, "Old"));
+}
+
+}  // namespace
+
+RunScenario nodeOutboundScenario() {
+  RunScenario s;
+  s.name = "node outbound";
+  s.word = "-IBBSOUT";
+  s.prepare = prepareNodeOutbound;
+  s.codes = {"ERROR:001", "ERROR:002", "ERROR:013", "ERROR:031", "ERROR:032", "ERROR:033", "ERROR:035",
+             "ERROR:034", "ERROR:003", "ERROR:004", "ERROR:027", "ERROR:028", "ERROR:029", "ERROR:030"};
+  s.messages["1:234/1"] = {"", 1, 234, 1, 1, 234, 5, 0x0191, "1:234/1", "1:234/5"};
+  s.packets["1:234/1"] = boardList("Test Board", "L", 3);
+  return s;
+}
+
+RunScenario nodeOutboundOverLeftoversScenario() {
+  RunScenario s = nodeOutboundScenario();
+  s.name = "node outbound over leftovers";
+  s.prepare = [](const std::string& root) {
+    prepareNodeOutbound(root);
+    writeFile(root + "/netmail/0.MSG", "*****");
+    writeFile(root + "/netmail/.qrb-message.new", std::string(190, 'H'));
+    writeFile(root + "/data/.qrb-QRI00005.042.new", scoreList(7, "Scratch"));
+    writeFile(root + "/QRB-IBBS.TMP", scoreList(12, "Stale"));
+    writeFile(root + "/QRB-MSG.DAT", " Volume in drive C has no label\r\n");
+    writeFile(root + "/.qrb-QRB-MSG.DAT.new", "half a listing");
+  };
+  s.leftovers = {"netmail/0.MSG", "netmail/.qrb-message.new", "data/.qrb-QRI00005.042.new", "QRB-IBBS.TMP",
+                 "QRB-MSG.DAT",   ".qrb-QRB-MSG.DAT.new"};
+  return s;
+}
+
+RunScenario nodeInboundScenario() {
+  RunScenario s;
+  s.name = "node inbound";
+  s.word = "-IBBSIN";
+  s.prepare = [](const std::string& root) {
+    prepareBoardFiles(root, nodeSettings());
+    writeFile(root + "/game/TOP-IBBS.DAT", scoreList(11, "Old"));
+    // Two lists for this node (the later one is what the game keeps), one for another.
+    writeInOrder({{root + "/inbound/QRO00005.002", scoreList(11, "A")},
+                  {root + "/inbound/QRO00012.002", scoreList(11, "X")},
+                  {root + "/inbound/QRO00005.003", scoreList(11, "B")},
+                  {root + "/inbound/FILES.TXT", "a file for the sysop\r\n"}});
+  };
+  s.codes = {"ERROR:001", "ERROR:002", "ERROR:005", "ERROR:006", "ERROR:005", "ERROR:006"};
+  return s;
+}
+
+RunScenario coordinatorInboundScenario() {
+  RunScenario s;
+  s.name = "co-ordinator inbound";
+  s.word = "-IBBSIN";
+  s.prepare = [](const std::string& root) {
+    prepareBoardFiles(root, hubSettings());
+    writeFile(root + "/QRB-NODE.DAT", hubNodeList() + NodeRecord{1, 100, 20, "Node Twenty"}.toBytes());
+    writeFile(root + "/QRB-IBBS.IDX", fixedText("NODE TWELVE", 25) + fixedText("HUB BOARD", 25));
+    writeFile(root + "/QRB-IBBS.DAT", boardList("Node Twelve", "OldT", 10) + boardList("Hub Board", "H", 10));
+    // Two packets filed, one from a board not in the node list, one whose BBS name is
+    // another board's (refused), and an empty one.
+    writeInOrder({{root + "/inbound/QRI00007.004", boardList("Node Seven", "S", 3)},
+                  {root + "/inbound/QRI00099.001", boardList("Nobody", "N", 2)},
+                  {root + "/inbound/QRI00012.009", boardList("Node Twelve", "T", 12, 500)},
+                  {root + "/inbound/QRI00020.001", boardList("Node Seven", "I", 4)},
+                  {root + "/inbound/QRI00007.005", ""}});
+  };
+  s.codes = {"ERROR:001", "ERROR:002", "ERROR:007", "ERROR:008", "ERROR:010", "ERROR:009", "ERROR:011",
+             "ERROR:012", "ERROR:007", "ERROR:008", "ERROR:010", "ERROR:009", "ERROR:011", "ERROR:012",
+             "ERROR:007", "ERROR:008", "ERROR:010", "ERROR:007", "ERROR:008"};
+  return s;
+}
+
+RunScenario coordinatorOutboundScenario() {
+  RunScenario s;
+  s.name = "co-ordinator outbound";
+  s.word = "-IBBSOUT";
+  s.prepare = [](const std::string& root) {
+    prepareBoardFiles(root, hubSettings());
+    writeFile(root + "/QRB-NODE.DAT", hubNodeList());
+    writeFile(root + "/QRB-IBBS.IDX", fixedText("NODE SEVEN", 25) + fixedText("NODE TWELVE", 25));
+    writeFile(root + "/QRB-IBBS.DAT", boardList("Node Seven", "S", 10) + boardList("Node Twelve", "T", 10, 500));
+    writeFile(root + "/QRB-IBBS.GHS", HighScoreRecord{"Node Seven", "Old Champion", 90000}.toBytes());
+    writeFile(root + "/game/QUORBA.PLK", "QUORBA.PLK");
+    writeFile(root + "/game/QUORBA.IBT", boardList("Game", "H", 5, 300));
+    writeFile(root + "/game/TOP-IBBS.DAT", scoreList(11, "Old"));
+    // The serials of the two packets cross 999 to 001.
+    writeFile(root + "/PACKET.CTL", serialFile(998));
+    writeFile(root + "/netmail/41.MSG", foreignMessage(root, "QRI00005.003"));
+  };
+  s.codes = {"ERROR:001", "ERROR:002", "ERROR:015", "ERROR:031", "ERROR:032", "ERROR:033", "ERROR:035", "ERROR:034",
+             "ERROR:016", "ERROR:017", "ERROR:018", "ERROR:019", "ERROR:020", "ERROR:031", "ERROR:032", "ERROR:033",
+             "ERROR:035", "ERROR:034", "ERROR:021", "ERROR:026", "ERROR:022", "ERROR:027", "ERROR:028", "ERROR:029",
+             "ERROR:030", "ERROR:027", "ERROR:028", "ERROR:029", "ERROR:030", "ERROR:024", "ERROR:025"};
+  s.messages["1:100/7"] = {"", 1, 100, 7, 1, 100, 1, 0x0191, "1:100/7", "1:100/1"};
+  s.messages["1:100/12"] = {"", 1, 100, 12, 1, 100, 1, 0x0191, "1:100/12", "1:100/1"};
+  // Node Twelve's ten scores lead the league; the stored high score stays the higher.
+  std::string ranked;
+  for (int k = 10; k >= 1; --k)
+    ranked += scoreBytes("LEAD" + std::to_string(k), "Node Twelve", "T" + std::to_string(k), 500 + k);
+  ranked += scoreBytes("LEAD10", "Node Seven", "Old Champion", 90000);
+  s.packets["1:100/7"] = ranked;
+  s.packets["1:100/12"] = ranked;
+  return s;
+}
+
+std::vector<RunScenario> wholeRunScenarios() {
+  return {nodeOutboundScenario(), nodeOutboundOverLeftoversScenario(), nodeInboundScenario(),
+          coordinatorInboundScenario(), coordinatorOutboundScenario()};
+}
+
+}  // namespace qrb::test

@@ -1,0 +1,29 @@
+// Test support: runs of the built qrb-ibbs that are bounded in time, started alone or
+// several at the same moment, with limits of their own.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace qrb::test {
+
+struct BoundedRun {
+  std::string directory;
+  std::vector<std::string> arguments;
+  std::string input;
+  long fileSizeLimit = -1;  // RLIMIT_FSIZE in bytes (SIGXFSZ ignored), -1 for none
+};
+
+struct BoundedResult {
+  int status = -1;        // the exit status when the program exited
+  int signal = 0;         // the signal that ended it (a crash), 0 when it exited
+  bool timedOut = false;  // killed because it did not end in time
+  std::string output;     // standard output and error
+};
+
+// Starts every run at the same moment (they wait on one gate until all have been
+// forked) and waits for all of them; a run still going after `seconds` is killed.
+std::vector<BoundedResult> runTogether(const std::vector<BoundedRun>& runs, int seconds = 20);
+BoundedResult runBounded(const BoundedRun& run, int seconds = 20);
+
+}  // namespace qrb::test

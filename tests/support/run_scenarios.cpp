@@ -1,0 +1,184 @@
+#include "support/run_scenarios.h"
+
+#include <filesystem>
+#include <set>
+
+#include "support/test_board.h"
+
+namespace qrb::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool under(const std::string& path, const std::string& folder) { return path.rfind(folder + "/", 0) == 0; }
+
+bool isMessageName(const std::string& name) {
+  size_t dot = name.find('.');
+  if (dot == 0 || dot == std::string::npos) return false;
+  for (size_t i = 0; i < dot; ++i)
+    if (name[i] < '0' || name[i] > '9') return false;
+  std::string ext = name.substr(dot);
+  return ext == ".msg" || ext == ".MSG" || ext == ".Msg";
+}
+
+// The subject (the attached file's path) and the destination text of a stored message,
+// or empty texts when the file is not long enough to hold them.
+struct MessageParts {
+  std::string subject;
+  std::string destination;
+  std::string dateTime;
+};
+MessageParts partsOf(const std::string& message) {
+  MessageParts parts;
+  if (message.size() < 190) return parts;
+  std::string subject = message.substr(72, 72);
+  parts.subject = subject.substr(0, subject.find('\0'));
+  std::string dateTime = message.substr(144, 20);
+  parts.dateTime = dateTime.substr(0, dateTime.find('\0'));
+  const std::string lead = "\x01IBBS: ";
+  if (message.compare(190, lead.size(), lead) == 0) {
+    size_t start = 190 + lead.size();
+    size_t end = message.find(' ', start);
+    if (end != std::string::npos) parts.destination = message.substr(start, end - start);
+  }
+  return parts;
+}
+
+}  // namespace
+
+FileTree snapshot(const std::string& root) {
+  FileTree tree;
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    if (!e.is_regular_file()) continue;
+    tree[fs::relative(e.path(), root).string()] = readFile(e.path().string());
+  }
+  return tree;
+}
+
+void prepareBoard(const RunScenario& scenario, const std::string& root) {
+  for (const auto& e : fs::directory_iterator(root)) fs::remove_all(e.path());
+  makeBoardFolders(root);
+  scenario.prepare(root);
+}
+
+CleanRun cleanRun(const RunScenario& scenario, const std::string& root) {
+  CleanRun clean;
+  prepareBoard(scenario, root);
+  clean.before = snapshot(root);
+  {
+    TestPlatform p;
+    clean.status = p.run({scenario.word});
+    clean.operations = p.files.operations();
+  }
+  clean.after = snapshot(root);
+  for (const auto& [path, bytes] : clean.after) {
+    if (!under(path, "netmail") || clean.before.count(path)) continue;
+    MessageParts parts = partsOf(bytes);
+    if (under(parts.subject, root)) {
+      std::string packet = parts.subject.substr(root.size() + 1);
+      if (clean.after.count(packet)) clean.packets[parts.destination] = clean.after.at(packet);
+    }
+  }
+  return clean;
+}
+
+std::vector<std::string> brokenRules(const RunScenario& scenario, const CleanRun& clean, const FileTree& after,
+                                     const std::string& root) {
+  std::vector<std::string> broken;
+  auto wasThere = [&](const std::string& path) { return clean.before.count(path) && !scenario.leftovers.count(path); };
+  auto plainFile = [](const std::string& path) {
+    return !under(path, "log") && !under(path, "netmail") && !under(path, "data") && path != "PACKET.CTL";
+  };
+
+  // The board's own files, the game's and the league's: as a clean run leaves them.
+  for (const auto& [path, bytes] : clean.after) {
+    if (!plainFile(path)) continue;
+    auto it = after.find(path);
+    if (it == after.end()) {
+      broken.push_back(path + " is missing");
+    } else if (it->second != bytes) {
+      broken.push_back(path + " differs from a run without faults");
+    }
+  }
+  for (const auto& [path, bytes] : after) {
+    if (plainFile(path) && !clean.after.count(path)) broken.push_back(path + " is left over");
+  }
+
+  // The log grows; what it held stays.
+  for (const auto& [path, bytes] : clean.before) {
+    if (!under(path, "log")) continue;
+    auto it = after.find(path);
+    if (it == after.end() || it->second.compare(0, bytes.size(), bytes) != 0) broken.push_back(path + " lost lines");
+  }
+
+  // Messages that were there stay as they were; packets that were there too.
+  for (const auto& [path, bytes] : clean.before) {
+    if (!wasThere(path) || (!under(path, "netmail") && !under(path, "data"))) continue;
+    auto it = after.find(path);
+    if (it == after.end()) {
+      broken.push_back(path + " (there before the run) is gone");
+    } else if (it->second != bytes) {
+      broken.push_back(path + " (there before the run) was written over");
+    }
+  }
+
+  std::set<std::string> reached, attached;
+  for (const auto& [path, bytes] : after) {
+    if (!under(path, "netmail") || wasThere(path)) continue;
+    const std::string name = fs::path(path).filename().string();
+    if (!isMessageName(name)) {
+      broken.push_back(path + " is left in the netmail folder");
+      continue;
+    }
+    MessageParts parts = partsOf(bytes);
+    auto expected = scenario.messages.find(parts.destination);
+    if (expected == scenario.messages.end()) {
+      broken.push_back(path + " is not a complete message to a destination of the run (" +
+                       std::to_string(bytes.size()) + " bytes)");
+      continue;
+    }
+    ExpectedMessage m = expected->second;
+    m.subject = parts.subject;
+    m.dateTime = parts.dateTime;  // the built program's clock is the host's
+    if (m.dateTime.size() != 19) broken.push_back(path + " has no date of 19 characters");
+    if (bytes != messageBytes(m)) {
+      broken.push_back(path + " is not a complete message (" + std::to_string(bytes.size()) + " bytes)");
+      continue;
+    }
+    reached.insert(parts.destination);
+    if (!under(parts.subject, root + "/data")) {
+      broken.push_back(path + " names " + parts.subject + ", not a packet of the data folder");
+      continue;
+    }
+    const std::string packet = parts.subject.substr(root.size() + 1);
+    if (!attached.insert(packet).second) broken.push_back(path + " names " + packet + ", which another message names");
+    auto file = after.find(packet);
+    auto sent = clean.packets.find(parts.destination);
+    if (file == after.end()) {
+      broken.push_back(path + " names " + packet + ", which does not exist");
+    } else if (sent == clean.packets.end() || file->second != sent->second) {
+      broken.push_back(path + " names " + packet + ", which does not hold the records sent to " + parts.destination);
+    }
+  }
+  for (const auto& [destination, message] : scenario.messages) {
+    if (!reached.count(destination)) broken.push_back("no complete message to " + destination);
+  }
+
+  for (const auto& [path, bytes] : after) {
+    if (!under(path, "data") || wasThere(path) || attached.count(path)) continue;
+    const std::string name = fs::path(path).filename().string();
+    bool packetName = name.size() == 12 && (name.rfind("QRI", 0) == 0 || name.rfind("QRO", 0) == 0) && name[8] == '.';
+    bool scratch = name.rfind(".qrb-", 0) == 0;
+    if (!packetName && !scratch) broken.push_back(path + " is left in the data folder");
+  }
+  return broken;
+}
+
+std::vector<std::string> codeWalk(const std::vector<std::string>& codesByPosition) {
+  std::vector<std::string> walk;
+  for (const std::string& code : codesByPosition)
+    if (walk.empty() || walk.back() != code) walk.push_back(code);
+  return walk;
+}
+
+}  // namespace qrb::test

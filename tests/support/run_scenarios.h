@@ -1,0 +1,72 @@
+// Test support: whole runs on a prepared board, and the rules the board must keep after
+// a run that failed or was killed and the clean run that follows it.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/message_bytes.h"
+
+namespace qrb::test {
+
+// Every file below a folder: path relative to it -> bytes.
+using FileTree = std::map<std::string, std::string>;
+FileTree snapshot(const std::string& root);
+
+// One run of a board from a prepared state.
+struct RunScenario {
+  std::string name;
+  std::string word;  // "-IBBSOUT" or "-IBBSIN"
+  // Builds the board in `root`, the current folder (its folders exist and are empty).
+  std::function<void(const std::string& root)> prepare;
+  // The checkpoint codes under which the clean run works on files, in the order of the
+  // run (a code that guards no file operation of its own does not appear).
+  std::vector<std::string> codes;
+  // Files the board holds before the run that a stopped run left behind (paths relative
+  // to the board): they need not stay, and whatever stays of them must keep the rules.
+  std::set<std::string> leftovers;
+  // The messages the run sends, by destination text; the subject is read from the file.
+  std::map<std::string, ExpectedMessage> messages;
+  // The packet bytes the run attaches, by destination text.
+  std::map<std::string, std::string> packets;
+};
+
+// Names the scenario in test output.
+inline void PrintTo(const RunScenario& scenario, std::ostream* out) { *out << scenario.name; }
+
+// Empties `root` and prepares the scenario's board in it.
+void prepareBoard(const RunScenario& scenario, const std::string& root);
+
+// What a clean run from the prepared board leaves: the tree, the count of file
+// operations, and the packet bytes attached to each destination.
+struct CleanRun {
+  int status = -1;
+  long operations = 0;
+  FileTree before, after;
+  std::map<std::string, std::string> packets;  // destination text -> packet bytes
+};
+CleanRun cleanRun(const RunScenario& scenario, const std::string& root);
+
+// The broken rules (empty when none) of the tree `after`, left by a disturbed run and the
+// clean run that followed, against the tree of an undisturbed run:
+// - every file outside the log, netmail and data folders is as the clean run left it,
+//   except PACKET.CTL (a serial spent by a failed run stays spent);
+// - the log keeps what it held before the runs;
+// - every message that was there before keeps its bytes; every other file of the
+//   netmail folder is a complete message (header and the four control lines) to one of
+//   the destinations, naming in its subject a packet that exists with the records the
+//   clean run sent there, and no two messages name the same packet; every destination
+//   of the clean run got a message;
+// - every file of the data folder that was there before keeps its bytes; other files
+//   there are packets or the hidden scratch files of an interrupted replacement.
+std::vector<std::string> brokenRules(const RunScenario& scenario, const CleanRun& clean, const FileTree& after,
+                                     const std::string& root);
+
+// The checkpoint codes seen for positions 1, 2, ..., with repeats in a row dropped.
+std::vector<std::string> codeWalk(const std::vector<std::string>& codesByPosition);
+
+}  // namespace qrb::test

@@ -43,13 +43,12 @@ std::string packetSubject(RunState& state, std::string_view dataFolder, const st
 
 // Moves the counter on to the next number that no file of the netmail folder has, in
 // any case of its name.
-void advanceToFreeNumber(RunState& state, std::string_view folder) {
-  do {
-    if (state.messageCounter == std::numeric_limits<int32_t>::max()) {
-      throw Failure("no stored-message number is left above " + std::to_string(state.messageCounter));
-    }
-    ++state.messageCounter;
-  } while (state.io.files.exists(joinPath(folder, std::to_string(state.messageCounter) + ".MSG")));
+// Moves the message counter to the next number.
+void takeNextNumber(RunState& state) {
+  if (state.messageCounter == std::numeric_limits<int32_t>::max()) {
+    throw Failure("no stored-message number is left above " + std::to_string(state.messageCounter));
+  }
+  ++state.messageCounter;
 }
 
 }  // namespace
@@ -89,7 +88,7 @@ void sendPacketNetmail(RunState& state, std::string_view packetName, int nameNod
   header.attribute = config.flagOn(config::attachFlag) ? kCrashAttribute : kHoldAttribute;
 
   const std::string netmailHost = resolvedFolder(files, netmail);
-  advanceToFreeNumber(state, netmailHost);
+  takeNextNumber(state);
   const std::string unfinished = joinPath(netmailHost, kUnfinishedMessageName);
   if (files.exists(unfinished)) files.remove(unfinished);  // left by a run that failed
   {
@@ -104,10 +103,11 @@ void sendPacketNetmail(RunState& state, std::string_view packetName, int nameNod
     message.writeBytes(message.length(), messageBody(destinationText, state.settings.ownAddress));
     message.close();
   }
-  // The complete message takes its number only if no file has it yet; on this host the
-  // name is lower case, as the *.MSG tools here open it.
+  // The complete message takes its number only if no file has it yet, in any case (the
+  // rename finds 12.MSG for 12.msg and refuses it); a taken number moves the counter on.
+  // On this host the name is lower case, as the *.MSG tools here open it.
   while (!files.renameNoReplace(unfinished, joinPath(netmailHost, std::to_string(state.messageCounter) + ".msg"))) {
-    advanceToFreeNumber(state, netmailHost);
+    takeNextNumber(state);
   }
 
   const std::string messageName = std::to_string(state.messageCounter) + ".MSG";

@@ -120,6 +120,41 @@ std::string PosixFileSystem::resolve(std::string_view path, bool* found) {
   if (nul != std::string_view::npos) {
     throw Failure("refused \"" + std::string(path.substr(0, nul)) + "\" followed by a NUL byte: a path holds none");
   }
+  // A folder named with a trailing separator is the folder itself.
+  auto isSeparator = [](char c) { return c == '\\' || c == '/'; };
+  if (path.size() > 1 && isSeparator(path.back())) {
+    std::string_view folder = path;
+    while (folder.size() > 1 && isSeparator(folder.back())) folder.remove_suffix(1);
+    if (!isSeparator(folder.back()) && !(folder.size() == 2 && folder[1] == ':')) {
+      auto known = folders_.find(folder);
+      struct stat st;
+      if (known != folders_.end() && ::stat(known->second.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        if (found != nullptr) *found = true;
+        return known->second;
+      }
+      std::string host = resolve(folder, found);
+      if (::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) folders_[std::string(folder)] = host;
+      return host;
+    }
+  }
+  // A folder met before that is still there needs no matching again.
+  const size_t cut = path.find_last_of("\\/");
+  const bool hasFolder = cut != std::string_view::npos && cut > 0 && cut + 1 < path.size();
+  const std::string_view folderText = hasFolder ? path.substr(0, cut) : std::string_view();
+  if (!folderText.empty()) {
+    auto known = folders_.find(folderText);
+    struct stat st;
+    if (known != folders_.end() && ::stat(known->second.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      std::string name(path.substr(cut + 1));
+      if (name == "." || name == "..") {
+        if (found != nullptr) *found = true;
+        return childPath(known->second, name);
+      }
+      std::optional<std::string> match = matchComponent(known->second, name);
+      if (found != nullptr) *found = match.has_value();
+      return childPath(known->second, match.value_or(name));
+    }
+  }
   std::string base;
   std::string_view rest = path;
   if (rest.size() >= 2 && rest[1] == ':' &&
@@ -152,6 +187,10 @@ std::string PosixFileSystem::resolve(std::string_view path, bool* found) {
   }
   bool lastMatched = false;
   for (size_t k = matched; k < components.size(); ++k) {
+    if (k + 1 == components.size() && !folderText.empty() && !base.empty()) {
+      struct stat st;
+      if (::stat(base.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) folders_[std::string(folderText)] = base;
+    }
     std::optional<std::string> match = matchComponent(base, components[k]);
     lastMatched = match.has_value();
     base = childPath(base, match.value_or(components[k]));

@@ -17,8 +17,10 @@ namespace qrb {
 //   case: the exact name when it exists, otherwise the name in upper case, otherwise in
 //   lower case, otherwise the first entry (in byte order) that equals it ignoring case,
 //   otherwise the name as written (so a new file gets the program's spelling). The
-//   program's own scratch names (kScratchPrefix) resolve only as written. Nothing is
-//   remembered from one call to the next: every call sees the folders as they are.
+//   program's own scratch names (kScratchPrefix) resolve only as written.
+// - The host folder a folder text resolved to is remembered for the life of the object
+//   and used again as long as it is still a folder (one look-up instead of one or more
+//   per component); file names are matched afresh on every call.
 class PosixFileSystem : public FileSystem {
  public:
   ~PosixFileSystem() override;
@@ -35,7 +37,9 @@ class PosixFileSystem : public FileSystem {
   std::optional<std::vector<DirEntry>> list(std::string_view directory) override;
 
  private:
-  static std::string resolve(std::string_view path, bool* found);
+  std::string resolve(std::string_view path, bool* found);
+  // Folder texts as given (everything before the last separator) and their host folders.
+  std::map<std::string, std::string, std::less<>> folders_;
   const std::string& pathOf(Handle file);
   std::map<Handle, std::string> open_;
 };

@@ -18,16 +18,25 @@
 namespace qrb {
 namespace {
 
-bool entryExists(const std::string& path) {
-  struct stat st;
-  return ::lstat(path.empty() ? "." : path.c_str(), &st) == 0;
-}
-
 std::string childPath(const std::string& base, const std::string& name) {
   if (base.empty()) return name;
   if (base.back() == '/') return base + name;
   return base + "/" + name;
 }
+
+bool entryExists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.empty() ? "." : path.c_str(), &st) == 0;
+}
+
+// Whether folder `base` holds an entry `name`; through the folder's open descriptor when
+// there is one, so only the name itself is looked up.
+bool entryExistsIn(const std::string& base, int baseFd, const std::string& name) {
+  if (baseFd < 0) return entryExists(childPath(base, name));
+  struct stat st;
+  return ::fstatat(baseFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 
 std::string lowerAscii(std::string_view text) {
   std::string out(text);
@@ -46,7 +55,7 @@ constexpr size_t kMaxProbedLetters = 3;
 // case sorts before lower case, so counting up with a bit per letter (0 upper, 1 lower;
 // the first letter the highest bit) gives the variants in byte order, as a scan of the
 // folder would compare them. Spellings already tried are skipped.
-std::optional<std::string> probeCaseVariants(const std::string& base, const std::string& name,
+std::optional<std::string> probeCaseVariants(const std::string& base, int baseFd, const std::string& name,
                                              const std::vector<size_t>& letters,
                                              const std::vector<std::string>& tried) {
   std::string variant = name;
@@ -59,7 +68,7 @@ std::optional<std::string> probeCaseVariants(const std::string& base, const std:
       if (c >= 'A' && c <= 'Z' && lower) c = static_cast<char>(c - 'A' + 'a');
     }
     if (std::find(tried.begin(), tried.end(), variant) != tried.end()) continue;
-    if (entryExists(childPath(base, variant))) return variant;
+    if (entryExistsIn(base, baseFd, variant)) return variant;
   }
   return std::nullopt;
 }
@@ -80,14 +89,14 @@ std::optional<std::string> scanFolder(const std::string& base, const std::string
 // The entry of folder `base` that is `name` ignoring case: the exact name, else the name
 // in upper case, else in lower case, else the first entry in byte order that matches.
 // Nothing when no entry matches.
-std::optional<std::string> matchComponent(const std::string& base, const std::string& name) {
+std::optional<std::string> matchComponent(const std::string& base, const std::string& name, int baseFd = -1) {
   if (name == "." || name == "..") return name;
   std::vector<std::string> tried{name};
-  if (entryExists(childPath(base, name))) return name;
+  if (entryExistsIn(base, baseFd, name)) return name;
   if (name.rfind(kScratchPrefix, 0) == 0) return std::nullopt;  // only ever spelled the program's way
   for (std::string spelling : {upperAscii(name), lowerAscii(name)}) {
     if (std::find(tried.begin(), tried.end(), spelling) != tried.end()) continue;
-    if (entryExists(childPath(base, spelling))) return spelling;
+    if (entryExistsIn(base, baseFd, spelling)) return spelling;
     tried.push_back(spelling);
   }
   std::vector<size_t> letters;
@@ -95,7 +104,7 @@ std::optional<std::string> matchComponent(const std::string& base, const std::st
     char c = name[i];
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) letters.push_back(i);
   }
-  if (letters.size() <= kMaxProbedLetters) return probeCaseVariants(base, name, letters, tried);
+  if (letters.size() <= kMaxProbedLetters) return probeCaseVariants(base, baseFd, name, letters, tried);
   return scanFolder(base, name);
 }
 
@@ -106,8 +115,27 @@ std::string driveRoot(char letter) {
 
 }  // namespace
 
+bool PosixFileSystem::KnownFolder::stillThere(struct stat& st) const {
+  return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (fd < 0 || (st.st_dev == device && st.st_ino == inode));
+}
+
 PosixFileSystem::~PosixFileSystem() {
   for (auto& [fd, path] : open_) ::close(fd);
+  for (auto& [text, folder] : folders_) {
+    if (folder.fd >= 0) ::close(folder.fd);
+  }
+}
+
+void PosixFileSystem::rememberFolder(std::string_view text, const std::string& host) {
+  auto it = folders_.find(text);
+  if (it != folders_.end()) {
+    if (it->second.fd >= 0) ::close(it->second.fd);
+    folders_.erase(it);
+  }
+  int fd = ::open(host.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  struct stat st {};
+  if (fd >= 0 && ::fstat(fd, &st) != 0) st = {};
+  folders_.emplace(std::string(text), KnownFolder{host, fd, st.st_dev, st.st_ino});
 }
 
 std::string PosixFileSystem::hostPath(std::string_view path) { return resolve(path, nullptr); }
@@ -128,12 +156,12 @@ std::string PosixFileSystem::resolve(std::string_view path, bool* found) {
     if (!isSeparator(folder.back()) && !(folder.size() == 2 && folder[1] == ':')) {
       auto known = folders_.find(folder);
       struct stat st;
-      if (known != folders_.end() && ::stat(known->second.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      if (known != folders_.end() && known->second.stillThere(st)) {
         if (found != nullptr) *found = true;
-        return known->second;
+        return known->second.host;
       }
       std::string host = resolve(folder, found);
-      if (::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) folders_[std::string(folder)] = host;
+      if (::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) rememberFolder(folder, host);
       return host;
     }
   }
@@ -144,15 +172,16 @@ std::string PosixFileSystem::resolve(std::string_view path, bool* found) {
   if (!folderText.empty()) {
     auto known = folders_.find(folderText);
     struct stat st;
-    if (known != folders_.end() && ::stat(known->second.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (known != folders_.end() && known->second.stillThere(st)) {
+      const std::string& host = known->second.host;
       std::string name(path.substr(cut + 1));
       if (name == "." || name == "..") {
         if (found != nullptr) *found = true;
-        return childPath(known->second, name);
+        return childPath(host, name);
       }
-      std::optional<std::string> match = matchComponent(known->second, name);
+      std::optional<std::string> match = matchComponent(host, name, known->second.fd);
       if (found != nullptr) *found = match.has_value();
-      return childPath(known->second, match.value_or(name));
+      return childPath(host, match.value_or(name));
     }
   }
   std::string base;
@@ -189,7 +218,7 @@ std::string PosixFileSystem::resolve(std::string_view path, bool* found) {
   for (size_t k = matched; k < components.size(); ++k) {
     if (k + 1 == components.size() && !folderText.empty() && !base.empty()) {
       struct stat st;
-      if (::stat(base.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) folders_[std::string(folderText)] = base;
+      if (::stat(base.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) rememberFolder(folderText, base);
     }
     std::optional<std::string> match = matchComponent(base, components[k]);
     lastMatched = match.has_value();

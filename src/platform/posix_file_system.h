@@ -1,6 +1,8 @@
 // PosixFileSystem: DOS-style files on a POSIX host.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <map>
 #include <string>
 
@@ -38,8 +40,19 @@ class PosixFileSystem : public FileSystem {
 
  private:
   std::string resolve(std::string_view path, bool* found);
+  // A folder met before: its host path, and a descriptor through which its names are
+  // looked up (-1 when none could be had).
+  struct KnownFolder {
+    std::string host;
+    int fd;
+    dev_t device;
+    ino_t inode;
+    // True while the host path is still this folder (st receives what the path shows).
+    bool stillThere(struct stat& st) const;
+  };
+  void rememberFolder(std::string_view text, const std::string& host);
   // Folder texts as given (everything before the last separator) and their host folders.
-  std::map<std::string, std::string, std::less<>> folders_;
+  std::map<std::string, KnownFolder, std::less<>> folders_;
   const std::string& pathOf(Handle file);
   std::map<Handle, std::string> open_;
 };

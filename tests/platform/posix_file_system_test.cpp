@@ -230,3 +230,26 @@ TEST_F(PosixFileSystemTest, AWaitingExclusiveOpenOutlastsABriefHold) {
 
 }  // namespace
 }  // namespace qrb::test
+
+namespace qrb::test {
+namespace {
+
+TEST(PosixFolderMemoryTest, AFolderReplacedDuringTheRunIsFoundAfresh) {
+  TempDir dir;
+  PosixFileSystem files;
+  makeDirs("fd/netmail");
+  writeFile("fd/netmail/12.msg", "a");
+  EXPECT_TRUE(files.exists("FD\\NETMAIL\\12.MSG"));
+  EXPECT_EQ(files.hostPath("FD\\NETMAIL\\12.MSG"), "fd/netmail/12.msg");
+  // The folder goes away and another of the same name in another case takes its place.
+  ASSERT_EQ(::rename("fd/netmail", "fd/old"), 0);
+  makeDirs("fd/NetMail");
+  EXPECT_FALSE(files.exists("FD\\NETMAIL\\12.MSG"));
+  EXPECT_EQ(files.hostPath("FD\\NETMAIL\\13.MSG"), "fd/NetMail/13.MSG");
+  writeFile("fd/NetMail/13.Msg", "b");
+  EXPECT_EQ(files.hostPath("FD\\NETMAIL\\13.MSG"), "fd/NetMail/13.Msg");
+  EXPECT_EQ(files.hostPath("FD\\NETMAIL\\"), "fd/NetMail");
+}
+
+}  // namespace
+}  // namespace qrb::test

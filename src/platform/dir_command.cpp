@@ -92,11 +92,11 @@ void DirCommand::run(std::string_view commandLine) {
       redirect == std::string::npos || redirect < verb.size()) {
     throw Failure("command refused: \"" + line + "\" (only \"dir /w <folder>\\<pattern> ><file>\" is run)");
   }
-  std::string spec = line.substr(verb.size(), redirect - verb.size());
+  std::string filePattern = line.substr(verb.size(), redirect - verb.size());
   std::string target = line.substr(redirect + 2);
-  size_t cut = spec.find_last_of("\\/");
-  std::string directory = cut == std::string::npos ? std::string() : spec.substr(0, cut);
-  std::string pattern = cut == std::string::npos ? spec : spec.substr(cut + 1);
+  size_t cut = filePattern.find_last_of("\\/");
+  std::string directory = cut == std::string::npos ? std::string() : filePattern.substr(0, cut);
+  std::string pattern = cut == std::string::npos ? filePattern : filePattern.substr(cut + 1);
   if (directory.empty()) directory = cut == std::string::npos ? "." : "\\";
   if (target.empty() || pattern.empty()) throw Failure("command refused: \"" + line + "\"");
   std::string listing = wideListing(directory, pattern, files_.list(directory));

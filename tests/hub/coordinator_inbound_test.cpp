@@ -51,15 +51,7 @@ class CoordinatorInboundTest : public ::testing::Test {
       coordinatorInboundPacket(state, line, at + 1);
   }
   // The log lines after the creation banner, without their date, time and program tag.
-  std::vector<std::string> logMessages() {
-    std::string log = readFile(root + "/log/QRB-IBBS.LOG");
-    std::vector<std::string> out;
-    for (size_t at = log.find("\r\n>"); at != std::string::npos; at = log.find("\r\n>", at + 1)) {
-      size_t end = log.find("\r\n", at + 2);
-      out.push_back(log.substr(at + 29, end - at - 29));
-    }
-    return out;
-  }
+  std::vector<std::string> logMessages() { return logMessagesOf(readFile(root + "/log/QRB-IBBS.LOG")); }
   bool newsFlagSet() { return fileExists(root + "/game/QUORBA.PLK"); }
 };
 

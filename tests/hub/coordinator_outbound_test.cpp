@@ -55,15 +55,7 @@ class CoordinatorOutboundTest : public ::testing::Test {
     steps = console.steps;
     return status;
   }
-  std::vector<std::string> logMessages() {
-    std::string log = readFile(root + "/log/QRB-IBBS.LOG");
-    std::vector<std::string> out;
-    for (size_t at = log.find("\r\n>"); at != std::string::npos; at = log.find("\r\n>", at + 1)) {
-      size_t end = log.find("\r\n", at + 2);
-      out.push_back(log.substr(at + 29, end - at - 29));
-    }
-    return out;
-  }
+  std::vector<std::string> logMessages() { return logMessagesOf(readFile(root + "/log/QRB-IBBS.LOG")); }
   // The ranked list the league above gives: ties in block order, the own block second.
   std::string expectedRankedList() {
     std::string list = scoreBytes("L7A", "Node Seven", "Seven A", 500) + scoreBytes("LH2", "Hub Board", "Hub Two", 500) +

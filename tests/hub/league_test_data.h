@@ -20,6 +20,17 @@ inline std::string boardList(const std::string& bbs, const std::string& tag, int
   return bytes;
 }
 
+// The messages of a log's lines after its creation banner, without the date, time and
+// program tag in front of them.
+inline std::vector<std::string> logMessagesOf(const std::string& log) {
+  std::vector<std::string> out;
+  for (size_t at = log.find("\r\n>"); at != std::string::npos; at = log.find("\r\n>", at + 1)) {
+    size_t end = log.find("\r\n", at + 2);
+    out.push_back(log.substr(at + 29, end - at - 29));
+  }
+  return out;
+}
+
 inline std::string nodeList(const std::vector<NodeRecord>& nodes) {
   std::string bytes;
   for (const NodeRecord& n : nodes) bytes += n.toBytes();

@@ -6,7 +6,7 @@
 
 #include "exchange/score_record.h"
 #include "hub/league_test_data.h"
-#include "hub/step_recorder.h"
+#include "support/observed_run.h"
 #include "platform/dos_path.h"
 #include "platform/failure.h"
 #include "shell/report.h"
@@ -26,7 +26,7 @@ class CoordinatorInboundTest : public ::testing::Test {
  protected:
   TempDir dir;
   TestPlatform p;
-  StepRecorder console{p.screen};
+  RecordingConsole console{p.screen};
   Platform platform{console, p.keys, p.clock, p.files, p.commands};
   RunState state{platform};
   std::string root = dir.path();
@@ -59,7 +59,7 @@ TEST_F(CoordinatorInboundTest, ListedNodePacketIsFiledUnderItsBbsNameAndDeleted)
   nodes({{1, 100, 7, "Node Seven"}, {1, 100, 12, "Node Twelve"}});
   packet("QRI00012.003", boardList("Node Twelve", "t", 10));
   scanLine("QRI00012.003    FOO.TXT");
-  EXPECT_EQ(console.steps, kFiledSteps);
+  EXPECT_EQ(stepLines(console.writes), kFiledSteps);
   EXPECT_FALSE(fileExists(inbound("QRI00012.003")));
   EXPECT_EQ(readFile(root + "/game/QUORBA.PLK"), "QUORBA.PLK");
   EXPECT_EQ(readFile("QRB-IBBS.IDX"), fixedText("NODE TWELVE", 25));
@@ -83,11 +83,11 @@ TEST_F(CoordinatorInboundTest, PacketsThatMatchNoOtherNodeStayUntouched) {
       {"candidate shorter than eight characters", {{1, 100, 12, "Node Twelve"}}, "QRI0001", "QRI0001"},
   };
   for (const Case& c : cases) {
-    console.steps.clear();
+    console.writes.clear();
     nodes(c.nodes);
     packet(c.name, boardList("Node Twelve", "t", 10));
     scanLine(c.line);
-    EXPECT_EQ(console.steps, kPassedSteps) << c.what;
+    EXPECT_EQ(stepLines(console.writes), kPassedSteps) << c.what;
     EXPECT_EQ(readFile(inbound(c.name)), boardList("Node Twelve", "t", 10)) << c.what;
     EXPECT_FALSE(fileExists("QRB-IBBS.IDX")) << c.what;
     EXPECT_FALSE(fileExists("QRB-IBBS.DAT")) << c.what;
@@ -101,7 +101,7 @@ TEST_F(CoordinatorInboundTest, DuplicateNodeNumbersFileOnceAndLeaveNoEmptyFile) 
   nodes({{1, 100, 12, "Node Twelve"}, {2, 200, 12, "Node Twelve"}});
   packet("QRI00012.003", boardList("Node Twelve", "t", 10));
   scanLine("QRI00012.003");
-  EXPECT_EQ(console.steps, kFiledSteps);
+  EXPECT_EQ(stepLines(console.writes), kFiledSteps);
   EXPECT_EQ(listNames(root + "/inbound"), std::vector<std::string>{});
   EXPECT_EQ(readFile("QRB-IBBS.DAT"), boardList("Node Twelve", "t", 10));
   EXPECT_EQ(state.checkpoint, "ERROR:008");
@@ -122,7 +122,7 @@ TEST_F(CoordinatorInboundTest, EmptyPacketIsDeletedWithoutFiling) {
   nodes({{1, 100, 12, "Node Twelve"}});
   packet("QRI00012.001", "X");
   scanLine("QRI00012.001");
-  EXPECT_EQ(console.steps, kPassedSteps);
+  EXPECT_EQ(stepLines(console.writes), kPassedSteps);
   EXPECT_FALSE(fileExists(inbound("QRI00012.001")));
   EXPECT_FALSE(fileExists("QRB-IBBS.IDX"));
   EXPECT_FALSE(newsFlagSet());
@@ -136,7 +136,7 @@ TEST_F(CoordinatorInboundTest, PacketNamingAnotherBoardIsRefusedAndStays) {
   packet("QRI00012.001", boardList("node thirteen", "x", 10, 90000));
   packet("QRI00012.002", boardList("Hub Board", "x", 10, 90000));
   scanLine("QRI00012.001    QRI00012.002");
-  EXPECT_EQ(console.steps, (std::vector<std::string>{"15 15 Scanning", "15 15 Sorting", "17 14 Completed",
+  EXPECT_EQ(stepLines(console.writes), (std::vector<std::string>{"15 15 Scanning", "15 15 Sorting", "17 14 Completed",
                                                      "15 14 Completed", "15 15 Scanning", "15 15 Sorting",
                                                      "17 14 Completed", "15 14 Completed"}));
   EXPECT_EQ(readFile(inbound("QRI00012.001")), boardList("node thirteen", "x", 10, 90000));

@@ -8,7 +8,7 @@
 
 #include "hub/league_test_data.h"
 #include "hub/ranking.h"
-#include "hub/step_recorder.h"
+#include "support/observed_run.h"
 #include "platform/dos_path.h"
 #include "shell/program.h"
 #include "support/message_bytes.h"
@@ -49,10 +49,10 @@ class CoordinatorOutboundTest : public ::testing::Test {
   void nodes(const std::vector<NodeRecord>& list) { writeFile("QRB-NODE.DAT", nodeList(list)); }
   int run() {
     TestPlatform p;
-    StepRecorder console(p.screen);
+    RecordingConsole console(p.screen);
     Platform platform{console, p.keys, p.clock, p.files, p.commands};
     int status = runProgram(platform, {"-IBBSOUT"});
-    steps = console.steps;
+    steps = stepLines(console.writes);
     return status;
   }
   std::vector<std::string> logMessages() { return logMessagesOf(readFile(root + "/log/QRB-IBBS.LOG")); }

@@ -9,6 +9,17 @@ void RecordingConsole::write(std::string_view text) {
   screen_.write(text);
 }
 
+std::vector<std::string> stepLines(const std::vector<ScreenWrite>& writes) {
+  std::vector<std::string> lines;
+  for (const ScreenWrite& w : writes) {
+    bool stepRow = w.row == 13 || w.row == 15 || w.row == 17;
+    if (stepRow && w.column == 14 && w.text.find_first_not_of(' ') != std::string::npos) {
+      lines.push_back(std::to_string(w.row) + " " + std::to_string(w.colour) + " " + w.text);
+    }
+  }
+  return lines;
+}
+
 int ObservedPlatform::run(const std::vector<std::string>& arguments) { return runProgram(platform, arguments); }
 
 std::vector<std::string> ObservedPlatform::stepWords(int row) const {

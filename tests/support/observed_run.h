@@ -46,6 +46,10 @@ class SnapshotKeyboard : public Keyboard {
   ScreenBuffer& screen_;
 };
 
+// The step words among the writes, in order, as "row colour word": every text written
+// at column 14 of the Local, Global and D-base rows, the clearing blanks left out.
+std::vector<std::string> stepLines(const std::vector<ScreenWrite>& writes);
+
 struct ObservedPlatform {
   TestPlatform base;
   RecordingConsole console{base.screen};

@@ -41,8 +41,6 @@ std::string packetSubject(RunState& state, std::string_view dataFolder, const st
   return subject;
 }
 
-// Moves the counter on to the next number that no file of the netmail folder has, in
-// any case of its name.
 // Moves the message counter to the next number.
 void takeNextNumber(RunState& state) {
   if (state.messageCounter == std::numeric_limits<int32_t>::max()) {
@@ -92,15 +90,11 @@ void sendPacketNetmail(RunState& state, std::string_view packetName, int nameNod
   const std::string unfinished = joinPath(netmailHost, kUnfinishedMessageName);
   if (files.exists(unfinished)) files.remove(unfinished);  // left by a run that failed
   {
+    // Header and body through one open: the body follows the header's record.
     RecordFile message(files, unfinished, kMsgHeaderLength, Access::Shared);
     message.write(1, header.toBytes());
-    message.close();
-  }
-
-  setCheckpoint(state, "ERROR:030");
-  {
-    RecordFile message(files, unfinished, 1, Access::Default);
-    message.writeBytes(message.length(), messageBody(destinationText, state.settings.ownAddress));
+    setCheckpoint(state, "ERROR:030");
+    message.writeBytes(kMsgHeaderLength, messageBody(destinationText, state.settings.ownAddress));
     message.close();
   }
   // The complete message takes its number only if no file has it yet, in any case (the

@@ -86,6 +86,21 @@ std::optional<std::string> scanFolder(const std::string& base, const std::string
   return best;
 }
 
+// Of the entries that equal `name` ignoring case (in byte order), the one it resolves to:
+// the exact name, else the name in upper case, else in lower case, else the first.
+std::optional<std::string> chooseSpelling(const std::string& name, const std::vector<std::string>& spellings) {
+  auto has = [&](const std::string& spelling) {
+    return std::find(spellings.begin(), spellings.end(), spelling) != spellings.end();
+  };
+  if (spellings.empty()) return std::nullopt;
+  if (has(name)) return name;
+  if (name.rfind(kScratchPrefix, 0) == 0) return std::nullopt;  // only ever spelled the program's way
+  for (const std::string& spelling : {upperAscii(name), lowerAscii(name)}) {
+    if (has(spelling)) return spelling;
+  }
+  return spellings.front();
+}
+
 // The entry of folder `base` that is `name` ignoring case: the exact name, else the name
 // in upper case, else in lower case, else the first entry in byte order that matches.
 // Nothing when no entry matches.
@@ -138,6 +153,25 @@ void PosixFileSystem::rememberFolder(std::string_view text, const std::string& h
   folders_.emplace(std::string(text), KnownFolder{host, fd, st.st_dev, st.st_ino});
 }
 
+std::optional<std::string> PosixFileSystem::matchIn(KnownFolder& folder, const std::string& name) {
+  std::vector<std::string> spellings;
+  if (folder.names >= 0) {
+    if (names_.spellingsOf(folder.names, name, spellings)) return chooseSpelling(name, spellings);
+    folder.names = -1;  // no longer followed: looked up on the host again until followed anew
+  }
+  if (folder.fd < 0 || !folder.followable) return matchComponent(folder.host, name, folder.fd);
+  // Written as it is on the host: one look-up settles it.
+  if (entryExistsIn(folder.host, folder.fd, name)) return name;
+  if (name.rfind(kScratchPrefix, 0) == 0) return std::nullopt;
+  folder.names = names_.follow(folder.host, folder.fd, folder.device, folder.inode);
+  if (folder.names < 0) {
+    folder.followable = false;
+    return matchComponent(folder.host, name, folder.fd);
+  }
+  if (!names_.spellingsOf(folder.names, name, spellings)) return matchComponent(folder.host, name, folder.fd);
+  return chooseSpelling(name, spellings);
+}
+
 std::string PosixFileSystem::hostPath(std::string_view path) { return resolve(path, nullptr); }
 
 // The host path of `path`; `found`, when given, tells whether an entry of that name exists.
@@ -179,7 +213,7 @@ std::string PosixFileSystem::resolve(std::string_view path, bool* found) {
         if (found != nullptr) *found = true;
         return childPath(host, name);
       }
-      std::optional<std::string> match = matchComponent(host, name, known->second.fd);
+      std::optional<std::string> match = matchIn(known->second, name);
       if (found != nullptr) *found = match.has_value();
       return childPath(host, match.value_or(name));
     }

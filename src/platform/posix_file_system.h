@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/file_system.h"
+#include "platform/folder_names.h"
 
 namespace qrb {
 
@@ -22,7 +23,9 @@ namespace qrb {
 //   program's own scratch names (kScratchPrefix) resolve only as written.
 // - The host folder a folder text resolved to is remembered for the life of the object
 //   and used again as long as it is still a folder (one look-up instead of one or more
-//   per component); file names are matched afresh on every call.
+//   per component). File names are matched afresh on every call: by looking each spelling
+//   up, or, once a name in a remembered folder was not found as written, in the folder's
+//   names as FolderNames keeps them.
 class PosixFileSystem : public FileSystem {
  public:
   ~PosixFileSystem() override;
@@ -47,10 +50,15 @@ class PosixFileSystem : public FileSystem {
     int fd;
     dev_t device;
     ino_t inode;
+    int names = -1;         // its handle in names_ once it is followed
+    bool followable = true;  // false once following it failed
     // True while the host path is still this folder (st receives what the path shows).
     bool stillThere(struct stat& st) const;
   };
   void rememberFolder(std::string_view text, const std::string& host);
+  // The entry of a remembered folder that `name` resolves to, if any.
+  std::optional<std::string> matchIn(KnownFolder& folder, const std::string& name);
+  FolderNames names_;
   // Folder texts as given (everything before the last separator) and their host folders.
   std::map<std::string, KnownFolder, std::less<>> folders_;
   const std::string& pathOf(Handle file);

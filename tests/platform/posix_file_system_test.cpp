@@ -1,5 +1,6 @@
 #include "platform/posix_file_system.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -48,12 +49,16 @@ TEST_F(PosixFileSystemTest, ExactNameWinsOverOtherCase) {
 }
 
 // Another case: the name in upper case, else in lower case, else the first match in
-// byte order, whether short names find it by trying their variants or long ones by
-// reading the folder.
-TEST_F(PosixFileSystemTest, OtherCaseTakesUpperThenLowerThenTheFirstMatchInByteOrder) {
+// byte order, whether short names find it by trying their variants, long ones by reading
+// the folder, or a folder met before by the names it was found to hold.
+class CaseRuleTest : public PosixFileSystemTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(CaseRuleTest, OtherCaseTakesUpperThenLowerThenTheFirstMatchInByteOrder) {
+  const std::string folder = GetParam();
+  if (!folder.empty()) makeDirs(folder);
   for (const char* name : {"12.msG", "12.mSg", "12.msg", "13.msG", "13.mSg", "quorba.plk", "Quorba.Plk", "Quorba.Ibt",
                            "quorBA.ibt", "QRO00012.007", "qro00012.007", "7"}) {
-    writeFile(name, name);
+    writeFile(folder + name, name);
   }
   struct Case {
     const char* path;
@@ -67,8 +72,13 @@ TEST_F(PosixFileSystemTest, OtherCaseTakesUpperThenLowerThenTheFirstMatchInByteO
       {"qro00012.007", "qro00012.007"}, {"Qro00012.007", "QRO00012.007"},
       {"7", "7"},            {"8", "8"},  // no letters at all
   };
-  for (const Case& c : cases) EXPECT_EQ(files.hostPath(c.path), c.host) << c.path;
+  const std::string dosFolder = folder.empty() ? "" : "BOX\\";
+  for (int pass = 0; pass < 2; ++pass) {  // the second pass finds the folder remembered
+    for (const Case& c : cases) EXPECT_EQ(files.hostPath(dosFolder + c.path), folder + c.host) << c.path;
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Folders, CaseRuleTest, ::testing::Values("", "box/"));
 
 TEST_F(PosixFileSystemTest, ExistsFindsFilesAndFoldersInAnyCase) {
   makeDirs("srv/bbs/Quorba");
@@ -249,6 +259,59 @@ TEST(PosixFolderMemoryTest, AFolderReplacedDuringTheRunIsFoundAfresh) {
   writeFile("fd/NetMail/13.Msg", "b");
   EXPECT_EQ(files.hostPath("FD\\NETMAIL\\13.MSG"), "fd/NetMail/13.Msg");
   EXPECT_EQ(files.hostPath("FD\\NETMAIL\\"), "fd/NetMail");
+}
+
+// Names of a folder met before are matched from what it was found to hold; what another
+// program makes, renames or removes there in the meantime must be seen all the same.
+TEST(PosixFolderMemoryTest, ChangesByAnotherProgramAreSeenInAFolderMetBefore) {
+  TempDir dir;
+  PosixFileSystem files;
+  makeDirs("fd/netmail");
+  writeFile("fd/netmail/1.msg", "a");
+  EXPECT_EQ(files.hostPath("FD\\NETMAIL\\2.MSG"), "fd/netmail/2.MSG");  // the folder is remembered
+  EXPECT_EQ(files.hostPath("FD\\NETMAIL\\2.MSG"), "fd/netmail/2.MSG");  // missed there: it is followed
+  writeFile("fd/netmail/2.mSg", "b");
+  EXPECT_EQ(files.hostPath("FD\\NETMAIL\\2.MSG"), "fd/netmail/2.mSg");
+  EXPECT_FALSE(files.renameNoReplace("FD\\NETMAIL\\1.MSG", "FD\\NETMAIL\\2.msg"));
+  ASSERT_EQ(::rename("fd/netmail/2.mSg", "fd/netmail/3.MsG"), 0);
+  EXPECT_EQ(files.hostPath("FD\\NETMAIL\\2.MSG"), "fd/netmail/2.MSG");
+  EXPECT_EQ(files.hostPath("FD\\NETMAIL\\3.msg"), "fd/netmail/3.MsG");
+  ASSERT_EQ(::link("fd/netmail/3.MsG", "fd/netmail/3.mSG"), 0);
+  EXPECT_EQ(files.hostPath("FD\\NETMAIL\\3.msg"), "fd/netmail/3.MsG");  // the first in byte order
+  ASSERT_EQ(::unlink("fd/netmail/3.MsG"), 0);
+  EXPECT_EQ(files.hostPath("FD\\NETMAIL\\3.msg"), "fd/netmail/3.mSG");
+  ASSERT_EQ(::unlink("fd/netmail/3.mSG"), 0);
+  EXPECT_FALSE(files.exists("FD\\NETMAIL\\3.MSG"));
+  // Its own renames are seen the same way.
+  EXPECT_TRUE(files.renameNoReplace("FD\\NETMAIL\\1.MSG", "FD\\NETMAIL\\4.msg"));
+  EXPECT_EQ(files.hostPath("FD\\NETMAIL\\4.MSG"), "fd/netmail/4.msg");
+  EXPECT_FALSE(files.exists("FD\\NETMAIL\\1.MSG"));
+  // A folder made inside it is a name like any other.
+  makeDirs("fd/netmail/Sub");
+  EXPECT_EQ(files.hostPath("FD\\NETMAIL\\SUB"), "fd/netmail/Sub");
+}
+
+// More changes than the kernel queues notices for: the names are read afresh, not lost.
+TEST(PosixFolderMemoryTest, ChangesBeyondTheNoticeQueueAreNotLost) {
+  int queued = 0;
+  if (FILE* limit = ::fopen("/proc/sys/fs/inotify/max_queued_events", "r")) {
+    if (::fscanf(limit, "%d", &queued) != 1) queued = 0;
+    ::fclose(limit);
+  }
+  if (queued <= 0 || queued > 100000) GTEST_SKIP() << "no notice queue limit to go beyond";
+  TempDir dir;
+  PosixFileSystem files;
+  makeDirs("box");
+  EXPECT_EQ(files.hostPath("BOX\\1.MSG"), "box/1.MSG");  // the folder is remembered
+  EXPECT_EQ(files.hostPath("BOX\\1.MSG"), "box/1.MSG");  // missed there: it is followed
+  for (int i = 0; i <= queued; ++i) {
+    int fd = ::open(("box/" + std::to_string(i)).c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+  }
+  writeFile("box/1.mSg", "made after the queue was full");
+  EXPECT_EQ(files.hostPath("BOX\\1.MSG"), "box/1.mSg");
+  EXPECT_EQ(files.hostPath("BOX\\2.MSG"), "box/2.MSG");
 }
 
 }  // namespace

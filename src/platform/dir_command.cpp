@@ -56,21 +56,28 @@ std::string wideListing(std::string_view shownDirectory, std::string_view patter
   const std::string crlf = "\r\n";
   std::string out = " Volume in drive C has no label" + crlf;
   out += " Directory of " + std::string(shownDirectory) + crlf + crlf;
-  std::vector<DirEntry> shown;
+  struct Shown {
+    std::string name;  // as DOS shows it: upper case
+    int64_t modifiedNs;
+    int64_t size;
+  };
+  std::vector<Shown> shown;
   if (entries) {
     for (const DirEntry& e : *entries) {
-      if (e.regular && isDosName(e.name) && matchesDosPattern(e.name, pattern)) shown.push_back(e);
+      if (e.regular && isDosName(e.name) && matchesDosPattern(e.name, pattern)) {
+        shown.push_back({upperAscii(e.name), e.modifiedNs, e.size});
+      }
     }
   }
   if (shown.empty()) return out + " File not found" + crlf;
-  std::sort(shown.begin(), shown.end(), [](const DirEntry& a, const DirEntry& b) {
+  std::sort(shown.begin(), shown.end(), [](const Shown& a, const Shown& b) {
     if (a.modifiedNs != b.modifiedNs) return a.modifiedNs < b.modifiedNs;
-    return upperAscii(a.name) < upperAscii(b.name);
+    return a.name < b.name;
   });
   int64_t bytes = 0;
   std::string line;
   for (size_t i = 0; i < shown.size(); ++i) {
-    std::string name = upperAscii(shown[i].name);
+    const std::string& name = shown[i].name;
     bytes += shown[i].size;
     if (i % 5 == 4 || i + 1 == shown.size()) {
       line += name;

@@ -86,41 +86,50 @@ std::optional<std::string> scanFolder(const std::string& base, const std::string
   return best;
 }
 
-// Of the entries that equal `name` ignoring case (in byte order), the one it resolves to:
-// the exact name, else the name in upper case, else in lower case, else the first.
-std::optional<std::string> chooseSpelling(const std::string& name, const std::vector<std::string>& spellings) {
-  auto has = [&](const std::string& spelling) {
-    return std::find(spellings.begin(), spellings.end(), spelling) != spellings.end();
-  };
-  if (spellings.empty()) return std::nullopt;
+// The case rule, however the entries are looked at: the exact name, else the name in
+// upper case, else in lower case, else `first()` (the first entry in byte order that
+// equals the name ignoring case). `has` tells whether a spelling is an entry; `first` is
+// asked only when none of those is, and gets the spellings already tried.
+template <typename Has, typename First>
+std::optional<std::string> applyCaseRule(const std::string& name, Has has, First first) {
   if (has(name)) return name;
   if (name.rfind(kScratchPrefix, 0) == 0) return std::nullopt;  // only ever spelled the program's way
-  for (const std::string& spelling : {upperAscii(name), lowerAscii(name)}) {
-    if (has(spelling)) return spelling;
-  }
-  return spellings.front();
-}
-
-// The entry of folder `base` that is `name` ignoring case: the exact name, else the name
-// in upper case, else in lower case, else the first entry in byte order that matches.
-// Nothing when no entry matches.
-std::optional<std::string> matchComponent(const std::string& base, const std::string& name, int baseFd = -1) {
-  if (name == "." || name == "..") return name;
   std::vector<std::string> tried{name};
-  if (entryExistsIn(base, baseFd, name)) return name;
-  if (name.rfind(kScratchPrefix, 0) == 0) return std::nullopt;  // only ever spelled the program's way
   for (std::string spelling : {upperAscii(name), lowerAscii(name)}) {
     if (std::find(tried.begin(), tried.end(), spelling) != tried.end()) continue;
-    if (entryExistsIn(base, baseFd, spelling)) return spelling;
-    tried.push_back(spelling);
+    if (has(spelling)) return spelling;
+    tried.push_back(std::move(spelling));
   }
-  std::vector<size_t> letters;
-  for (size_t i = 0; i < name.size(); ++i) {
-    char c = name[i];
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) letters.push_back(i);
-  }
-  if (letters.size() <= kMaxProbedLetters) return probeCaseVariants(base, baseFd, name, letters, tried);
-  return scanFolder(base, name);
+  return first(tried);
+}
+
+// Of the entries that equal `name` ignoring case (in byte order), the one it resolves to.
+std::optional<std::string> chooseSpelling(const std::string& name, const std::vector<std::string>& spellings) {
+  return applyCaseRule(
+      name,
+      [&](const std::string& spelling) {
+        return std::find(spellings.begin(), spellings.end(), spelling) != spellings.end();
+      },
+      [&](const std::vector<std::string>&) {
+        return spellings.empty() ? std::nullopt : std::optional<std::string>(spellings.front());
+      });
+}
+
+// The entry of folder `base` that is `name` ignoring case, looked up on the host;
+// nothing when no entry matches.
+std::optional<std::string> matchComponent(const std::string& base, const std::string& name, int baseFd = -1) {
+  if (name == "." || name == "..") return name;
+  return applyCaseRule(
+      name, [&](const std::string& spelling) { return entryExistsIn(base, baseFd, spelling); },
+      [&](const std::vector<std::string>& tried) {
+        std::vector<size_t> letters;
+        for (size_t i = 0; i < name.size(); ++i) {
+          char c = name[i];
+          if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) letters.push_back(i);
+        }
+        if (letters.size() <= kMaxProbedLetters) return probeCaseVariants(base, baseFd, name, letters, tried);
+        return scanFolder(base, name);
+      });
 }
 
 // The host folder that is the root of a DOS drive letter.

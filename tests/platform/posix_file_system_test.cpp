@@ -261,15 +261,15 @@ TEST(PosixFolderMemoryTest, AFolderReplacedDuringTheRunIsFoundAfresh) {
   EXPECT_EQ(files.hostPath("FD\\NETMAIL\\"), "fd/NetMail");
 }
 
-// Names of a folder met before are matched from what it was found to hold; what another
-// program makes, renames or removes there in the meantime must be seen all the same.
+// What another program makes, renames or removes in a folder met before is seen at the
+// next look-up.
 TEST(PosixFolderMemoryTest, ChangesByAnotherProgramAreSeenInAFolderMetBefore) {
   TempDir dir;
   PosixFileSystem files;
   makeDirs("fd/netmail");
   writeFile("fd/netmail/1.msg", "a");
-  EXPECT_EQ(files.hostPath("FD\\NETMAIL\\2.MSG"), "fd/netmail/2.MSG");  // the folder is remembered
-  EXPECT_EQ(files.hostPath("FD\\NETMAIL\\2.MSG"), "fd/netmail/2.MSG");  // missed there: it is followed
+  EXPECT_EQ(files.hostPath("FD\\NETMAIL\\2.MSG"), "fd/netmail/2.MSG");  // the folder is met
+  EXPECT_EQ(files.hostPath("FD\\NETMAIL\\2.MSG"), "fd/netmail/2.MSG");  // and the name missed there
   writeFile("fd/netmail/2.mSg", "b");
   EXPECT_EQ(files.hostPath("FD\\NETMAIL\\2.MSG"), "fd/netmail/2.mSg");
   EXPECT_FALSE(files.renameNoReplace("FD\\NETMAIL\\1.MSG", "FD\\NETMAIL\\2.msg"));
@@ -291,7 +291,8 @@ TEST(PosixFolderMemoryTest, ChangesByAnotherProgramAreSeenInAFolderMetBefore) {
   EXPECT_EQ(files.hostPath("FD\\NETMAIL\\SUB"), "fd/netmail/Sub");
 }
 
-// More changes than the kernel queues notices for: the names are read afresh, not lost.
+// More changes in a folder met before than a kernel would queue change notices for: every
+// name is still found as it is now.
 TEST(PosixFolderMemoryTest, ChangesBeyondTheNoticeQueueAreNotLost) {
   int queued = 0;
   if (FILE* limit = ::fopen("/proc/sys/fs/inotify/max_queued_events", "r")) {
@@ -302,8 +303,8 @@ TEST(PosixFolderMemoryTest, ChangesBeyondTheNoticeQueueAreNotLost) {
   TempDir dir;
   PosixFileSystem files;
   makeDirs("box");
-  EXPECT_EQ(files.hostPath("BOX\\1.MSG"), "box/1.MSG");  // the folder is remembered
-  EXPECT_EQ(files.hostPath("BOX\\1.MSG"), "box/1.MSG");  // missed there: it is followed
+  EXPECT_EQ(files.hostPath("BOX\\1.MSG"), "box/1.MSG");  // the folder is met
+  EXPECT_EQ(files.hostPath("BOX\\1.MSG"), "box/1.MSG");  // and the name missed there
   for (int i = 0; i <= queued; ++i) {
     int fd = ::open(("box/" + std::to_string(i)).c_str(), O_CREAT | O_WRONLY, 0644);
     ASSERT_GE(fd, 0);

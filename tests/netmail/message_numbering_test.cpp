@@ -6,7 +6,7 @@
 #include <random>
 #include <set>
 
-#include "netmail/msg_header.h"
+#include "netmail/message_numbering.h"
 #include "platform/failure.h"
 #include "support/board_state.h"
 #include "support/listing_command.h"

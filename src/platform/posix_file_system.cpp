@@ -161,4 +161,30 @@ std::optional<std::vector<DirEntry>> PosixFileSystem::list(std::string_view dire
   return entries;
 }
 
+std::optional<std::vector<DirEntry>> PosixFileSystem::listNames(std::string_view directory) {
+  std::string host = hostPath(directory);
+  DIR* dir = ::opendir(host.c_str());
+  if (dir == nullptr) return std::nullopt;
+  std::vector<DirEntry> entries;
+  while (dirent* e = ::readdir(dir)) {
+    std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    DirEntry entry;
+    if (e->d_type != DT_UNKNOWN) {
+      entry.directory = e->d_type == DT_DIR;
+      entry.regular = e->d_type == DT_REG;
+    } else {
+      // A file system that keeps no kinds in its folders: the entry itself tells.
+      struct stat st;
+      if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      entry.directory = S_ISDIR(st.st_mode);
+      entry.regular = S_ISREG(st.st_mode);
+    }
+    entry.name = std::move(name);
+    entries.push_back(std::move(entry));
+  }
+  ::closedir(dir);
+  return entries;
+}
+
 }  // namespace qrb

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <map>
+
 #include "platform/dos_path.h"
 #include "platform/failure.h"
 #include "platform/record_file.h"
@@ -161,6 +163,39 @@ TEST_F(PosixFileSystemTest, APathWithANulByteReachesNoFile) {
   EXPECT_EQ(listNames("."), (std::vector<std::string>{"KEEP", "NM"}));
   EXPECT_EQ(listNames("NM"), std::vector<std::string>{"1.MSG"});
   EXPECT_EQ(readFile("NM/1.MSG"), "stored");
+}
+
+// The names of a folder with their kinds, from the folder alone: every entry once, a
+// link (to a file, or to nothing) and a special file neither a file nor a folder. The
+// full listing agrees on every file and folder.
+TEST_F(PosixFileSystemTest, ListingByNamesGivesEveryEntryWithItsKind) {
+  makeDirs("NM/Sub.Dir");
+  writeFile("NM/1.MSG", "stored");
+  writeFile("NM/two.msg", "");
+  ASSERT_EQ(::symlink("1.MSG", "NM/3.MSG"), 0);
+  ASSERT_EQ(::symlink("nowhere", "NM/4.MSG"), 0);
+  ASSERT_EQ(::mkfifo("NM/5.MSG", 0600), 0);
+  struct Kind {
+    bool directory, regular;
+    bool operator==(const Kind&) const = default;
+  };
+  auto kinds = [](const std::vector<DirEntry>& entries) {
+    std::map<std::string, Kind> out;
+    for (const DirEntry& e : entries) EXPECT_TRUE(out.emplace(e.name, Kind{e.directory, e.regular}).second) << e.name;
+    return out;
+  };
+  auto named = files.listNames("nm");
+  ASSERT_TRUE(named.has_value());
+  const std::map<std::string, Kind> expected{{"1.MSG", {false, true}}, {"two.msg", {false, true}},
+                                             {"Sub.Dir", {true, false}}, {"3.MSG", {false, false}},
+                                             {"4.MSG", {false, false}}, {"5.MSG", {false, false}}};
+  EXPECT_EQ(kinds(*named), expected);
+  auto full = kinds(*files.list("NM"));
+  for (const char* name : {"1.MSG", "two.msg", "Sub.Dir", "5.MSG"}) EXPECT_EQ(full.at(name), expected.at(name)) << name;
+
+  EXPECT_EQ(files.listNames("NOSUCH"), std::nullopt);
+  EXPECT_EQ(files.listNames("NM\\1.MSG"), std::nullopt);
+  EXPECT_THROW(files.listNames(std::string("NM") + '\0'), Failure);
 }
 
 TEST_F(PosixFileSystemTest, RenameNoReplaceRefusesATakenNameInAnyCase) {

@@ -1,4 +1,4 @@
-#include "platform/faulty_file_system.h"
+#include "platform/testing/faulty_file_system.h"
 
 #include <csignal>
 
@@ -91,6 +91,11 @@ std::optional<std::vector<DirEntry>> FaultyFileSystem::list(std::string_view dir
   count("list " + inner_.hostPath(directory));
   KillOnExit kill{count_ == killAfter_};
   return inner_.list(directory);
+}
+std::optional<std::vector<DirEntry>> FaultyFileSystem::listNames(std::string_view directory) {
+  count("list " + inner_.hostPath(directory));
+  KillOnExit kill{count_ == killAfter_};
+  return inner_.listNames(directory);
 }
 
 }  // namespace qrb

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Configures, builds (warnings are errors) and runs every test. Installs the compiler,
-# CMake, GoogleTest and Python (the include-layer check) when they are missing (as root; otherwise it prints the
-# apt-get line to run and stops with status 1).
+# CMake, GoogleTest and Python (for the include-layer check) when they are missing (as
+# root; otherwise it prints the apt-get line to run and stops with status 1).
 # Usage: scripts/run-tests.sh [BUILD_DIR] [extra cmake options...]
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -40,8 +40,12 @@ class PosixFileSystem : public FileSystem {
   bool renameNoReplace(std::string_view from, std::string_view to) override;
   bool exists(std::string_view path) override;
   std::optional<std::vector<DirEntry>> list(std::string_view directory) override;
+  std::optional<Handle> openListed(std::string_view path) override;
+  std::optional<std::string> moveAside(std::string_view path, std::string_view folderName) override;
 
  private:
+  // The host folder of `path` (resolved as for open) and its last name exactly as written.
+  std::pair<std::string, std::string> listedParts(std::string_view path);
   std::string resolve(std::string_view path, bool* found);
   // A folder met before: its host path, and a descriptor through which its names are
   // looked up (-1 when none could be had).

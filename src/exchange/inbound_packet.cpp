@@ -5,7 +5,7 @@
 #include "exchange/packet_history.h"
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
-#include "shell/report.h"
+#include "shell/activity_log.h"
 #include "shell/run_state.h"
 
 namespace qrb {

@@ -2,13 +2,15 @@
 #include "exchange/inbound_scan.h"
 
 #include "exchange/inbound_packet.h"
+#include "exchange/install_top_list.h"
 #include "exchange/score_record.h"
 #include "hub/coordinator_inbound.h"
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
 #include "platform/text_lines.h"
-#include "shell/report.h"
+#include "shell/activity_log.h"
 #include "shell/run_state.h"
+#include "shell/status_screen.h"
 
 namespace qrb {
 namespace {

@@ -1,4 +1,5 @@
 // installTopList: puts a received or ranked list in place of the game's TOP-IBBS.DAT.
+#include "exchange/install_top_list.h"
 #include "exchange/score_record.h"
 #include "platform/dos_path.h"
 #include "platform/record_file.h"

@@ -77,4 +77,9 @@ std::optional<std::string> ConfinedFileSystem::moveAside(std::string_view path, 
   return inner_.moveAside(path, folderName);
 }
 
+std::optional<std::vector<DirEntry>> ConfinedFileSystem::listNames(std::string_view directory) {
+  check(directory);
+  return inner_.listNames(directory);
+}
+
 }  // namespace qrb::fuzz

@@ -20,8 +20,8 @@ struct DirEntry {
   std::string name;  // the host name, in its real case
   bool directory = false;
   bool regular = false;
-  int64_t size = 0;
-  int64_t modifiedNs = 0;  // modification time in nanoseconds
+  int64_t size = 0;        // 0 from listNames
+  int64_t modifiedNs = 0;  // modification time in nanoseconds; 0 from listNames
 };
 
 // Every operation either succeeds or throws Failure with the operation, the host path
@@ -54,6 +54,10 @@ class FileSystem {
   // The entries of a folder, or nothing when the path is not a folder. An entry is
   // described as it is itself: a symbolic link is neither a folder nor a regular file.
   virtual std::optional<std::vector<DirEntry>> list(std::string_view directory) = 0;
+  // The entries of a folder in the order the folder holds them, with their names and
+  // kinds only (a symbolic link is neither a folder nor a regular file), or nothing when
+  // the path is not a folder. Made from the folder's names alone: no look-up per entry.
+  virtual std::optional<std::vector<DirEntry>> listNames(std::string_view directory) = 0;
 
   // For files that arrive from outside, named by a listing. The folders of the path
   // resolve as for open; the last name is taken exactly as written, never matched in

@@ -28,6 +28,7 @@ class FaultyFileSystem : public FileSystem {
   std::optional<std::vector<DirEntry>> list(std::string_view directory) override;
   std::optional<Handle> openListed(std::string_view path) override;
   std::optional<std::string> moveAside(std::string_view path, std::string_view folderName) override;
+  std::optional<std::vector<DirEntry>> listNames(std::string_view directory) override;
 
   long operations() const { return count_; }
   void failAt(long n) { failAt_ = n; }

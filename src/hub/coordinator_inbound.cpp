@@ -108,9 +108,9 @@ std::optional<int16_t> stemNode(std::string_view name) {
   return std::nullopt;
 }
 
-void coordinatorInboundPacket(RunState& state, std::string_view listed, size_t p) {
+void coordinatorInboundPacket(RunState& state, std::string_view listed, size_t position) {
   // The name as the listing spelled it opens the packet; its stem compares upper-cased.
-  const std::string_view name = candidateName(listed, p);
+  const std::string_view name = candidateName(listed, position);
   const int16_t ownNode = state.config.int16At(config::node);
   const std::string inbound = state.config.text(config::inboundDirectory);
 

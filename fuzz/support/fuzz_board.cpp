@@ -10,9 +10,10 @@
 #include <sstream>
 
 #include "exchange/score_record.h"
-#include "hub/league_files.h"
+#include "hub/league_records.h"
 #include "platform/failure.h"
 #include "platform/record_file.h"
+#include "shell/config_record.h"
 #include "shell/program.h"
 #include "shell/run_state.h"
 

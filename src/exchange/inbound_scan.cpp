@@ -1,13 +1,15 @@
 // The inbound scan: lists the inbound folder and takes in the packets meant for this board.
 #include "exchange/inbound_scan.h"
 
+#include "exchange/install_top_list.h"
 #include "exchange/score_record.h"
 #include "hub/coordinator_inbound.h"
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
 #include "platform/text_lines.h"
-#include "shell/report.h"
+#include "shell/activity_log.h"
 #include "shell/run_state.h"
+#include "shell/status_screen.h"
 
 namespace qrb {
 namespace {

@@ -7,11 +7,13 @@
 #include "exchange/inbound_scan.h"
 #include "exchange/score_record.h"
 #include "hub/league_files.h"
+#include "hub/league_records.h"
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
 #include "platform/record_reader.h"
-#include "shell/report.h"
+#include "shell/activity_log.h"
 #include "shell/run_state.h"
+#include "shell/status_screen.h"
 
 namespace qrb {
 namespace {

@@ -1,27 +1,16 @@
-// The league database: key records of QRB-IBBS.IDX and filing a board's block.
+// The league database: filing a board's block of QRB-IBBS.DAT under its key in QRB-IBBS.IDX.
 #include "hub/league_files.h"
 
 #include <algorithm>
 
 #include "exchange/score_record.h"
+#include "hub/league_records.h"
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
 #include "platform/record_reader.h"
 #include "shell/run_state.h"
 
 namespace qrb {
-
-LeagueKeyRecord LeagueKeyRecord::fromBytes(std::string_view bytes) {
-  std::string b(bytes.substr(0, kLeagueKeyLength));
-  b.resize(kLeagueKeyLength, '\0');
-  return LeagueKeyRecord{b};
-}
-
-std::string LeagueKeyRecord::toBytes() const { return fixedText(bbsKey, kLeagueKeyLength); }
-
-std::string ownBoardKey(std::string_view configuredName) {
-  return upperAscii(trimRight(configuredName)).substr(0, kLeagueKeyLength);
-}
 
 namespace {
 

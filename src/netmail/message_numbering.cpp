@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "exchange/score_record.h"
-#include "netmail/msg_header.h"
 #include "platform/dos_path.h"
 #include "platform/failure.h"
 #include "platform/record_file.h"

@@ -8,8 +8,8 @@
 #include "platform/dos_path.h"
 #include "platform/failure.h"
 #include "setup/setup_menu.h"
-#include "shell/config_record.h"
 #include "shell/failure_handler.h"
+#include "shell/load_config.h"
 #include "shell/run_state.h"
 #include "shell/usage_screen.h"
 

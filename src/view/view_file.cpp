@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "hub/league_files.h"
+#include "hub/league_records.h"
 #include "platform/dos_path.h"
 #include "view/config_view.h"
 #include "view/file_kind.h"

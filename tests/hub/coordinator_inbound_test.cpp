@@ -5,12 +5,13 @@
 #include <cstdio>
 
 #include "exchange/score_record.h"
+#include "hub/league_records.h"
 #include "hub/league_test_data.h"
-#include "support/observed_run.h"
 #include "platform/dos_path.h"
 #include "platform/failure.h"
-#include "shell/report.h"
+#include "shell/activity_log.h"
 #include "support/board_state.h"
+#include "support/observed_run.h"
 #include "support/test_board.h"
 
 namespace qrb::test {

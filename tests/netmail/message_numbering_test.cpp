@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <set>
 
-#include "netmail/msg_header.h"
+#include "netmail/message_numbering.h"
 #include "platform/failure.h"
 #include "support/board_state.h"
 #include "support/listing_command.h"

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "hub/league_files.h"
 #include "platform/record_file.h"
 #include "setup/setup_session.h"
 #include "setup/text_lines.h"

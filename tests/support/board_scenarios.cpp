@@ -5,8 +5,10 @@
 
 #include <stdexcept>
 
+#include "exchange/score_record.h"
+#include "hub/high_score_record.h"
+#include "hub/league_records.h"
 #include "hub/league_test_data.h"
-#include "hub/ranking.h"
 #include "support/test_board.h"
 
 namespace qrb::test {

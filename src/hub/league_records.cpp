@@ -1,5 +1,8 @@
+// The records of the node list and of the league index.
+#include "hub/league_records.h"
+
 #include "exchange/score_record.h"
-#include "hub/league_files.h"
+#include "platform/dos_path.h"
 
 namespace qrb {
 
@@ -25,6 +28,18 @@ std::string NodeRecord::toBytes() const {
   writeInt16(b, 2, net);
   writeInt16(b, 4, node);
   return b + fixedText(bbsName, 35);
+}
+
+LeagueKeyRecord LeagueKeyRecord::fromBytes(std::string_view bytes) {
+  std::string b(bytes.substr(0, kLeagueKeyLength));
+  b.resize(kLeagueKeyLength, '\0');
+  return LeagueKeyRecord{b};
+}
+
+std::string LeagueKeyRecord::toBytes() const { return fixedText(bbsKey, kLeagueKeyLength); }
+
+std::string ownBoardKey(std::string_view configuredName) {
+  return upperAscii(trimRight(configuredName)).substr(0, kLeagueKeyLength);
 }
 
 }  // namespace qrb

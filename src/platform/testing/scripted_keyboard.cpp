@@ -1,4 +1,4 @@
-#include "platform/scripted_keyboard.h"
+#include "platform/testing/scripted_keyboard.h"
 
 namespace qrb {
 

@@ -1,4 +1,4 @@
-#include "platform/screen_buffer.h"
+#include "platform/testing/screen_buffer.h"
 
 #include <algorithm>
 

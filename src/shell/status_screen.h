@@ -1,4 +1,4 @@
-// The run's two reports: the activity log QRB-IBBS.LOG and the status screen.
+// The status screen: logo, frame and panels that show a run's steps as they happen.
 #pragma once
 
 #include <string_view>
@@ -7,8 +7,6 @@ namespace qrb {
 
 struct RunState;
 
-inline constexpr const char* kLogFileName = "QRB-IBBS.LOG";
-
 // Status screen rows and colours that the run steps use.
 inline constexpr int kLocalRow = 13;
 inline constexpr int kGlobalRow = 15;
@@ -16,14 +14,6 @@ inline constexpr int kDatabaseRow = 17;
 inline constexpr int kLightGreen = 10;
 inline constexpr int kYellow = 14;
 inline constexpr int kBrightWhite = 15;
-
-// Opens (or creates) the log in the configured log folder under "ERROR:002" and writes
-// the creation banner when the file is shorter than 2 bytes.
-void openLog(RunState& state);
-// Appends ">" date " " time " QR202 " message CR LF.
-void logLine(RunState& state, std::string_view message);
-// Closes the log when it is open.
-void closeLog(RunState& state);
 
 // Draws the logo, version line, frame and panel labels, then selects light grey.
 void drawStatusScreen(RunState& state);

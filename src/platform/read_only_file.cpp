@@ -6,12 +6,14 @@
 
 #include <cerrno>
 
+#include "platform/current_folder.h"
 #include "platform/failure.h"
 
 namespace qrb {
 
 std::optional<std::string> readWholeFile(FileSystem& files, std::string_view path, size_t limit) {
-  const std::string host = files.hostPath(path);
+  // Named in full in every failure, whatever the current folder was.
+  const std::string host = absoluteHostPath(files.hostPath(path));
   // O_NONBLOCK: a FIFO put in the file's place does not hold the run up.
   int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {

@@ -36,12 +36,12 @@ th, td { padding: 0.3rem 0.4rem; border-bottom: 1px solid var(--line); text-alig
   vertical-align: top; overflow-wrap: anywhere; word-break: break-word; }
 thead th { background: var(--head); }
 .num { text-align: right; font-variant-numeric: tabular-nums; }
-.top col.place { width: 3.6rem; } .top col.score { width: 7rem; }
+.top col.place { width: 4.6rem; } .top col.score { width: 7rem; }
 .boards col.address { width: 8rem; } .boards col.best { width: 6.5rem; } .boards col.filed { width: 4rem; }
 .boards col.reported { width: 6.5rem; }
 .high { font-size: 1.05rem; }
 .high strong { color: var(--accent); }
-figure { margin: 1rem 0; max-width: 40rem; }
+figure { margin: 1rem 0; max-width: 28rem; }
 svg { display: block; width: 100%; height: auto; }
 svg .bar { fill: var(--bar); }
 svg text { fill: var(--fg); font: 13px system-ui, -apple-system, "Segoe UI", Roboto, "DejaVu Sans", sans-serif; }
@@ -51,7 +51,8 @@ footer { margin-top: 2rem; font-size: 0.9rem; }
   main { padding: 0.6rem; }
   body { font-size: 15px; }
   th, td { padding: 0.25rem 0.2rem; }
-  .top col.place { width: 2.6rem; } .top col.score { width: 5rem; }
+  .top col.place { width: 3.3rem; } .top col.score { width: 4.6rem; }
+  thead th { font-size: 0.9em; }
   .boards { font-size: 13px; }
   .boards col.address { width: 5.2rem; } .boards col.best { width: 4.2rem; } .boards col.filed { width: 2.8rem; }
   .boards col.reported { width: 5.4rem; }

@@ -67,4 +67,9 @@ std::optional<std::vector<DirEntry>> ConfinedFileSystem::list(std::string_view d
   return inner_.list(directory);
 }
 
+std::optional<std::vector<DirEntry>> ConfinedFileSystem::listNames(std::string_view directory) {
+  check(directory);
+  return inner_.listNames(directory);
+}
+
 }  // namespace qrb::fuzz

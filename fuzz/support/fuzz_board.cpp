@@ -144,7 +144,7 @@ void FixedListing::set(std::string pattern, std::string listing) {
   listings_.emplace_back(std::move(pattern), std::move(listing));
 }
 
-void FixedListing::run(std::string_view commandLine) {
+void FixedListing::run(std::string_view commandLine, ListingOrder order) {
   std::string line(commandLine);
   size_t redirect = line.rfind(" >");
   if (line.rfind("dir /w ", 0) != 0 || redirect == std::string::npos) {
@@ -157,7 +157,7 @@ void FixedListing::run(std::string_view commandLine) {
       return;
     }
   }
-  real_.run(commandLine);
+  real_.run(commandLine, order);
 }
 
 FuzzPlatform::FuzzPlatform(std::string script)

@@ -70,7 +70,7 @@ class FixedListing : public CommandInterpreter {
  public:
   FixedListing(FileSystem& files, DirCommand& real) : files_(files), real_(real) {}
   void set(std::string pattern, std::string listing);
-  void run(std::string_view commandLine) override;
+  void run(std::string_view commandLine, ListingOrder order = ListingOrder::OldestFirst) override;
 
  private:
   FileSystem& files_;

@@ -104,8 +104,10 @@ void nextMessageNumber(RunState& state) {
     file.close();
   }
 
+  // Only the highest number is taken, so the listing's order does not matter: the folder
+  // is listed from its names alone, without a look at each of its stored messages.
   setCheckpoint(state, "ERROR:032");
-  state.io.commands.run("dir /w " + folder + "\\*.MSG >" + kListingName);
+  state.io.commands.run("dir /w " + folder + "\\*.MSG >" + kListingName, ListingOrder::AsStored);
   if (ownProbe) files.remove(probe);
 
   setCheckpoint(state, "ERROR:033");

@@ -20,8 +20,8 @@ struct DirEntry {
   std::string name;  // the host name, in its real case
   bool directory = false;
   bool regular = false;
-  int64_t size = 0;
-  int64_t modifiedNs = 0;  // modification time in nanoseconds
+  int64_t size = 0;        // 0 from listNames
+  int64_t modifiedNs = 0;  // modification time in nanoseconds; 0 from listNames
 };
 
 // Every operation either succeeds or throws Failure with the operation, the host path
@@ -53,6 +53,10 @@ class FileSystem {
   virtual bool exists(std::string_view path) = 0;
   // The entries of a folder, or nothing when the path is not a folder.
   virtual std::optional<std::vector<DirEntry>> list(std::string_view directory) = 0;
+  // The entries of a folder in the order the folder holds them, with their names and
+  // kinds only (a symbolic link is neither a folder nor a regular file), or nothing when
+  // the path is not a folder. Made from the folder's names alone: no look-up per entry.
+  virtual std::optional<std::vector<DirEntry>> listNames(std::string_view directory) = 0;
 };
 
 }  // namespace qrb

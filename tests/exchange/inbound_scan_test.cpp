@@ -143,6 +143,7 @@ TEST(InboundScanTest, SearchesLinesInAnyCaseButNotLinesThatBeginWithABlank) {
   EXPECT_EQ(runWithListing(p, listing), kExitOk);
   ASSERT_EQ(listing.commands.size(), 1u);
   EXPECT_EQ(listing.commands[0], "dir /w " + b.inbound() + "\\*.* >DIR-INB.DAT");
+  EXPECT_EQ(listing.orders[0], ListingOrder::OldestFirst);  // of two lists the newer is installed
   EXPECT_EQ(readFile(b.top()), scoreList(2));
   EXPECT_EQ(listNames(b.inbound()), std::vector<std::string>{"QRO00012.006"});
   EXPECT_EQ(b.log(), kBanner + inboundLines({"QRO00012.005"}));

@@ -92,5 +92,10 @@ std::optional<std::vector<DirEntry>> FaultyFileSystem::list(std::string_view dir
   KillOnExit kill{count_ == killAfter_};
   return inner_.list(directory);
 }
+std::optional<std::vector<DirEntry>> FaultyFileSystem::listNames(std::string_view directory) {
+  count("list " + inner_.hostPath(directory));
+  KillOnExit kill{count_ == killAfter_};
+  return inner_.listNames(directory);
+}
 
 }  // namespace qrb

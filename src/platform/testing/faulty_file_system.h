@@ -26,6 +26,7 @@ class FaultyFileSystem : public FileSystem {
   bool renameNoReplace(std::string_view from, std::string_view to) override;
   bool exists(std::string_view path) override;
   std::optional<std::vector<DirEntry>> list(std::string_view directory) override;
+  std::optional<std::vector<DirEntry>> listNames(std::string_view directory) override;
 
   long operations() const { return count_; }
   void failAt(long n) { failAt_ = n; }

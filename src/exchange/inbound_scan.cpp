@@ -5,8 +5,8 @@
 #include "exchange/score_record.h"
 #include "hub/coordinator_inbound.h"
 #include "platform/dos_path.h"
+#include "platform/listing_lines.h"
 #include "platform/record_file.h"
-#include "platform/text_lines.h"
 #include "shell/activity_log.h"
 #include "shell/run_state.h"
 #include "shell/status_screen.h"
@@ -20,9 +20,9 @@ std::string inboundFolder(const RunState& state) { return state.config.text(conf
 
 // A QRO packet found in the listing: installed as the league list when it carries this
 // node's number, left in place when it is for another node.
-void nodeInboundPacket(RunState& state, std::string_view u, size_t p) {
+void nodeInboundPacket(RunState& state, std::string_view line, size_t position) {
   FileSystem& files = state.io.files;
-  const std::string name(candidateName(u, p));
+  const std::string name(candidateName(line, position));
   logLine(state, "Inbound File: " + name);
   showMode(state, " INBOUND ", 34);
   showStep(state, kGlobalRow, kLightGreen, "Scanning");
@@ -47,8 +47,8 @@ void nodeInboundPacket(RunState& state, std::string_view u, size_t p) {
 
 }  // namespace
 
-std::string_view candidateName(std::string_view u, size_t p) {
-  std::string_view name = u.substr(p - 1, 12);
+std::string_view candidateName(std::string_view line, size_t position) {
+  std::string_view name = line.substr(position - 1, 12);
   while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
   return name;
 }
@@ -62,15 +62,15 @@ void runInboundScan(RunState& state) {
 
   for (const std::string& line : readTextLines(files, kInboundListingName)) {
     if (!line.empty() && line[0] == ' ') continue;
-    const std::string u = upperAscii(trimRight(line));
+    const std::string upper = upperAscii(trimRight(line));
     // Every place of the line is searched, so several names on one line are each taken,
     // in the order they stand.
-    for (size_t p = 1; p + 2 <= u.size(); ++p) {
-      if (std::string_view(u).substr(p - 1, 3) != prefix) continue;
+    for (size_t position = 1; position + 2 <= upper.size(); ++position) {
+      if (std::string_view(upper).substr(position - 1, 3) != prefix) continue;
       if (coordinator) {
-        coordinatorInboundPacket(state, u, p);
+        coordinatorInboundPacket(state, upper, position);
       } else {
-        nodeInboundPacket(state, u, p);
+        nodeInboundPacket(state, upper, position);
       }
     }
   }

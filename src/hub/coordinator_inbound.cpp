@@ -84,8 +84,8 @@ std::optional<int16_t> stemNode(std::string_view name) {
   return std::nullopt;
 }
 
-void coordinatorInboundPacket(RunState& state, std::string_view u, size_t p) {
-  const std::string_view name = candidateName(u, p);
+void coordinatorInboundPacket(RunState& state, std::string_view line, size_t position) {
+  const std::string_view name = candidateName(line, position);
   const int16_t ownNode = state.config.int16At(config::node);
   const std::string inbound = state.config.text(config::inboundDirectory);
 

@@ -283,8 +283,9 @@ events=$dir/events.log
 : >"$events"
 event() { printf '%s %s %s\n' "$cycle" "$1" "$2" >>"$events"; }
 
-# Runs qrb-ibbs WORD on board B; with a delay in milliseconds, the run is killed with
-# SIGKILL that long after its start if it still runs, and the next scheduled run follows.
+# Runs qrb-ibbs WORD on board B; with a delay in tenths of a millisecond, the run is
+# killed with SIGKILL that long after its start if it still runs, and the next scheduled
+# run follows.
 run_board() {
   local b=$1 word=$2 delay=$3 r pid status out
   r=$(root "$b")
@@ -292,7 +293,7 @@ run_board() {
   (cd "$r/ibbs" && TERM=dumb exec timeout -s KILL 60 "$program" "$word" <.key >"$out" 2>&1) &
   pid=$!
   if [[ -n $delay ]]; then
-    sleep "$(printf '0.%03d' "$delay")"
+    sleep "$(printf '%d.%04d' $((delay / 10000)) $((delay % 10000)))"
     if mailers_alive "$pid"; then
       kill_tree "$pid"
       wait "$pid" 2>/dev/null
@@ -367,8 +368,13 @@ coordinator_work() {
 # ---- random choices, all drawn here so that a seed repeats them -------------------------
 # (Only in this shell: a subshell draws from a generator seeded afresh.)
 chance() { ((RANDOM % 100 < $1)); }
-# Sets run_kill to a kill delay for a qrb-ibbs run (ms), or to nothing.
-draw_run_kill() { run_kill=; if ((faulty && chaos)) && chance 20; then run_kill=$((RANDOM % 40)); fi; }
+# Sets run_kill to a kill delay for a qrb-ibbs run in tenths of a millisecond, or to
+# nothing. A run takes a few milliseconds (the co-ordinator's outbound longer, one
+# message per node), so most kills land inside it.
+draw_run_kill() {
+  run_kill=
+  if ((faulty && chaos)) && chance 20; then run_kill=$((RANDOM % (100 + 5 * ${#nodes[@]}))); fi
+}
 # Sets poll_kill to a kill delay for a binkd poll (ms), or to nothing.
 draw_poll_kill() { poll_kill=; if ((faulty && chaos)) && chance 20; then poll_kill=$((50 + RANDOM % 700)); fi; }
 
@@ -379,14 +385,13 @@ parallel_nodes() {
   for b in "${nodes[@]}"; do
     draw_run_kill
     draw_poll_kill
-    "$job" "$b" "$run_kill" "$poll_kill" &
+    "$job" "$b" "$run_kill" "$poll_kill" 2>>"$(root "$b")/log/jobs.err" &
     jobs_running+=($!)
   done
   if ((faulty && chaos)) && chance 50; then
     kill_at=$((100 + RANDOM % 900))
     sleep "0.$(printf '%03d' "$kill_at")"
-    kill_tree "${server[$coordinator]}"
-    wait "${server[$coordinator]}" 2>/dev/null
+    { kill_tree "${server[$coordinator]}"; wait "${server[$coordinator]}"; } 2>/dev/null
     event binkd-killed "$coordinator server"
     start_server "$coordinator"
   fi
@@ -446,10 +451,12 @@ new_lines() {
   done
   echo "$total"
 }
-# Packet files received again by a board that had received the same name before.
+# Sets resent to the packet files received again by a board that had received the
+# same name before (called in this shell, which keeps the names received).
 declare -A received
 count_resent() {
-  local b f name resent=0
+  local b f name
+  resent=0
   for b in "${boards[@]}"; do
     f=$(root "$b")/mailer/binkd.log
     [[ -f $f ]] || continue
@@ -459,7 +466,6 @@ count_resent() {
       received[$b.$name]=1
     done < <(tail -c +$((${mark[$f]:-0} + 1)) "$f" | grep -aoiE 'rcvd: QR[IO][0-9]{5}\.[0-9A-Z]{3}' | cut -c7-)
   done
-  echo "$resent"
 }
 events_of() { awk -v c="$1" -v e="$2" '$1 == c && $2 == e' "$events" | wc -l; }
 
@@ -495,9 +501,9 @@ run_cycle() {
   for b in "${cut[@]}"; do set_cut "$b" 0; done
 
   compute_expected
-  local agree resent
+  local agree
   agree=$(agreeing)
-  resent=$(count_resent)
+  count_resent
   rows+=("$(printf '%5s  %-9s  %6s  %5s  %7s  %6s  %5s  %7s  %6s  %6s  %6s  %8s  %5s' \
     "$cycle" "$kind${cut[*]:+ cut${#cut[@]}}" "$played" \
     "$(new_lines log 'Packet to Node')" "$(new_lines binkd 'rcvd: QR[IO]')" "$resent" \
@@ -538,7 +544,9 @@ check_boards() {
     done
     for f in "$r/inbound/BAD"/*; do
       [[ -e $f ]] || continue
+      # A name already taken in BAD gets .1, .2, ... added.
       name=${f##*/}
+      [[ $name =~ ^(.+\.[^.]*)\.[0-9]+$ ]] && name=${BASH_REMATCH[1]}
       grep -aqiE "(Refused|Stale) Inbound File: ${name//./\\.}" "$r/log/QRB-IBBS.LOG" ||
         { say "  $(addr "$b"): $name is in BAD without a log line"; ((problems++)); }
     done

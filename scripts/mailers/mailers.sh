@@ -1,6 +1,7 @@
 # shellcheck shell=bash
 # Shell library (bash, sourced): configures and drives Debian's crashmail tosser and
-# binkd mailer for boards of a league on this machine, on loopback ports.
+# binkd mailer for boards of a league: on loopback ports of this machine, or each on
+# an address of its own (MAILERS_LISTEN, e.g. in a network namespace).
 #
 # A board is a folder set as qrb-ibbs sees it: its netmail folder (stored *.msg
 # messages), its IBBS data folder (the packets those messages attach) and its inbound

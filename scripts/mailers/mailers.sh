@@ -189,6 +189,7 @@ mailers_write_configs() {
     echo "connect-timeout 10s"
     echo "remove-try-files"
     echo "kill-dup-partial-files"
+    echo "kill-old-bsy 10m"
   } >"$bk" || return 1
 
   local peer addr pport pwd phost

@@ -4,12 +4,11 @@
 #include <limits>
 
 #include "exchange/score_record.h"
-#include "netmail/msg_header.h"
 #include "platform/dos_path.h"
 #include "platform/failure.h"
+#include "platform/listing_lines.h"
 #include "platform/record_file.h"
 #include "platform/record_reader.h"
-#include "platform/text_lines.h"
 #include "shell/run_state.h"
 
 namespace qrb {
@@ -105,8 +104,10 @@ void nextMessageNumber(RunState& state) {
     file.close();
   }
 
+  // Only the highest number is taken, so the listing's order does not matter: the folder
+  // is listed from its names alone, without a look at each of its stored messages.
   setCheckpoint(state, "ERROR:032");
-  state.io.commands.run("dir /w " + folder + "\\*.MSG >" + kListingName);
+  state.io.commands.run("dir /w " + folder + "\\*.MSG >" + kListingName, ListingOrder::AsStored);
   if (ownProbe) files.remove(probe);
 
   setCheckpoint(state, "ERROR:033");

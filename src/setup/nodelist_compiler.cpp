@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "hub/league_files.h"
+#include "hub/league_records.h"
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
+#include "setup/dos_text_lines.h"
 #include "setup/setup_input.h"
-#include "setup/text_lines.h"
 #include "shell/address_form.h"
+#include "shell/config_record.h"
 #include "shell/parse_address.h"
 #include "shell/run_state.h"
 

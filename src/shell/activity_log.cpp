@@ -1,9 +1,10 @@
 // The activity log: an append-only text file that grows across all runs.
+#include "shell/activity_log.h"
+
 #include <cstdio>
 #include <string>
 
 #include "platform/dos_path.h"
-#include "shell/report.h"
 #include "shell/run_state.h"
 
 namespace qrb {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shell/report.h"
+#include "shell/activity_log.h"
 #include "shell/run_state.h"
 
 namespace qrb {

@@ -8,8 +8,8 @@
 #include "platform/dos_path.h"
 #include "platform/failure.h"
 #include "setup/setup_menu.h"
-#include "shell/config_record.h"
 #include "shell/failure_handler.h"
+#include "shell/load_config.h"
 #include "shell/run_state.h"
 #include "shell/usage_screen.h"
 
@@ -22,17 +22,22 @@ namespace {
   for (const char* help : kHelpWords) {
     if (tail == help) showUsage(state, kExitOk);
   }
+  // Exactly one of these runs; each ends the program.
   if (tail == "-IBBSOUT") {
     loadConfig(state);
-    if (state.settings.coordinator) runCoordinatorOutbound(state);
-    runNodeOutbound(state);
-  }
-  if (tail == "-IBBSIN") {
+    if (state.settings.coordinator) {
+      runCoordinatorOutbound(state);
+    } else {
+      runNodeOutbound(state);
+    }
+  } else if (tail == "-IBBSIN") {
     loadConfig(state);
     runInboundScan(state);
+  } else if (tail == "-SETUP") {
+    runSetup(state);
+  } else {
+    showUsage(state, kExitUsage);
   }
-  if (tail == "-SETUP") runSetup(state);
-  showUsage(state, kExitUsage);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The status screen of outbound and inbound runs: logo, frame, panel and step words.
+#include "shell/status_screen.h"
+
 #include <string>
 
-#include "shell/report.h"
+#include "shell/activity_log.h"
 #include "shell/run_state.h"
 
 namespace qrb {

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "platform/charset.h"
-#include "shell/version.h"
 #include "view/run_viewer.h"
 
 int main(int argc, char** argv) {
@@ -12,7 +11,7 @@ int main(int argc, char** argv) {
   for (const std::string& a : arguments) {
     if (a == "--") break;
     if (a == "--version") {
-      std::cout << qrb::kVersionLine << "\n" << std::flush;
+      std::cout << QRB_VERSION_LINE << "\n" << std::flush;
       return std::cout ? 0 : 1;
     }
   }

@@ -16,7 +16,7 @@ inline constexpr int kViewUsage = 2;    // the command line is wrong
 // Shows every file named in `arguments` (the words after the program name) on `out`,
 // one line per failed file on `err`, and gives the exit status. Tables and error lines
 // are written in `charset`; JSON is always UTF-8. (--version is answered by the program
-// entry, which knows the package version.)
+// entry.)
 int runViewer(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
               Charset charset = Charset::Utf8);
 

@@ -40,12 +40,13 @@ TEST_F(DirCommandTest, WideListingInDosOrderWithFiveNamesToALine) {
   touchAt("NET/40.MSG", 1200);
   touchAt("NET/41.MSG", 1300);
   touchAt("NET/42.MSG", 1400);
+  ASSERT_EQ(::symlink("12.MSG", "NET/99.MSG"), 0);  // a link is not listed as the file it names
   command.run("dir /w NET\\*.MSG >LIST.DAT");
   EXPECT_EQ(readFile("LIST.DAT"),
             " Volume in drive C has no label\r\n"
             " Directory of NET\r\n"
             "\r\n"
-            "12.MSG          3.MSG           7.MSG           MIXED.MSG       40.MSG\r\n"
+            "12.MSG          3.MSG           7.msg           Mixed.Msg       40.MSG\r\n"
             "41.MSG          42.MSG\r\n"
             "        7 file(s)             23 bytes\r\n");
 }
@@ -119,9 +120,10 @@ TEST_F(DirCommandTest, AListingAsStoredShowsTheSameNamesInTheSameForm) {
   }
   EXPECT_EQ(lines[0].size(), 4 * 16 + names[4].size());  // five names to a full line
   std::sort(names.begin(), names.end());
-  // Folders, links and special files are left out, as are names that are not 8.3.
+  // Folders, links and special files are left out, as are names that are not 8.3; names
+  // are spelled as on the host.
   EXPECT_EQ(names, (std::vector<std::string>{"12.MSG", "3.MSG", "40.MSG", "41.MSG", "42.MSG", "43.MSG", "44.MSG",
-                                             "7.MSG", "MIXED.MSG"}));
+                                             "7.msg", "Mixed.Msg"}));
 }
 
 TEST_F(DirCommandTest, AMissingFolderOrNoMatchListsFileNotFound) {

@@ -19,7 +19,8 @@ CXXFLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
 LDFLAGS=$(dpkg-buildflags --get LDFLAGS)
 export CXXFLAGS LDFLAGS
 {
-  cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQRB_TESTS=OFF
+  cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQRB_TESTS=OFF \
+    -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON
   cmake --build "$build" -j"$(($(nproc) < 8 ? $(nproc) : 8))"
   (cd "$build" && cpack -G DEB)
 } >&2

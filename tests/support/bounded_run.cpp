@@ -59,6 +59,10 @@ std::vector<BoundedResult> runTogether(const std::vector<BoundedRun>& runs, int 
         rlimit limit{static_cast<rlim_t>(run.fileSizeLimit), static_cast<rlim_t>(run.fileSizeLimit)};
         ::setrlimit(RLIMIT_FSIZE, &limit);
       }
+      if (run.addressSpaceLimit >= 0) {
+        rlimit limit{static_cast<rlim_t>(run.addressSpaceLimit), static_cast<rlim_t>(run.addressSpaceLimit)};
+        ::setrlimit(RLIMIT_AS, &limit);
+      }
       std::vector<char*> argv{bin.data()};
       for (auto& a : args) argv.push_back(a.data());
       argv.push_back(nullptr);

@@ -12,6 +12,7 @@ struct BoundedRun {
   std::vector<std::string> arguments;
   std::string input;
   long fileSizeLimit = -1;  // RLIMIT_FSIZE in bytes (SIGXFSZ ignored), -1 for none
+  long long addressSpaceLimit = -1;  // RLIMIT_AS in bytes, -1 for none
 };
 
 struct BoundedResult {

@@ -2,6 +2,7 @@
 #include "exchange/score_record.h"
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
+#include "platform/scratch_file.h"
 #include "shell/run_state.h"
 
 namespace qrb {
@@ -12,7 +13,9 @@ void installTopList(RunState& state, RecordFile& source, std::string_view code) 
   std::string records = source.readBytes(0, static_cast<size_t>(n * kScoreRecordLength));
   source.close();
   // Written beside the old list and renamed over it: the game reads the old list or
-  // the new one, and a failure on the way leaves the old one.
+  // the new one, and a failure on the way leaves the old one. Scratch lists of runs that
+  // were stopped are tidied away first.
+  removeDeadScratch(state.io.files, state.settings.gameDirectory);
   replaceWholeFile(state.io.files, joinPath(state.settings.gameDirectory, kTopListName), records);
 }
 

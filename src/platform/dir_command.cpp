@@ -5,6 +5,7 @@
 #include "platform/dos_path.h"
 #include "platform/failure.h"
 #include "platform/record_file.h"
+#include "platform/scratch_file.h"
 
 namespace qrb {
 namespace {
@@ -107,6 +108,9 @@ void DirCommand::run(std::string_view commandLine) {
   if (directory.empty()) directory = cut == std::string::npos ? "." : "\\";
   if (target.empty() || pattern.empty()) throw Failure("command refused: \"" + line + "\"");
   std::string listing = wideListing(directory, pattern, files_.list(directory));
+  // The listing file is put in place through a scratch file; those of runs that were
+  // stopped are tidied away first.
+  removeDeadScratch(files_, siblingPath(target, ""));
   replaceWholeFile(files_, target, listing);
 }
 

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "platform/clean_text.h"
 #include "view/view_file.h"
 
 namespace qrb::view {
@@ -27,12 +28,7 @@ constexpr const char* kUsage =
     "whole records are still shown), unreadable or unknown; 2 for a wrong command line.\n";
 
 // An error line holds no line breaks or other control characters.
-std::string oneLine(std::string text) {
-  for (char& c : text) {
-    if (static_cast<unsigned char>(c) < 0x20) c = '?';
-  }
-  return text;
-}
+std::string oneLine(const std::string& text) { return cleanText(text); }
 
 }  // namespace
 

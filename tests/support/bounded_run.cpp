@@ -53,9 +53,11 @@ std::vector<BoundedResult> runTogether(const std::vector<BoundedRun>& runs, int 
       ::dup2(out[1], 2);
       ::close(out[0]);
       ::close(out[1]);
+      // The program itself ignores SIGXFSZ and SIGPIPE, so that writes beyond the limit
+      // fail with EFBIG instead of killing it; it must not inherit that from the test.
+      ::signal(SIGXFSZ, SIG_DFL);
+      ::signal(SIGPIPE, SIG_DFL);
       if (run.fileSizeLimit >= 0) {
-        // Writes beyond the limit fail with EFBIG instead of killing the program.
-        ::signal(SIGXFSZ, SIG_IGN);
         rlimit limit{static_cast<rlim_t>(run.fileSizeLimit), static_cast<rlim_t>(run.fileSizeLimit)};
         ::setrlimit(RLIMIT_FSIZE, &limit);
       }

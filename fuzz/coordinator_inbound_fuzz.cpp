@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "hub/league_files.h"
+#include "hub/league_records.h"
 #include "shell/config_record.h"
 #include "shell/run_state.h"
 #include "support/fuzz_board.h"

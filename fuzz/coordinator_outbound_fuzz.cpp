@@ -10,7 +10,8 @@
 #include <string>
 
 #include "exchange/score_record.h"
-#include "hub/league_files.h"
+#include "hub/high_score_record.h"
+#include "hub/league_records.h"
 #include "hub/ranking.h"
 #include "shell/config_record.h"
 #include "shell/run_state.h"

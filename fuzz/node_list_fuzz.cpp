@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "hub/league_files.h"
+#include "hub/league_records.h"
 #include "setup/nodelist_compiler.h"
 #include "shell/config_record.h"
 #include "shell/run_state.h"

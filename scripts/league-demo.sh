@@ -5,10 +5,12 @@
 # exports the stored netmail, TOSS imports the received .pkt) and one binkd on its own
 # loopback port, with a session password for each link.
 #
-# Usage: scripts/league-demo.sh [--large] [--build BUILD_DIR] [DIR]
-#   DIR     where the boards are set up (new or empty; default: a new folder in /tmp)
-#   --large one co-ordinator, five nodes and three cycles
-#   --build the build folder to use (default build/; configured and built when needed)
+# Usage: scripts/league-demo.sh [--large] [--build BUILD_DIR | --installed] [DIR]
+#   DIR         where the boards are set up (new or empty; default: a new folder in /tmp)
+#   --large     one co-ordinator, five nodes and three cycles
+#   --build     the build folder to use (default build/; configured and built when needed)
+#   --installed run the qrb-ibbs and qrb-view found in PATH (an installed package)
+#               instead of building
 #
 # Runs two cycles (three with --large), new scores on some boards before each later
 # one; a cycle is: every node's -IBBSOUT, the mailers carry, the co-ordinator's -IBBSIN
@@ -24,16 +26,18 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 . "$repo/scripts/mailers/mailers.sh"
 
 usage() {
-  echo "usage: $0 [--large] [--build BUILD_DIR] [DIR]" >&2
+  echo "usage: $0 [--large] [--build BUILD_DIR | --installed] [DIR]" >&2
   exit 2
 }
 large=0
 dir=
 build=$repo/build
+installed=0
 while (($#)); do
   case $1 in
     --large) large=1 ;;
     --build) (($# >= 2)) || usage; build=$(realpath -m "$2"); shift ;;
+    --installed) installed=1 ;;
     -*) usage ;;
     *) [[ -z $dir ]] || usage; dir=$1 ;;
   esac
@@ -56,25 +60,31 @@ install_packages() {
 }
 mailers_need_tools || fail "crashmail and binkd are needed"
 
-build_log=$(mktemp /tmp/qrb-league-build.XXXXXX)
-if [[ ! -f $build/CMakeCache.txt ]]; then
-  need=()
-  command -v g++ >/dev/null 2>&1 || need+=(g++)
-  command -v cmake >/dev/null 2>&1 || need+=(cmake)
-  dpkg -s libgtest-dev >/dev/null 2>&1 || need+=(libgtest-dev)
-  ((${#need[@]} == 0)) || install_packages "${need[@]}"
-  say "Configuring the build in $build"
-  cmake -S "$repo" -B "$build" >"$build_log" 2>&1 || { tail -n 20 "$build_log" >&2; fail "cmake configure failed"; }
+if ((installed)); then
+  program=$(command -v qrb-ibbs) || fail "no qrb-ibbs in PATH; install the package first"
+  viewer=$(command -v qrb-view) || fail "no qrb-view in PATH; install the package first"
+  say "Using the installed $program and $viewer"
+else
+  build_log=$(mktemp /tmp/qrb-league-build.XXXXXX)
+  if [[ ! -f $build/CMakeCache.txt ]]; then
+    need=()
+    command -v g++ >/dev/null 2>&1 || need+=(g++)
+    command -v cmake >/dev/null 2>&1 || need+=(cmake)
+    dpkg -s libgtest-dev >/dev/null 2>&1 || need+=(libgtest-dev)
+    ((${#need[@]} == 0)) || install_packages "${need[@]}"
+    say "Configuring the build in $build"
+    cmake -S "$repo" -B "$build" >"$build_log" 2>&1 || { tail -n 20 "$build_log" >&2; fail "cmake configure failed"; }
+  fi
+  targets=(--target qrb-ibbs)
+  [[ -d $repo/src/view ]] && targets+=(--target qrb-view)
+  say "Building qrb-ibbs in $build (when out of date)"
+  cmake --build "$build" -j"$(nproc)" "${targets[@]}" >"$build_log" 2>&1 ||
+    { tail -n 30 "$build_log" >&2; fail "the build failed"; }
+  rm -f "$build_log"
+  program=$build/qrb-ibbs
+  viewer=$build/qrb-view
+  [[ -x $program ]] || fail "no $program after the build"
 fi
-targets=(--target qrb-ibbs)
-[[ -d $repo/src/view ]] && targets+=(--target qrb-view)
-say "Building qrb-ibbs in $build (when out of date)"
-cmake --build "$build" -j"$(nproc)" "${targets[@]}" >"$build_log" 2>&1 ||
-  { tail -n 30 "$build_log" >&2; fail "the build failed"; }
-rm -f "$build_log"
-program=$build/qrb-ibbs
-viewer=$build/qrb-view
-[[ -x $program ]] || fail "no $program after the build"
 
 # ---- the league ---------------------------------------------------------------------
 if [[ -z $dir ]]; then

@@ -6,9 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "exchange/score_record.h"
-#include "hub/league_files.h"
-#include "hub/ranking.h"
+#include "hub/high_score_record.h"
+#include "hub/league_records.h"
 #include "platform/dir_command.h"
 #include "shell/config_record.h"
 #include "support/fuzz_board.h"

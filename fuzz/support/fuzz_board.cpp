@@ -10,9 +10,10 @@
 #include <sstream>
 
 #include "exchange/score_record.h"
-#include "hub/league_files.h"
+#include "hub/league_records.h"
 #include "platform/failure.h"
 #include "platform/record_file.h"
+#include "shell/config_record.h"
 #include "shell/program.h"
 #include "shell/run_state.h"
 
@@ -143,7 +144,7 @@ void FixedListing::set(std::string pattern, std::string listing) {
   listings_.emplace_back(std::move(pattern), std::move(listing));
 }
 
-void FixedListing::run(std::string_view commandLine) {
+void FixedListing::run(std::string_view commandLine, ListingOrder order) {
   std::string line(commandLine);
   size_t redirect = line.rfind(" >");
   if (line.rfind("dir /w ", 0) != 0 || redirect == std::string::npos) {
@@ -156,7 +157,7 @@ void FixedListing::run(std::string_view commandLine) {
       return;
     }
   }
-  real_.run(commandLine);
+  real_.run(commandLine, order);
 }
 
 FuzzPlatform::FuzzPlatform(std::string script)

@@ -12,8 +12,9 @@
 #include "platform/dir_command.h"
 #include "platform/platform.h"
 #include "platform/posix_file_system.h"
-#include "platform/scripted_keyboard.h"
-#include "platform/screen_buffer.h"
+#include "platform/testing/fixed_clock.h"
+#include "platform/testing/screen_buffer.h"
+#include "platform/testing/scripted_keyboard.h"
 #include "shell/config_record.h"
 #include "support/confined_file_system.h"
 
@@ -69,7 +70,7 @@ class FixedListing : public CommandInterpreter {
  public:
   FixedListing(FileSystem& files, DirCommand& real) : files_(files), real_(real) {}
   void set(std::string pattern, std::string listing);
-  void run(std::string_view commandLine) override;
+  void run(std::string_view commandLine, ListingOrder order = ListingOrder::OldestFirst) override;
 
  private:
   FileSystem& files_;

@@ -1,13 +1,16 @@
 // Node outbound: sends the game's local scores as a QRI packet to the route-to address.
 #include "exchange/node_outbound.h"
 
+#include "exchange/packet_serial.h"
 #include "exchange/score_record.h"
-#include "netmail/msg_header.h"
+#include "exchange/stamp_local_scores.h"
+#include "netmail/message_numbering.h"
+#include "netmail/packet_netmail.h"
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
 #include "shell/parse_address.h"
-#include "shell/report.h"
 #include "shell/run_state.h"
+#include "shell/status_screen.h"
 
 namespace qrb {
 

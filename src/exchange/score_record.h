@@ -1,4 +1,5 @@
-// ScoreRecord and score lists: the 74-byte record every list of scores is made of.
+// ScoreRecord: the 74-byte record every list of scores is made of, and the byte helpers
+// of the record files.
 #pragma once
 
 #include <cstdint>
@@ -6,9 +7,6 @@
 #include <string_view>
 
 namespace qrb {
-
-struct RunState;
-class RecordFile;
 
 inline constexpr int kScoreRecordLength = 74;
 
@@ -45,17 +43,5 @@ void writeInt16(std::string& bytes, size_t offset, int16_t value);
 // QRO00012.007; node -5 gives QRO000-5.007).
 std::string packetTemplate(std::string_view prefix, std::string_view serial);
 std::string writeNodeIntoName(std::string_view name, int node);
-
-// Advances PACKET.CTL (001 to 999, then 001 again) and gives the serial text. Sets no
-// checkpoint: the caller's stays current.
-std::string nextPacketSerial(RunState& state);
-
-// Copies QUORBA.IBT of the game folder into a new QRB-IBBS.TMP, with the configured BBS
-// name in every record; tmpCode guards the work file, ibtCode the local list.
-void stampLocalScores(RunState& state, std::string_view tmpCode, std::string_view ibtCode);
-
-// Puts the whole records of an open score list in place of TOP-IBBS.DAT of the game
-// folder, under the given checkpoint code; closes the source.
-void installTopList(RunState& state, RecordFile& source, std::string_view code);
 
 }  // namespace qrb

@@ -1,15 +1,20 @@
 // Co-ordinator outbound: files the own scores, ranks the league and sends the list.
 #include "hub/coordinator_outbound.h"
 
+#include "exchange/install_top_list.h"
+#include "exchange/packet_serial.h"
 #include "exchange/score_record.h"
+#include "exchange/stamp_local_scores.h"
 #include "hub/league_files.h"
+#include "hub/league_records.h"
 #include "hub/ranking.h"
-#include "netmail/msg_header.h"
+#include "netmail/message_numbering.h"
+#include "netmail/packet_netmail.h"
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
 #include "platform/record_reader.h"
-#include "shell/report.h"
 #include "shell/run_state.h"
+#include "shell/status_screen.h"
 
 namespace qrb {
 namespace {

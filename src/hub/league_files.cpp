@@ -1,27 +1,16 @@
-// The league database: key records of QRB-IBBS.IDX and filing a board's block.
+// The league database: filing a board's block of QRB-IBBS.DAT under its key in QRB-IBBS.IDX.
 #include "hub/league_files.h"
 
 #include <algorithm>
 
 #include "exchange/score_record.h"
+#include "hub/league_records.h"
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
 #include "platform/record_reader.h"
 #include "shell/run_state.h"
 
 namespace qrb {
-
-LeagueKeyRecord LeagueKeyRecord::fromBytes(std::string_view bytes) {
-  std::string b(bytes.substr(0, kLeagueKeyLength));
-  b.resize(kLeagueKeyLength, '\0');
-  return LeagueKeyRecord{b};
-}
-
-std::string LeagueKeyRecord::toBytes() const { return fixedText(bbsKey, kLeagueKeyLength); }
-
-std::string ownBoardKey(std::string_view configuredName) {
-  return upperAscii(trimRight(configuredName)).substr(0, kLeagueKeyLength);
-}
 
 namespace {
 
@@ -83,6 +72,17 @@ void fileLeagueBlock(RunState& state, std::string_view key, const FilingRules& r
     data.writeBytes(blockBase(block) * kScoreRecordLength, source.readBytes(0, bytes));
   }
   source.close();
+  data.close();
+}
+
+void fileLeagueRecords(RunState& state, std::string_view key, const FilingRules& rules, std::string_view records) {
+  setCheckpoint(state, rules.indexCode);
+  int64_t block = findOrAppendKey(state, key, rules.match);
+  setCheckpoint(state, rules.dataCode);
+  RecordFile data(state.io.files, kLeagueDataName, kScoreRecordLength, Access::Shared);
+  std::string copies(records.substr(0, static_cast<size_t>(kBlockRecords * kScoreRecordLength)));
+  copies.resize(static_cast<size_t>(kBlockRecords * kScoreRecordLength), '\0');
+  data.writeBytes(blockBase(block) * kScoreRecordLength, copies);
   data.close();
 }
 

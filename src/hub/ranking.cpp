@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "exchange/score_record.h"
+#include "hub/high_score_record.h"
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
 #include "shell/run_state.h"
@@ -27,18 +28,6 @@ void offerToRanking(RankingTable& table, RankingEntry entry) {
       moving = true;
     }
   }
-}
-
-HighScoreRecord HighScoreRecord::fromBytes(std::string_view bytes) {
-  std::string b(bytes.substr(0, kHighScoreLength));
-  b.resize(kHighScoreLength, '\0');
-  return HighScoreRecord{b.substr(0, 25), b.substr(25, 35), readInt32(b, 60)};
-}
-
-std::string HighScoreRecord::toBytes() const {
-  std::string b = fixedText(bbsName, 25) + fixedText(playerName, 35) + std::string(4, '\0');
-  writeInt32(b, 60, score);
-  return b;
 }
 
 void writeRankedList(RunState& state, const RankingTable& table) {

@@ -12,9 +12,7 @@ struct RunState;
 struct ScoreRecord;
 
 inline constexpr int kRankingPlaces = 10;
-inline constexpr int kHighScoreLength = 64;
 inline constexpr int kRankedListRecords = kRankingPlaces + 1;
-inline constexpr const char* kHighScoreName = "QRB-IBBS.GHS";
 
 // One place of the table. An empty place holds score 0 and three empty texts.
 struct RankingEntry {
@@ -37,17 +35,6 @@ void clearRanking(RankingTable& table);
 // places with the next one down. Equal scores keep the order in which they were offered;
 // a score of 0 or less never enters; whatever falls out of place 10 is dropped.
 void offerToRanking(RankingTable& table, RankingEntry entry);
-
-// The all-time best score, the first 64 bytes of QRB-IBBS.GHS.
-struct HighScoreRecord {
-  std::string bbsName;     // 25 bytes
-  std::string playerName;  // 35 bytes
-  int32_t score = 0;
-
-  // Missing bytes read as zero.
-  static HighScoreRecord fromBytes(std::string_view bytes);
-  std::string toBytes() const;
-};
 
 // Writes the ten places as records 1 to 10 of QRB-IBBS.TMP, passes the global high score
 // to place 1 when place 1 reaches or beats it, and appends the high score as record 11

@@ -5,13 +5,12 @@
 #include <optional>
 
 #include "exchange/score_record.h"
-#include "netmail/msg_header.h"
 #include "platform/dos_path.h"
 #include "platform/failure.h"
+#include "platform/listing_lines.h"
 #include "platform/record_file.h"
 #include "platform/record_reader.h"
 #include "platform/scratch_file.h"
-#include "platform/text_lines.h"
 #include "shell/run_state.h"
 
 namespace qrb {
@@ -124,8 +123,10 @@ void nextMessageNumber(RunState& state) {
   std::optional<RecordFile> ownProbe;
   placeProbe(files, probe, ownProbe);
 
+  // Only the highest number is taken, so the listing's order does not matter: the folder
+  // is listed from its names alone, without a look at each of its stored messages.
   setCheckpoint(state, "ERROR:032");
-  state.io.commands.run("dir /w " + folder + "\\*.MSG >" + kListingName);
+  state.io.commands.run("dir /w " + folder + "\\*.MSG >" + kListingName, ListingOrder::AsStored);
   if (ownProbe) {
     // Only this run deletes its probe, while it still holds it; one that somebody else
     // has deleted already is just as well.

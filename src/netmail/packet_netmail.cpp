@@ -3,13 +3,16 @@
 #include <limits>
 
 #include "exchange/score_record.h"
+#include "netmail/message_numbering.h"
 #include "netmail/msg_header.h"
 #include "platform/dos_path.h"
 #include "platform/failure.h"
 #include "platform/record_file.h"
 #include "platform/scratch_file.h"
-#include "shell/report.h"
+#include "shell/activity_log.h"
+#include "shell/config_record.h"
 #include "shell/run_state.h"
+#include "shell/status_screen.h"
 
 namespace qrb {
 namespace {

@@ -1,4 +1,4 @@
-// Clock: the local date and time, and a fixed clock for tests.
+// Clock: the local date and time.
 #pragma once
 
 namespace qrb {
@@ -21,16 +21,6 @@ class Clock {
 class SystemClock : public Clock {
  public:
   DateTime now() override;
-};
-
-class FixedClock : public Clock {
- public:
-  explicit FixedClock(DateTime at) : at_(at) {}
-  DateTime now() override { return at_; }
-  void set(DateTime at) { at_ = at; }
-
- private:
-  DateTime at_;
 };
 
 }  // namespace qrb

@@ -5,7 +5,6 @@
 #include "platform/dos_path.h"
 #include "platform/failure.h"
 #include "platform/record_file.h"
-#include "platform/scratch_file.h"
 
 namespace qrb {
 namespace {
@@ -53,12 +52,13 @@ bool matchesDosPattern(std::string_view name, std::string_view pattern) {
 }
 
 std::string wideListing(std::string_view shownDirectory, std::string_view pattern,
-                        const std::optional<std::vector<DirEntry>>& entries) {
+                        const std::optional<std::vector<DirEntry>>& entries, ListingOrder order) {
   const std::string crlf = "\r\n";
   std::string out = " Volume in drive C has no label" + crlf;
   out += " Directory of " + std::string(shownDirectory) + crlf + crlf;
   struct Shown {
-    std::string name;  // as DOS shows it: upper case
+    std::string name;  // as the host spells it, so that a reader opens that very entry
+    std::string key;   // upper-cased, for the order of equal times
     int64_t modifiedNs;
     int64_t size;
   };
@@ -66,15 +66,18 @@ std::string wideListing(std::string_view shownDirectory, std::string_view patter
   if (entries) {
     for (const DirEntry& e : *entries) {
       if (e.regular && isDosName(e.name) && matchesDosPattern(e.name, pattern)) {
-        shown.push_back({upperAscii(e.name), e.modifiedNs, e.size});
+        shown.push_back({e.name, upperAscii(e.name), e.modifiedNs, e.size});
       }
     }
   }
   if (shown.empty()) return out + " File not found" + crlf;
-  std::sort(shown.begin(), shown.end(), [](const Shown& a, const Shown& b) {
-    if (a.modifiedNs != b.modifiedNs) return a.modifiedNs < b.modifiedNs;
-    return a.name < b.name;
-  });
+  if (order == ListingOrder::OldestFirst) {
+    std::sort(shown.begin(), shown.end(), [](const Shown& a, const Shown& b) {
+      if (a.modifiedNs != b.modifiedNs) return a.modifiedNs < b.modifiedNs;
+      if (a.key != b.key) return a.key < b.key;
+      return a.name < b.name;
+    });
+  }
   int64_t bytes = 0;
   std::string line;
   for (size_t i = 0; i < shown.size(); ++i) {
@@ -88,11 +91,13 @@ std::string wideListing(std::string_view shownDirectory, std::string_view patter
       line += name + std::string(16 - std::min<size_t>(name.size(), 15), ' ');
     }
   }
-  out += padLeft(std::to_string(shown.size()), 9) + " file(s)" + padLeft(grouped(bytes), 15) + " bytes" + crlf;
+  out += padLeft(std::to_string(shown.size()), 9) + " file(s)";
+  if (order == ListingOrder::OldestFirst) out += padLeft(grouped(bytes), 15) + " bytes";
+  out += crlf;
   return out;
 }
 
-void DirCommand::run(std::string_view commandLine) {
+void DirCommand::run(std::string_view commandLine, ListingOrder order) {
   const std::string_view verb = "dir /w ";
   std::string line(commandLine);
   size_t redirect = line.rfind(" >");
@@ -107,10 +112,10 @@ void DirCommand::run(std::string_view commandLine) {
   std::string pattern = cut == std::string::npos ? filePattern : filePattern.substr(cut + 1);
   if (directory.empty()) directory = cut == std::string::npos ? "." : "\\";
   if (target.empty() || pattern.empty()) throw Failure("command refused: \"" + line + "\"");
-  std::string listing = wideListing(directory, pattern, files_.list(directory));
-  // The listing file is put in place through a scratch file; those of runs that were
-  // stopped are tidied away first.
-  removeDeadScratch(files_, siblingPath(target, ""));
+  std::string listing =
+      order == ListingOrder::AsStored
+          ? wideListing(directory, pattern, files_.listNames(directory), order)
+          : wideListing(directory, pattern, files_.list(directory), order);
   replaceWholeFile(files_, target, listing);
 }
 

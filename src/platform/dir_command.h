@@ -14,12 +14,14 @@ namespace qrb {
 // nothing in a configured path can run a command. Any other command line is a Failure.
 // The listing is MS-DOS's wide form: header and footer lines begin with a blank; each line
 // of names begins in column 1 and holds up to five names as NAME.EXT in 16-character
-// columns; only files whose host names are DOS 8.3 names are listed, upper-cased, no
-// folders; oldest modification first, ties by name. Lines end in CR LF.
+// columns; only regular files (not symbolic links) whose host names are DOS 8.3 names
+// are listed, spelled as on the host so that each name shown is one entry; no folders;
+// oldest modification first, ties by name ignoring case, or, for a reader that needs no
+// order, as the folder holds them. Lines end in CR LF.
 class DirCommand : public CommandInterpreter {
  public:
   explicit DirCommand(FileSystem& files) : files_(files) {}
-  void run(std::string_view commandLine) override;
+  void run(std::string_view commandLine, ListingOrder order = ListingOrder::OldestFirst) override;
 
  private:
   FileSystem& files_;
@@ -29,8 +31,11 @@ class DirCommand : public CommandInterpreter {
 bool matchesDosPattern(std::string_view name, std::string_view pattern);
 
 // The wide listing of a folder's entries as DirCommand writes it; `shownDirectory` is
-// the folder as the command named it, `entries` nullopt when it is not a folder.
+// the folder as the command named it, `entries` nullopt when it is not a folder. Oldest
+// first sorts the entries; AsStored keeps their order and, as such entries carry no
+// sizes, the footer gives the count of files alone.
 std::string wideListing(std::string_view shownDirectory, std::string_view pattern,
-                        const std::optional<std::vector<DirEntry>>& entries);
+                        const std::optional<std::vector<DirEntry>>& entries,
+                        ListingOrder order = ListingOrder::OldestFirst);
 
 }  // namespace qrb

@@ -7,274 +7,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <vector>
 
-#include "platform/dos_path.h"
 #include "platform/failure.h"
 
 namespace qrb {
-namespace {
-
-std::string childPath(const std::string& base, const std::string& name) {
-  if (base.empty()) return name;
-  if (base.back() == '/') return base + name;
-  return base + "/" + name;
-}
-
-bool entryExists(const std::string& path) {
-  struct stat st;
-  return ::lstat(path.empty() ? "." : path.c_str(), &st) == 0;
-}
-
-// Whether folder `base` holds an entry `name`; through the folder's open descriptor when
-// there is one, so only the name itself is looked up.
-bool entryExistsIn(const std::string& base, int baseFd, const std::string& name) {
-  if (baseFd < 0) return entryExists(childPath(base, name));
-  struct stat st;
-  return ::fstatat(baseFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-}
-
-
-std::string lowerAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
-// Names with at most this many letters are matched by trying their case variants one by
-// one instead of reading the folder: stored-message and packet names (12.MSG,
-// QRO00012.007) have three, and their folders may hold thousands of entries.
-constexpr size_t kMaxProbedLetters = 3;
-
-// The first case variant of `name` in byte order that exists in folder `base`. Upper
-// case sorts before lower case, so counting up with a bit per letter (0 upper, 1 lower;
-// the first letter the highest bit) gives the variants in byte order, as a scan of the
-// folder would compare them. Spellings already tried are skipped.
-std::optional<std::string> probeCaseVariants(const std::string& base, int baseFd, const std::string& name,
-                                             const std::vector<size_t>& letters,
-                                             const std::vector<std::string>& tried) {
-  std::string variant = name;
-  const size_t count = letters.size();
-  for (unsigned bits = 0; bits < (1u << count); ++bits) {
-    for (size_t i = 0; i < count; ++i) {
-      char& c = variant[letters[i]];
-      bool lower = (bits >> (count - 1 - i)) & 1u;
-      if (c >= 'a' && c <= 'z' && !lower) c = static_cast<char>(c - 'a' + 'A');
-      if (c >= 'A' && c <= 'Z' && lower) c = static_cast<char>(c - 'A' + 'a');
-    }
-    if (std::find(tried.begin(), tried.end(), variant) != tried.end()) continue;
-    if (entryExistsIn(base, baseFd, variant)) return variant;
-  }
-  return std::nullopt;
-}
-
-// The first entry of folder `base`, in byte order, that equals `name` ignoring case.
-std::optional<std::string> scanFolder(const std::string& base, const std::string& name) {
-  DIR* dir = ::opendir(base.empty() ? "." : base.c_str());
-  if (dir == nullptr) return std::nullopt;
-  std::optional<std::string> best;
-  while (dirent* e = ::readdir(dir)) {
-    std::string candidate = e->d_name;
-    if (equalsIgnoreCase(candidate, name) && (!best || candidate < *best)) best = candidate;
-  }
-  ::closedir(dir);
-  return best;
-}
-
-// The case rule, however the entries are looked at: the exact name, else the name in
-// upper case, else in lower case, else `first()` (the first entry in byte order that
-// equals the name ignoring case). `has` tells whether a spelling is an entry; `first` is
-// asked only when none of those is, and gets the spellings already tried.
-template <typename Has, typename First>
-std::optional<std::string> applyCaseRule(const std::string& name, Has has, First first) {
-  if (has(name)) return name;
-  if (name.rfind(kScratchPrefix, 0) == 0) return std::nullopt;  // only ever spelled the program's way
-  std::vector<std::string> tried{name};
-  for (std::string spelling : {upperAscii(name), lowerAscii(name)}) {
-    if (std::find(tried.begin(), tried.end(), spelling) != tried.end()) continue;
-    if (has(spelling)) return spelling;
-    tried.push_back(std::move(spelling));
-  }
-  return first(tried);
-}
-
-// Of the entries that equal `name` ignoring case (in byte order), the one it resolves to.
-std::optional<std::string> chooseSpelling(const std::string& name, const std::vector<std::string>& spellings) {
-  return applyCaseRule(
-      name,
-      [&](const std::string& spelling) {
-        return std::find(spellings.begin(), spellings.end(), spelling) != spellings.end();
-      },
-      [&](const std::vector<std::string>&) {
-        return spellings.empty() ? std::nullopt : std::optional<std::string>(spellings.front());
-      });
-}
-
-// The entry of folder `base` that is `name` ignoring case, looked up on the host;
-// nothing when no entry matches.
-std::optional<std::string> matchComponent(const std::string& base, const std::string& name, int baseFd = -1) {
-  if (name == "." || name == "..") return name;
-  return applyCaseRule(
-      name, [&](const std::string& spelling) { return entryExistsIn(base, baseFd, spelling); },
-      [&](const std::vector<std::string>& tried) {
-        std::vector<size_t> letters;
-        for (size_t i = 0; i < name.size(); ++i) {
-          char c = name[i];
-          if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) letters.push_back(i);
-        }
-        if (letters.size() <= kMaxProbedLetters) return probeCaseVariants(base, baseFd, name, letters, tried);
-        return scanFolder(base, name);
-      });
-}
-
-// The host folder that is the root of a DOS drive letter.
-std::string driveRoot(char letter) {
-  return matchComponent("", std::string(1, letter) + ":").value_or("/");
-}
-
-}  // namespace
-
-bool PosixFileSystem::KnownFolder::stillThere(struct stat& st) const {
-  return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (fd < 0 || (st.st_dev == device && st.st_ino == inode));
-}
 
 PosixFileSystem::~PosixFileSystem() {
   for (auto& [fd, path] : open_) ::close(fd);
-  for (auto& [text, folder] : folders_) {
-    if (folder.fd >= 0) ::close(folder.fd);
-  }
 }
 
-void PosixFileSystem::rememberFolder(std::string_view text, const std::string& host) {
-  auto it = folders_.find(text);
-  if (it != folders_.end()) {
-    if (it->second.fd >= 0) ::close(it->second.fd);
-    folders_.erase(it);
-  }
-  int fd = ::open(host.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  struct stat st {};
-  if (fd >= 0 && ::fstat(fd, &st) != 0) st = {};
-  folders_.emplace(std::string(text), KnownFolder{host, fd, st.st_dev, st.st_ino});
-}
-
-std::optional<std::string> PosixFileSystem::matchIn(KnownFolder& folder, const std::string& name) {
-  std::vector<std::string> spellings;
-  if (folder.names >= 0) {
-    if (names_.spellingsOf(folder.names, name, spellings)) return chooseSpelling(name, spellings);
-    folder.names = -1;  // no longer followed: looked up on the host again until followed anew
-  }
-  if (folder.fd < 0 || !folder.followable) return matchComponent(folder.host, name, folder.fd);
-  // Written as it is on the host: one look-up settles it.
-  if (entryExistsIn(folder.host, folder.fd, name)) return name;
-  if (name.rfind(kScratchPrefix, 0) == 0) return std::nullopt;
-  folder.names = names_.follow(folder.host, folder.fd, folder.device, folder.inode);
-  if (folder.names < 0) {
-    folder.followable = false;
-    return matchComponent(folder.host, name, folder.fd);
-  }
-  if (!names_.spellingsOf(folder.names, name, spellings)) return matchComponent(folder.host, name, folder.fd);
-  return chooseSpelling(name, spellings);
-}
-
-std::string PosixFileSystem::hostPath(std::string_view path) { return resolve(path, nullptr); }
-
-// The host path of `path`; `found`, when given, tells whether an entry of that name exists.
-std::string PosixFileSystem::resolve(std::string_view path, bool* found) {
-  // The host would end the path at the NUL and so open another file than the one named
-  // (a folder text cut short in a damaged configuration): refused.
-  size_t nul = path.find('\0');
-  if (nul != std::string_view::npos) {
-    throw Failure("refused \"" + std::string(path.substr(0, nul)) + "\" followed by a NUL byte: a path holds none");
-  }
-  // A folder named with a trailing separator is the folder itself.
-  auto isSeparator = [](char c) { return c == '\\' || c == '/'; };
-  if (path.size() > 1 && isSeparator(path.back())) {
-    std::string_view folder = path;
-    while (folder.size() > 1 && isSeparator(folder.back())) folder.remove_suffix(1);
-    if (!isSeparator(folder.back()) && !(folder.size() == 2 && folder[1] == ':')) {
-      auto known = folders_.find(folder);
-      struct stat st;
-      if (known != folders_.end() && known->second.stillThere(st)) {
-        if (found != nullptr) *found = true;
-        return known->second.host;
-      }
-      std::string host = resolve(folder, found);
-      if (::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) rememberFolder(folder, host);
-      return host;
-    }
-  }
-  // A folder met before that is still there needs no matching again.
-  const size_t cut = path.find_last_of("\\/");
-  const bool hasFolder = cut != std::string_view::npos && cut > 0 && cut + 1 < path.size();
-  const std::string_view folderText = hasFolder ? path.substr(0, cut) : std::string_view();
-  if (!folderText.empty()) {
-    auto known = folders_.find(folderText);
-    struct stat st;
-    if (known != folders_.end() && known->second.stillThere(st)) {
-      const std::string& host = known->second.host;
-      std::string name(path.substr(cut + 1));
-      if (name == "." || name == "..") {
-        if (found != nullptr) *found = true;
-        return childPath(host, name);
-      }
-      std::optional<std::string> match = matchIn(known->second, name);
-      if (found != nullptr) *found = match.has_value();
-      return childPath(host, match.value_or(name));
-    }
-  }
-  std::string base;
-  std::string_view rest = path;
-  if (rest.size() >= 2 && rest[1] == ':' &&
-      ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= 'a' && rest[0] <= 'z'))) {
-    base = driveRoot(upperAscii(rest.substr(0, 1))[0]);
-    rest.remove_prefix(2);
-  } else if (!rest.empty() && rest[0] == '/') {
-    base = "/";
-  } else if (!rest.empty() && rest[0] == '\\') {
-    base = driveRoot('C');
-  }
-  std::vector<std::string> components;
-  size_t i = 0;
-  while (i < rest.size()) {
-    size_t j = rest.find_first_of("\\/", i);
-    if (j == std::string_view::npos) j = rest.size();
-    if (j > i) components.emplace_back(rest.substr(i, j - i));
-    i = j + 1;
-  }
-  // When the folder exists as written, every component of it is its own exact match:
-  // one look-up settles them all, and only the last name is left to match.
-  size_t matched = 0;
-  if (components.size() >= 2) {
-    std::string folder = base;
-    for (size_t k = 0; k + 1 < components.size(); ++k) folder = childPath(folder, components[k]);
-    if (entryExists(folder)) {
-      base = folder;
-      matched = components.size() - 1;
-    }
-  }
-  bool lastMatched = false;
-  for (size_t k = matched; k < components.size(); ++k) {
-    if (k + 1 == components.size() && !folderText.empty() && !base.empty()) {
-      struct stat st;
-      if (::stat(base.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) rememberFolder(folderText, base);
-    }
-    std::optional<std::string> match = matchComponent(base, components[k]);
-    lastMatched = match.has_value();
-    base = childPath(base, match.value_or(components[k]));
-  }
-  if (base.empty()) base = ".";
-  if (found != nullptr) {
-    // A name that matched no entry does not exist; "." and ".." are not looked up.
-    bool named = !components.empty() && components.back() != "." && components.back() != "..";
-    *found = named ? lastMatched : entryExists(base);
-  }
-  return base;
-}
+std::string PosixFileSystem::hostPath(std::string_view path) { return resolver_.resolve(path); }
 
 namespace {
 
@@ -437,7 +182,7 @@ bool PosixFileSystem::renameNoReplace(std::string_view from, std::string_view to
 
 bool PosixFileSystem::exists(std::string_view path) {
   bool found = false;
-  resolve(path, &found);
+  resolver_.resolve(path, &found);
   return found;
 }
 
@@ -450,7 +195,8 @@ std::optional<std::vector<DirEntry>> PosixFileSystem::list(std::string_view dire
     std::string name = e->d_name;
     if (name == "." || name == "..") continue;
     struct stat st;
-    if (::fstatat(::dirfd(dir), name.c_str(), &st, 0) != 0) continue;
+    // The entry itself: a link to a file is not shown as that file.
+    if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
     DirEntry entry;
     entry.name = name;
     entry.directory = S_ISDIR(st.st_mode);
@@ -461,6 +207,129 @@ std::optional<std::vector<DirEntry>> PosixFileSystem::list(std::string_view dire
   }
   ::closedir(dir);
   return entries;
+}
+
+std::optional<std::vector<DirEntry>> PosixFileSystem::listNames(std::string_view directory) {
+  std::string host = hostPath(directory);
+  DIR* dir = ::opendir(host.c_str());
+  if (dir == nullptr) return std::nullopt;
+  std::vector<DirEntry> entries;
+  while (dirent* e = ::readdir(dir)) {
+    std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    DirEntry entry;
+    if (e->d_type != DT_UNKNOWN) {
+      entry.directory = e->d_type == DT_DIR;
+      entry.regular = e->d_type == DT_REG;
+    } else {
+      // A file system that keeps no kinds in its folders: the entry itself tells.
+      struct stat st;
+      if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      entry.directory = S_ISDIR(st.st_mode);
+      entry.regular = S_ISREG(st.st_mode);
+    }
+    entry.name = std::move(name);
+    entries.push_back(std::move(entry));
+  }
+  ::closedir(dir);
+  return entries;
+}
+
+namespace {
+
+std::string childPath(const std::string& base, const std::string& name) {
+  if (base.empty()) return name;
+  if (base.back() == '/') return base + name;
+  return base + "/" + name;
+}
+
+}  // namespace
+
+std::pair<std::string, std::string> PosixFileSystem::listedParts(std::string_view path) {
+  const size_t cut = path.find_last_of("\\/");
+  std::string name(cut == std::string_view::npos ? path : path.substr(cut + 1));
+  if (name.empty() || name == "." || name == ".." || name.find('\0') != std::string::npos) {
+    throw Failure("refused \"" + std::string(path.substr(0, path.find('\0'))) + "\": it names no file");
+  }
+  // The folder named with its separator is the folder itself ("/" alone is the root).
+  std::string folder = cut == std::string_view::npos ? std::string(".") : hostPath(path.substr(0, cut + 1));
+  return {folder, name};
+}
+
+std::optional<FileSystem::Handle> PosixFileSystem::openListed(std::string_view path) {
+  auto [folder, name] = listedParts(path);
+  const std::string host = childPath(folder, name);
+  int fd;
+  do {
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
+    fd = ::open(host.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    // Gone, a symbolic link (ELOOP), or a socket or device without a reader (ENXIO).
+    if (errno == ENOENT || errno == ELOOP || errno == ENXIO || errno == ENODEV) return std::nullopt;
+    throw Failure(systemReason("open", host, errno));
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    int err = errno;
+    ::close(fd);
+    throw Failure(systemReason("measure", host, err));
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  open_[fd] = host;
+  return fd;
+}
+
+namespace {
+
+// Closes a descriptor when it goes.
+struct FolderFd {
+  int fd;
+  ~FolderFd() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+}  // namespace
+
+std::optional<std::string> PosixFileSystem::moveAside(std::string_view path, std::string_view folderName) {
+  auto [folder, name] = listedParts(path);
+  const std::string aside(folderName);
+  FolderFd base{::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)};
+  if (base.fd < 0) throw Failure(systemReason("open", folder, errno));
+  const std::string asideHost = childPath(folder, aside);
+  if (::mkdirat(base.fd, aside.c_str(), 0777) != 0 && errno != EEXIST) {
+    throw Failure(systemReason("make folder", asideHost, errno));
+  }
+  // The folder itself, never what a link of that name points to.
+  FolderFd into{::openat(base.fd, aside.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
+  if (into.fd < 0) {
+    if (errno == ENOTDIR || errno == ELOOP) return std::nullopt;
+    throw Failure(systemReason("open", asideHost, errno));
+  }
+  constexpr int kMostSuffixes = 999;
+  for (int k = 0; k <= kMostSuffixes; ++k) {
+    const std::string target = k == 0 ? name : name + "." + std::to_string(k);
+    if (::renameat2(base.fd, name.c_str(), into.fd, target.c_str(), RENAME_NOREPLACE) == 0) return aside + "/" + target;
+    if (errno == EEXIST) continue;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+      throw Failure(systemReason("rename " + childPath(folder, name) + " to", childPath(asideHost, target), errno));
+    }
+    // A file system without the no-replace rename: a hard link fails just the same when
+    // the name is taken.
+    if (::linkat(base.fd, name.c_str(), into.fd, target.c_str(), 0) != 0) {
+      if (errno == EEXIST) continue;
+      throw Failure(systemReason("link " + childPath(folder, name) + " to", childPath(asideHost, target), errno));
+    }
+    if (::unlinkat(base.fd, name.c_str(), 0) != 0) throw Failure(systemReason("delete", childPath(folder, name), errno));
+    return aside + "/" + target;
+  }
+  return std::nullopt;
 }
 
 }  // namespace qrb

@@ -14,7 +14,7 @@ namespace qrb {
 class RecordFile {
  public:
   RecordFile(FileSystem& files, std::string_view path, int recordLength, Access access);
-  // A file already open (for instance one just made by FileSystem::create).
+  // Takes over a file that is already open (as openListed or create open one).
   RecordFile(FileSystem& files, FileSystem::Handle handle, int recordLength);
   ~RecordFile();
   RecordFile(const RecordFile&) = delete;

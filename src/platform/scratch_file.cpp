@@ -44,8 +44,9 @@ void removeIfThere(FileSystem& files, std::string_view path) {
 }
 
 void removeDeadScratch(FileSystem& files, std::string_view folder) {
-  // A file named without a folder lives in the current folder.
-  std::optional<std::vector<DirEntry>> entries = files.list(folder.empty() ? std::string_view(".") : folder);
+  // The folder is listed from its names alone. A file named without a folder lives in the
+  // current folder.
+  std::optional<std::vector<DirEntry>> entries = files.listNames(folder.empty() ? std::string_view(".") : folder);
   if (!entries) return;
   for (const DirEntry& entry : *entries) {
     if (!isScratchName(entry.name) || entry.directory) continue;

@@ -4,14 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "hub/league_files.h"
+#include "hub/league_records.h"
 #include "platform/clean_text.h"
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
 #include "platform/scratch_file.h"
+#include "setup/dos_text_lines.h"
 #include "setup/setup_input.h"
-#include "setup/text_lines.h"
 #include "shell/address_form.h"
+#include "shell/config_record.h"
 #include "shell/parse_address.h"
 #include "shell/run_state.h"
 

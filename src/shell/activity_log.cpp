@@ -1,10 +1,11 @@
 // The activity log: an append-only text file that grows across all runs.
+#include "shell/activity_log.h"
+
 #include <cstdio>
 #include <string>
 
 #include "platform/clean_text.h"
 #include "platform/dos_path.h"
-#include "shell/report.h"
 #include "shell/run_state.h"
 
 namespace qrb {

@@ -2,11 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/failure.h"
-#include "platform/record_file.h"
-#include "shell/report.h"
-#include "shell/run_state.h"
-
 namespace qrb {
 
 ConfigRecord ConfigRecord::fromBytes(std::string_view bytes) {
@@ -41,32 +36,6 @@ void ConfigRecord::setInt16(int offset, int16_t value) {
   auto v = static_cast<uint16_t>(value);
   bytes_[offset] = static_cast<char>(v & 0xFF);
   bytes_[offset + 1] = static_cast<char>(v >> 8);
-}
-
-void loadConfig(RunState& state) {
-  setCheckpoint(state, "ERROR:001");
-  FileSystem& files = state.io.files;
-  // Held for one read only; a run started at the same moment waits for it, so that it is
-  // the log that tells the two runs apart ("ERROR:002"), not a configuration that seems bad.
-  RecordFile file(files, kConfigFileName, kConfigRecordLength, Access::ExclusiveWait);
-  int64_t length = file.length();
-  if (length < 2) {
-    file.close();
-    throw Failure("read " + files.hostPath(kConfigFileName) + ": no configuration saved (" +
-                  std::to_string(length) + " bytes), run QRB-IBBS -SETUP");
-  }
-  state.config = ConfigRecord::fromBytes(file.read(1));
-  file.close();
-
-  const ConfigRecord& c = state.config;
-  state.settings.coordinator = c.flagOn(config::coordinatorFlag);
-  state.settings.routeTo = c.text(config::routeTo);
-  state.settings.ownAddress = c.text(config::ownAddress);
-  state.settings.logDirectory = c.text(config::logDirectory);
-  state.settings.gameDirectory = c.text(config::gameDirectory);
-
-  openLog(state);
-  drawStatusScreen(state);
 }
 
 }  // namespace qrb

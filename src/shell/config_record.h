@@ -1,4 +1,4 @@
-// ConfigRecord: the 506-byte record of QRB-IBBS.CFG, its run settings and loadConfig.
+// ConfigRecord: the 506-byte record of QRB-IBBS.CFG.
 #pragma once
 
 #include <array>
@@ -7,8 +7,6 @@
 #include <string_view>
 
 namespace qrb {
-
-struct RunState;
 
 inline constexpr int kConfigRecordLength = 506;
 inline constexpr const char* kConfigFileName = "QRB-IBBS.CFG";
@@ -63,19 +61,5 @@ class ConfigRecord {
  private:
   std::array<char, kConfigRecordLength> bytes_;
 };
-
-// The settings derived from the record by loadConfig, fixed for the whole run.
-struct RunSettings {
-  bool coordinator = false;
-  std::string routeTo;
-  std::string ownAddress;
-  std::string logDirectory;
-  std::string gameDirectory;
-};
-
-// Reads QRB-IBBS.CFG of the current folder under "ERROR:001", derives the run settings,
-// opens the log and draws the status screen. A file shorter than 2 bytes ends the run
-// through the failure handler.
-void loadConfig(RunState& state);
 
 }  // namespace qrb

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/clean_text.h"
-#include "shell/report.h"
+#include "shell/activity_log.h"
 #include "shell/run_state.h"
 
 namespace qrb {

@@ -8,8 +8,8 @@
 #include "platform/dos_path.h"
 #include "platform/failure.h"
 #include "setup/setup_menu.h"
-#include "shell/config_record.h"
 #include "shell/failure_handler.h"
+#include "shell/load_config.h"
 #include "shell/run_state.h"
 #include "shell/usage_screen.h"
 
@@ -26,17 +26,22 @@ namespace {
   tail = upperAscii(lead == std::string::npos ? std::string() : tail.substr(lead));
   if (tail.empty()) showUsage(state, kExitOk);
   tail = trimRight(tail);
+  // Exactly one of these runs; each ends the program.
   if (tail == "-IBBSOUT") {
     loadConfig(state);
-    if (state.settings.coordinator) runCoordinatorOutbound(state);
-    runNodeOutbound(state);
-  }
-  if (tail == "-IBBSIN") {
+    if (state.settings.coordinator) {
+      runCoordinatorOutbound(state);
+    } else {
+      runNodeOutbound(state);
+    }
+  } else if (tail == "-IBBSIN") {
     loadConfig(state);
     runInboundScan(state);
+  } else if (tail == "-SETUP") {
+    runSetup(state);
+  } else {
+    showUsage(state, kExitUsage);
   }
-  if (tail == "-SETUP") runSetup(state);
-  showUsage(state, kExitUsage);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
+#include "shell/activity_log.h"
 #include "shell/run_state.h"
 
-#include "shell/report.h"
 
 namespace qrb {
 

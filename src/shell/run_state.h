@@ -29,6 +29,15 @@ struct ActivityLog {
   int64_t writePosition = 0;
 };
 
+// The settings derived from the record by loadConfig (shell/load_config.h), fixed for the whole run.
+struct RunSettings {
+  bool coordinator = false;
+  std::string routeTo;
+  std::string ownAddress;
+  std::string logDirectory;
+  std::string gameDirectory;
+};
+
 struct RunState {
   explicit RunState(Platform& platform) : io(platform) {}
 

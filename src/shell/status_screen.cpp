@@ -1,8 +1,10 @@
 // The status screen of outbound and inbound runs: logo, frame, panel and step words.
+#include "shell/status_screen.h"
+
 #include <string>
 
 #include "platform/clean_text.h"
-#include "shell/report.h"
+#include "shell/activity_log.h"
 #include "shell/run_state.h"
 
 namespace qrb {

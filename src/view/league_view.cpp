@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "exchange/score_record.h"
-#include "hub/league_files.h"
+#include "hub/league_records.h"
 #include "view/score_list_view.h"
 #include "view/shown_text.h"
 

@@ -9,8 +9,9 @@
 #include <filesystem>
 #include <optional>
 
-#include "hub/league_files.h"
-#include "platform/dos_path.h"
+#include "hub/league_records.h"
+#include "platform/host_probe.h"
+#include "platform/path_resolver.h"
 #include "view/config_view.h"
 #include "view/file_kind.h"
 #include "view/high_score_view.h"
@@ -23,19 +24,14 @@
 namespace qrb::view {
 namespace {
 
-// The path of the file named `name` (in any case) in the folder of `path`, or "".
+// The path of the file named `name` in the folder of `path`, found by the program's case
+// rule, or "" when there is none.
 std::string besidePath(const std::string& path, const std::string& name) {
   std::filesystem::path folder = std::filesystem::path(path).parent_path();
   if (folder.empty()) folder = ".";
-  std::error_code ec;
-  std::filesystem::path exact = folder / name;
-  if (std::filesystem::is_regular_file(exact, ec)) return exact.string();
-  std::string found;
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    std::string entry = it->path().filename().string();
-    if (equalsIgnoreCase(entry, name) && (found.empty() || entry < baseName(found))) found = it->path().string();
-  }
-  return found;
+  PosixHostProbe host;
+  std::optional<std::string> match = PathResolver(host).matchName(folder.string(), name);
+  return match ? (folder / *match).string() : std::string();
 }
 
 FileView viewBytes(FileKind kind, const std::string& path, const std::string& bytes) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "exchange/score_record.h"
+#include "exchange/install_top_list.h"
 #include "platform/failure.h"
 #include "platform/record_file.h"
 #include "support/board_state.h"

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "exchange/score_record.h"
+#include "shell/config_record.h"
 #include "shell/failure_handler.h"
 #include "support/message_bytes.h"
 #include "support/observed_run.h"

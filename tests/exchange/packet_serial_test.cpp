@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "exchange/packet_serial.h"
 #include "exchange/score_record.h"
 #include "support/test_board.h"
 

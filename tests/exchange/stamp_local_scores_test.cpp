@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "exchange/score_record.h"
+#include "exchange/stamp_local_scores.h"
 #include "platform/failure.h"
 #include "support/board_state.h"
 #include "support/score_lists.h"

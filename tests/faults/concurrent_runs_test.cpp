@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
+#include "exchange/score_record.h"
 #include "hub/league_test_data.h"
-#include "hub/ranking.h"
 #include "shell/failure_handler.h"
 #include "support/bounded_run.h"
 #include "support/test_board.h"

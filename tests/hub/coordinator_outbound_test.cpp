@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <set>
 
+#include "exchange/score_record.h"
+#include "hub/high_score_record.h"
+#include "hub/league_records.h"
 #include "hub/league_test_data.h"
-#include "hub/ranking.h"
-#include "support/observed_run.h"
 #include "platform/dos_path.h"
 #include "shell/program.h"
 #include "support/message_bytes.h"
+#include "support/observed_run.h"
 #include "support/test_board.h"
 
 namespace qrb::test {

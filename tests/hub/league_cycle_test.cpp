@@ -4,8 +4,9 @@
 
 #include <filesystem>
 
+#include "exchange/score_record.h"
+#include "hub/high_score_record.h"
 #include "hub/league_test_data.h"
-#include "hub/ranking.h"
 #include "support/test_board.h"
 
 namespace qrb::test {

@@ -4,6 +4,8 @@
 
 #include <set>
 
+#include "exchange/score_record.h"
+#include "hub/league_records.h"
 #include "hub/league_test_data.h"
 #include "platform/failure.h"
 #include "support/test_board.h"

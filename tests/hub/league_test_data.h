@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "exchange/score_record.h"
-#include "hub/league_files.h"
+#include "hub/league_records.h"
 #include "support/score_lists.h"
 
 namespace qrb::test {

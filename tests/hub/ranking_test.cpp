@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstdio>
 
+#include "exchange/score_record.h"
+#include "hub/high_score_record.h"
 #include "hub/league_test_data.h"
 #include "platform/failure.h"
 #include "support/test_board.h"

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <random>
 #include <set>
 
-#include "netmail/msg_header.h"
+#include "netmail/message_numbering.h"
 #include "platform/failure.h"
 #include "support/board_state.h"
 #include "support/listing_command.h"
@@ -162,7 +163,100 @@ TEST(MessageNumberingTest, ReadsRealDosListings) {
     EXPECT_EQ(state.messageCounter, c.counter) << c.fixture;
     ASSERT_EQ(dos.commands.size(), 1u);
     EXPECT_EQ(dos.commands[0], "dir /w " + b.netmail() + "\\*.MSG >QRB-MSG.DAT");
+    EXPECT_EQ(dos.orders[0], ListingOrder::AsStored);  // only the highest number counts
     b.expectNoWorkFiles({});
+  }
+}
+
+// The program's own listing command, made to list in the order given here whatever its
+// reader asks for.
+class ListingInOrder : public CommandInterpreter {
+ public:
+  ListingInOrder(DirCommand& real, ListingOrder order) : real_(real), order_(order) {}
+  void run(std::string_view commandLine, ListingOrder) override { real_.run(commandLine, order_); }
+
+ private:
+  DirCommand& real_;
+  ListingOrder order_;
+};
+
+// Stores files and folders under the given host names in a random order, with random
+// modification times, so that the folder's order, the oldest-first order and the order
+// of the numbers all differ.
+void storeShuffled(const std::string& folder, std::vector<std::string> names, std::vector<std::string> folders,
+                   unsigned seed) {
+  std::mt19937 random(seed);
+  std::shuffle(names.begin(), names.end(), random);
+  const auto base = fs::file_time_type::clock::now() - std::chrono::hours(24 * 365);
+  std::uniform_int_distribution<int> seconds(0, 1000000);
+  for (const std::string& name : names) {
+    writeFile(folder + "/" + name, std::string(190, 'h'));
+    fs::last_write_time(folder + "/" + name, base + std::chrono::seconds(seconds(random)));
+  }
+  for (const std::string& name : folders) makeDirs(folder + "/" + name);
+}
+
+// The counter that one call makes over the board's netmail folder with the listing in
+// the order given.
+int32_t counterWith(NumberingBoard& b, ListingOrder order) {
+  ListingInOrder listing(b.p.commands, order);
+  Platform platform{b.p.screen, b.p.keys, b.p.clock, b.p.files, listing};
+  RunState state(platform);
+  useBoard(state, b.state.config);
+  nextMessageNumber(state);
+  return state.messageCounter;
+}
+
+// The listing in the folder's own order gives the numbering the same result as the
+// oldest-first one: over the folders that the real DOS listings were made of (with the
+// counter read from those listings), and over 10,000 messages stored in random order.
+TEST(MessageNumberingTest, TheListingInStoredOrderGivesTheSameCounterAsTheOrderedOne) {
+  std::vector<std::string> many;
+  for (int k = 1; k <= 10000; ++k) many.push_back(std::to_string(k) + (k % 3 == 0 ? ".msg" : ".MSG"));
+  many.insert(many.end(), {"README.TXT", "12345.PKT", "123456789.MSG", "x.msg"});
+  std::vector<std::string> upTo23;
+  for (int k = 1; k <= 23; ++k) upTo23.push_back(std::to_string(k) + ".MSG");
+  auto with = [](std::vector<std::string> names, std::initializer_list<const char*> more) {
+    names.insert(names.end(), more.begin(), more.end());
+    return names;
+  };
+  struct Case {
+    const char* what;  // the fixture whose folder this is
+    std::vector<std::string> files, folders;
+    int32_t counter;
+  } cases[] = {
+      {"case1-nomsg.txt", {}, {}, 1},
+      {"case2-zero.txt", {"0.MSG"}, {}, 1},
+      {"case3-five.txt", {"1.MSG", "2.MSG", "3.MSG", "10.MSG", "4.MSG"}, {}, 11},
+      {"case4-many.txt", with(upTo23, {"123.MSG", "9999.MSG"}), {}, 10000},
+      {"case4s-short.txt", with(upTo23, {"123.MSG"}), {}, 124},
+      {"case5-inbound.txt",
+       {"QRI00012.ABC", "QRI00034.001", "QRO00012.004", "QRO00012.005", "QRO00012.006", "README.TXT", "XQRI0001.ZIP"},
+       {"SUB"},
+       1},
+      {"extra-hostnames.txt",
+       {"AB.C", ".hidden", "longfilename.txt", "Mixed.Msg", "NOEXT", "two words.msg"},
+       {"abcdefgh.ijk", "ZDIR", "77.MSG"},
+       1},
+      {"10,000 messages", many, {"99999.MSG"}, 10001},
+  };
+  unsigned seed = 1;
+  for (const Case& c : cases) {
+    NumberingBoard b;
+    storeShuffled(b.netmail(), c.files, c.folders, seed++);
+    if (c.what[0] != '1') {
+      ListingCommand dos(readFile(fixturesPath() + "/dirw/" + c.what));
+      Platform platform{b.p.screen, b.p.keys, b.p.clock, b.p.files, dos};
+      RunState state(platform);
+      useBoard(state, b.state.config);
+      nextMessageNumber(state);
+      EXPECT_EQ(state.messageCounter, c.counter) << c.what << ": the real DOS listing";
+    }
+    EXPECT_EQ(counterWith(b, ListingOrder::OldestFirst), c.counter) << c.what;
+    EXPECT_EQ(counterWith(b, ListingOrder::AsStored), c.counter) << c.what;
+    std::vector<std::string> stored = c.files;
+    stored.insert(stored.end(), c.folders.begin(), c.folders.end());
+    b.expectNoWorkFiles(stored);
   }
 }
 
@@ -204,6 +298,7 @@ TEST(MessageNumberingTest, FailuresCarryTheCodeOfTheirStep) {
 TEST(MessageNumberingTest, EveryFileStepFailsUnderItsCode) {
   // Walk a fault through every file operation of one call over a folder with a message.
   std::set<std::string> codes;
+  int listings = 0;
   for (long n = 1;; ++n) {
     NumberingBoard b;
     b.store({"7.MSG"});
@@ -212,12 +307,17 @@ TEST(MessageNumberingTest, EveryFileStepFailsUnderItsCode) {
       nextMessageNumber(b.state);
     } catch (const Failure&) {
       codes.insert(b.state.checkpoint);
+      if (b.p.files.failed().rfind("list ", 0) == 0) {
+        ++listings;  // the folder's names, read for the listing
+        EXPECT_EQ(b.state.checkpoint, "ERROR:032");
+      }
       continue;
     }
     EXPECT_EQ(b.state.messageCounter, 8);
     break;
   }
   EXPECT_EQ(codes, (std::set<std::string>{"ERROR:031", "ERROR:032", "ERROR:033", "ERROR:034", "ERROR:035"}));
+  EXPECT_EQ(listings, 1);
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 #include <memory>
 #include <set>
 
-#include "netmail/msg_header.h"
+#include "netmail/packet_netmail.h"
 #include "platform/dos_path.h"
 #include "platform/failure.h"
-#include "shell/report.h"
+#include "shell/activity_log.h"
+#include "shell/config_record.h"
+#include "shell/status_screen.h"
 #include "support/board_state.h"
 #include "support/message_bytes.h"
 #include "support/score_lists.h"

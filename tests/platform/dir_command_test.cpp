@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include "platform/failure.h"
 #include "platform/posix_file_system.h"
@@ -36,20 +39,70 @@ TEST_F(DirCommandTest, WideListingInDosOrderWithFiveNamesToALine) {
   touchAt("NET/40.MSG", 1200);
   touchAt("NET/41.MSG", 1300);
   touchAt("NET/42.MSG", 1400);
+  ASSERT_EQ(::symlink("12.MSG", "NET/99.MSG"), 0);  // a link is not listed as the file it names
   command.run("dir /w NET\\*.MSG >LIST.DAT");
   EXPECT_EQ(readFile("LIST.DAT"),
             " Volume in drive C has no label\r\n"
             " Directory of NET\r\n"
             "\r\n"
-            "12.MSG          3.MSG           7.MSG           MIXED.MSG       40.MSG\r\n"
+            "12.MSG          3.MSG           7.msg           Mixed.Msg       40.MSG\r\n"
             "41.MSG          42.MSG\r\n"
             "        7 file(s)             23 bytes\r\n");
 }
 
+// For a reader that needs no order: the same names in the same cells, as the folder
+// holds them, and the count of files in the footer (the names alone carry no sizes).
+TEST_F(DirCommandTest, AListingAsStoredShowsTheSameNamesInTheSameForm) {
+  makeDirs("NET/SUBDIR.MSG");
+  ASSERT_EQ(::mkfifo("NET/5.MSG", 0600), 0);
+  ASSERT_EQ(::symlink("41.MSG", "NET/6.MSG"), 0);
+  ASSERT_EQ(::symlink("nowhere", "NET/8.MSG"), 0);
+  long seconds = 2000;
+  for (const char* name : {"7.msg", "12.MSG", "3.MSG", "Mixed.Msg", "longfilename.msg", "two words.msg", "README.TXT",
+                           "40.MSG", "41.MSG", "42.MSG", "43.MSG", "44.MSG"}) {
+    touchAt(std::string("NET/") + name, seconds -= 100);  // each older than the one before
+  }
+  command.run("dir /w NET\\*.MSG >LIST.DAT", ListingOrder::AsStored);
+  const std::string listing = readFile("LIST.DAT");
+  const std::string head = " Volume in drive C has no label\r\n Directory of NET\r\n\r\n";
+  const std::string foot = "        9 file(s)\r\n";
+  ASSERT_EQ(listing.substr(0, head.size()), head);
+  ASSERT_GE(listing.size(), head.size() + foot.size());
+  ASSERT_EQ(listing.substr(listing.size() - foot.size()), foot);
+  std::vector<std::string> lines;
+  const std::string body = listing.substr(head.size(), listing.size() - head.size() - foot.size());
+  for (size_t at = 0; at < body.size();) {
+    size_t end = body.find("\r\n", at);
+    ASSERT_NE(end, std::string::npos);
+    lines.push_back(body.substr(at, end - at));
+    at = end + 2;
+  }
+  ASSERT_EQ(lines.size(), 2u);
+  std::vector<std::string> names;
+  for (const std::string& line : lines) {
+    for (size_t cell = 0; cell < line.size(); cell += 16) {
+      std::string name = line.substr(cell, 16);
+      if (cell + 16 < line.size()) {
+        EXPECT_EQ(name.back(), ' ') << line;  // every cell but the last is 16 wide
+      }
+      names.push_back(name.substr(0, name.find(' ')));
+    }
+  }
+  EXPECT_EQ(lines[0].size(), 4 * 16 + names[4].size());  // five names to a full line
+  std::sort(names.begin(), names.end());
+  // Folders, links and special files are left out, as are names that are not 8.3; names
+  // are spelled as on the host.
+  EXPECT_EQ(names, (std::vector<std::string>{"12.MSG", "3.MSG", "40.MSG", "41.MSG", "42.MSG", "43.MSG", "44.MSG",
+                                             "7.msg", "Mixed.Msg"}));
+}
+
 TEST_F(DirCommandTest, AMissingFolderOrNoMatchListsFileNotFound) {
   makeDirs("EMPTY");
-  for (const char* cmd : {"dir /w NOSUCH\\*.* >LIST.DAT", "DIR /W EMPTY\\*.MSG >LIST.DAT"}) {
-    command.run(cmd);
+  for (auto [cmd, order] : {std::pair{"dir /w NOSUCH\\*.* >LIST.DAT", ListingOrder::OldestFirst},
+                            std::pair{"DIR /W EMPTY\\*.MSG >LIST.DAT", ListingOrder::OldestFirst},
+                            std::pair{"dir /w NOSUCH\\*.MSG >LIST.DAT", ListingOrder::AsStored},
+                            std::pair{"DIR /W EMPTY\\*.MSG >LIST.DAT", ListingOrder::AsStored}}) {
+    command.run(cmd, order);
     std::string listing = readFile("LIST.DAT");
     EXPECT_NE(listing.find("\r\n File not found\r\n"), std::string::npos) << cmd;
     // Header and footer lines begin with a blank, so no scan mistakes them for names.

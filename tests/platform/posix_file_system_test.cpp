@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <map>
+
 #include "platform/dos_path.h"
 #include "platform/failure.h"
 #include "platform/record_file.h"
@@ -163,6 +165,39 @@ TEST_F(PosixFileSystemTest, APathWithANulByteReachesNoFile) {
   EXPECT_EQ(readFile("NM/1.MSG"), "stored");
 }
 
+// The names of a folder with their kinds, from the folder alone: every entry once, a
+// link (to a file, or to nothing) and a special file neither a file nor a folder. The
+// full listing agrees on every file and folder.
+TEST_F(PosixFileSystemTest, ListingByNamesGivesEveryEntryWithItsKind) {
+  makeDirs("NM/Sub.Dir");
+  writeFile("NM/1.MSG", "stored");
+  writeFile("NM/two.msg", "");
+  ASSERT_EQ(::symlink("1.MSG", "NM/3.MSG"), 0);
+  ASSERT_EQ(::symlink("nowhere", "NM/4.MSG"), 0);
+  ASSERT_EQ(::mkfifo("NM/5.MSG", 0600), 0);
+  struct Kind {
+    bool directory, regular;
+    bool operator==(const Kind&) const = default;
+  };
+  auto kinds = [](const std::vector<DirEntry>& entries) {
+    std::map<std::string, Kind> out;
+    for (const DirEntry& e : entries) EXPECT_TRUE(out.emplace(e.name, Kind{e.directory, e.regular}).second) << e.name;
+    return out;
+  };
+  auto named = files.listNames("nm");
+  ASSERT_TRUE(named.has_value());
+  const std::map<std::string, Kind> expected{{"1.MSG", {false, true}}, {"two.msg", {false, true}},
+                                             {"Sub.Dir", {true, false}}, {"3.MSG", {false, false}},
+                                             {"4.MSG", {false, false}}, {"5.MSG", {false, false}}};
+  EXPECT_EQ(kinds(*named), expected);
+  auto full = kinds(*files.list("NM"));
+  for (const char* name : {"1.MSG", "two.msg", "Sub.Dir", "5.MSG"}) EXPECT_EQ(full.at(name), expected.at(name)) << name;
+
+  EXPECT_EQ(files.listNames("NOSUCH"), std::nullopt);
+  EXPECT_EQ(files.listNames("NM\\1.MSG"), std::nullopt);
+  EXPECT_THROW(files.listNames(std::string("NM") + '\0'), Failure);
+}
+
 TEST_F(PosixFileSystemTest, RenameNoReplaceRefusesATakenNameInAnyCase) {
   writeFile("new.tmp", "body");
   writeFile("12.MSG", "old");
@@ -261,15 +296,15 @@ TEST(PosixFolderMemoryTest, AFolderReplacedDuringTheRunIsFoundAfresh) {
   EXPECT_EQ(files.hostPath("FD\\NETMAIL\\"), "fd/NetMail");
 }
 
-// Names of a folder met before are matched from what it was found to hold; what another
-// program makes, renames or removes there in the meantime must be seen all the same.
+// What another program makes, renames or removes in a folder met before is seen at the
+// next look-up.
 TEST(PosixFolderMemoryTest, ChangesByAnotherProgramAreSeenInAFolderMetBefore) {
   TempDir dir;
   PosixFileSystem files;
   makeDirs("fd/netmail");
   writeFile("fd/netmail/1.msg", "a");
-  EXPECT_EQ(files.hostPath("FD\\NETMAIL\\2.MSG"), "fd/netmail/2.MSG");  // the folder is remembered
-  EXPECT_EQ(files.hostPath("FD\\NETMAIL\\2.MSG"), "fd/netmail/2.MSG");  // missed there: it is followed
+  EXPECT_EQ(files.hostPath("FD\\NETMAIL\\2.MSG"), "fd/netmail/2.MSG");  // the folder is met
+  EXPECT_EQ(files.hostPath("FD\\NETMAIL\\2.MSG"), "fd/netmail/2.MSG");  // and the name missed there
   writeFile("fd/netmail/2.mSg", "b");
   EXPECT_EQ(files.hostPath("FD\\NETMAIL\\2.MSG"), "fd/netmail/2.mSg");
   EXPECT_FALSE(files.renameNoReplace("FD\\NETMAIL\\1.MSG", "FD\\NETMAIL\\2.msg"));
@@ -291,7 +326,8 @@ TEST(PosixFolderMemoryTest, ChangesByAnotherProgramAreSeenInAFolderMetBefore) {
   EXPECT_EQ(files.hostPath("FD\\NETMAIL\\SUB"), "fd/netmail/Sub");
 }
 
-// More changes than the kernel queues notices for: the names are read afresh, not lost.
+// More changes in a folder met before than a kernel would queue change notices for: every
+// name is still found as it is now.
 TEST(PosixFolderMemoryTest, ChangesBeyondTheNoticeQueueAreNotLost) {
   int queued = 0;
   if (FILE* limit = ::fopen("/proc/sys/fs/inotify/max_queued_events", "r")) {
@@ -302,8 +338,8 @@ TEST(PosixFolderMemoryTest, ChangesBeyondTheNoticeQueueAreNotLost) {
   TempDir dir;
   PosixFileSystem files;
   makeDirs("box");
-  EXPECT_EQ(files.hostPath("BOX\\1.MSG"), "box/1.MSG");  // the folder is remembered
-  EXPECT_EQ(files.hostPath("BOX\\1.MSG"), "box/1.MSG");  // missed there: it is followed
+  EXPECT_EQ(files.hostPath("BOX\\1.MSG"), "box/1.MSG");  // the folder is met
+  EXPECT_EQ(files.hostPath("BOX\\1.MSG"), "box/1.MSG");  // and the name missed there
   for (int i = 0; i <= queued; ++i) {
     int fd = ::open(("box/" + std::to_string(i)).c_str(), O_CREAT | O_WRONLY, 0644);
     ASSERT_GE(fd, 0);

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/faulty_file_system.h"
 #include "platform/posix_file_system.h"
+#include "platform/testing/faulty_file_system.h"
 #include "support/test_board.h"
 
 namespace qrb::test {

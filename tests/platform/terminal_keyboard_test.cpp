@@ -9,8 +9,8 @@
 
 #include <chrono>
 
-#include "platform/scripted_keyboard.h"
-#include "platform/screen_buffer.h"
+#include "platform/testing/screen_buffer.h"
+#include "platform/testing/scripted_keyboard.h"
 
 namespace qrb::test {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "shell/report.h"
+#include "shell/activity_log.h"
 #include "support/test_board.h"
 
 namespace qrb::test {

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/activity_log.h"
 #include "shell/failure_handler.h"
-#include "shell/report.h"
+#include "shell/load_config.h"
 #include "support/test_board.h"
 
 namespace qrb::test {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "shell/report.h"
+#include "shell/activity_log.h"
+#include "shell/status_screen.h"
 #include "support/test_board.h"
 
 namespace qrb::test {

@@ -4,8 +4,9 @@
 
 namespace qrb::test {
 
-void ListingCommand::run(std::string_view commandLine) {
+void ListingCommand::run(std::string_view commandLine, ListingOrder order) {
   commands.emplace_back(commandLine);
+  orders.push_back(order);
   if (!writes_) return;
   std::string line(commandLine);
   writeFile(line.substr(line.rfind('>') + 1), listing_);

@@ -10,12 +10,13 @@
 namespace qrb::test {
 
 // Writes `listing` into the file named behind ">" of the command (nothing when
-// `writes` is false) and keeps the command lines it was given.
+// `writes` is false) and keeps the command lines it was given, with the order asked.
 class ListingCommand : public CommandInterpreter {
  public:
   explicit ListingCommand(std::string listing, bool writes = true) : listing_(std::move(listing)), writes_(writes) {}
-  void run(std::string_view commandLine) override;
+  void run(std::string_view commandLine, ListingOrder order = ListingOrder::OldestFirst) override;
   std::vector<std::string> commands;
+  std::vector<ListingOrder> orders;
 
  private:
   std::string listing_;

@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "platform/dir_command.h"
-#include "platform/faulty_file_system.h"
 #include "platform/platform.h"
 #include "platform/posix_file_system.h"
-#include "platform/scripted_keyboard.h"
-#include "platform/screen_buffer.h"
+#include "platform/testing/faulty_file_system.h"
+#include "platform/testing/fixed_clock.h"
+#include "platform/testing/screen_buffer.h"
+#include "platform/testing/scripted_keyboard.h"
 #include "shell/config_record.h"
 #include "shell/run_state.h"
 

@@ -2,7 +2,7 @@
 #include <unistd.h>
 
 #include "exchange/score_record.h"
-#include "hub/league_files.h"
+#include "hub/league_records.h"
 #include "support/test_board.h"
 #include "support/view_run.h"
 

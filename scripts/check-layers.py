@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""Checks that the #include lines of src/ follow the layers of CMakeLists.txt.
+
+The layers and the order between them are written once, in CMakeLists.txt: every
+qrb_layer(NAME [OBJECT] USES lower... SOURCES files...) and qrb_program(...) call names
+its files and the layers below it. A file of src/ may include a file of its own layer or
+of a layer it uses (directly or through the layers those use); any other edge points
+upward or sideways and fails the check, as does a file of src/ that is in no list or in
+two.
+
+Usage: scripts/check-layers.py [ROOT]   (ROOT defaults to the checkout of this script)
+Exit status 0 when the graph is clean, 1 with one line on stderr for each fault.
+"""
+import os
+import re
+import sys
+
+CALL = re.compile(r"^\s*(qrb_layer|qrb_program)\s*\((.*?)\)", re.S | re.M)
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+
+
+def read_layers(cmake_text):
+    """Gives {layer: (uses, files)} from the layer calls of a CMakeLists text."""
+    text = re.sub(r"#[^\n]*", "", cmake_text)
+    layers = {}
+    for _, body in CALL.findall(text):
+        words = body.split()
+        name, uses, files, section = words[0], [], [], None
+        for word in words[1:]:
+            if word in ("USES", "SOURCES"):
+                section = word
+            elif word == "OBJECT" and section is None:
+                continue
+            elif section == "USES":
+                uses.append(word)
+            elif section == "SOURCES":
+                files.append(word)
+        layers[name] = (uses, files)
+    return layers
+
+
+def reachable(layers, name):
+    seen, todo = set(), [name]
+    while todo:
+        layer = todo.pop()
+        if layer in seen or layer not in layers:
+            continue
+        seen.add(layer)
+        todo.extend(layers[layer][0])
+    return seen
+
+
+def check(root):
+    faults = []
+    with open(os.path.join(root, "CMakeLists.txt"), encoding="utf-8") as f:
+        layers = read_layers(f.read())
+    owner = {}
+    for name, (uses, files) in layers.items():
+        for used in uses:
+            if used not in layers:
+                faults.append(f"CMakeLists.txt: {name} uses {used}, which is no layer")
+        for path in files:
+            if path in owner:
+                faults.append(f"{path}: listed in both {owner[path]} and {name}")
+            owner[path] = name
+    src = os.path.join(root, "src")
+    for folder, _, names in sorted(os.walk(src)):
+        for base in sorted(names):
+            if not base.endswith((".cpp", ".h")):
+                continue
+            path = os.path.relpath(os.path.join(folder, base), root)
+            if path not in owner:
+                faults.append(f"{path}: in no layer; add it to the SOURCES of its layer in CMakeLists.txt")
+                continue
+            allowed = reachable(layers, owner[path])
+            with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+                text = f.read()
+            for included in INCLUDE.findall(text):
+                target = os.path.normpath(os.path.join("src", included))
+                if target not in owner:
+                    if os.path.exists(os.path.join(root, target)):
+                        continue  # reported above as a file in no layer
+                    faults.append(f"{path}: includes {included}, which is no file of src/")
+                elif owner[target] not in allowed:
+                    faults.append(f"{path}: {owner[path]} may not include {included} of {owner[target]}")
+    return faults
+
+
+def main(argv):
+    root = argv[1] if len(argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+    faults = check(root)
+    for fault in faults:
+        print(f"check-layers: {fault}", file=sys.stderr)
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,28 @@
+// HostProbe: the two questions that finding a name on the host asks of it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qrb {
+
+class HostProbe {
+ public:
+  virtual ~HostProbe() = default;
+  // True when the host path ("" is the current folder) names an entry of any type; a
+  // symbolic link is an entry of its own, whatever it points to.
+  virtual bool exists(const std::string& hostPath) = 0;
+  // The names in a host folder ("" is the current folder), "." and ".." left out; nothing
+  // when the folder cannot be read.
+  virtual std::optional<std::vector<std::string>> names(const std::string& hostFolder) = 0;
+};
+
+// The probe of the real host, through lstat and readdir.
+class PosixHostProbe : public HostProbe {
+ public:
+  bool exists(const std::string& hostPath) override;
+  std::optional<std::vector<std::string>> names(const std::string& hostFolder) override;
+};
+
+}  // namespace qrb

@@ -1,0 +1,53 @@
+// FaultyFileSystem: a file system that fails its n-th operation, for fault tests.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace qrb {
+
+// Passes every operation to another file system and counts it (hostPath is not an
+// operation). The operation numbered failAt (from 1) throws Failure instead of running;
+// the operation numbered killAfter runs and then the process is killed (SIGKILL), as a
+// power cut or kill -9 would stop it.
+class FaultyFileSystem : public FileSystem {
+ public:
+  explicit FaultyFileSystem(FileSystem& inner, long failAt = 0) : inner_(inner), failAt_(failAt) {}
+  std::string hostPath(std::string_view path) override { return inner_.hostPath(path); }
+  Handle open(std::string_view path, Access access) override;
+  std::optional<Handle> create(std::string_view path, Access access) override;
+  std::optional<Handle> openUnlessHeld(std::string_view path) override;
+  int64_t length(Handle file) override;
+  std::string read(Handle file, int64_t offset, size_t count) override;
+  void write(Handle file, int64_t offset, std::string_view bytes) override;
+  void close(Handle file) override;
+  void remove(std::string_view path) override;
+  void rename(std::string_view from, std::string_view to) override;
+  bool renameNoReplace(std::string_view from, std::string_view to) override;
+  bool exists(std::string_view path) override;
+  std::optional<std::vector<DirEntry>> list(std::string_view directory) override;
+  std::optional<Handle> openListed(std::string_view path) override;
+  std::optional<std::string> moveAside(std::string_view path, std::string_view folderName) override;
+  std::optional<std::vector<DirEntry>> listNames(std::string_view directory) override;
+
+  long operations() const { return count_; }
+  void failAt(long n) { failAt_ = n; }
+  void killAfter(long n) { killAfter_ = n; }
+  // The operation that failed ("" when none did), with the host path it was on.
+  const std::string& failed() const { return failed_; }
+
+ private:
+  void count(const std::string& what);
+  void afterOperation();
+  std::string pathOf(Handle file) const;
+  FileSystem& inner_;
+  long failAt_;
+  long killAfter_ = 0;
+  long count_ = 0;
+  std::string failed_;
+  std::map<Handle, std::string> paths_;
+};
+
+}  // namespace qrb

@@ -1,0 +1,77 @@
+#!/usr/bin/env python3
+"""The layer check on small trees: a clean tree passes, each kind of bad edge fails."""
+import os
+import subprocess
+import sys
+import tempfile
+
+SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "check-layers.py")
+
+CMAKE = """
+# low/ is the bottom, high/ uses it, side/ uses low/ only
+qrb_layer(low SOURCES
+  src/low/a.h src/low/a.cpp)
+qrb_layer(high USES low SOURCES
+  src/high/b.h src/high/b.cpp)
+qrb_layer(side OBJECT USES low SOURCES
+  src/side/c.cpp)
+qrb_program(prog USES high SOURCES
+  src/main.cpp)
+"""
+
+CLEAN = {
+    "src/low/a.h": "#pragma once\n#include <string>\n",
+    "src/low/a.cpp": '#include "low/a.h"\n',
+    "src/high/b.h": '#pragma once\n#include "low/a.h"\n',
+    "src/high/b.cpp": '#include "high/b.h"\n#include "low/a.h"\n',
+    "src/side/c.cpp": '#include "low/a.h"\n',
+    "src/main.cpp": '#include "high/b.h"\n#include "low/a.h"\n',
+}
+
+# One row per fault: the change to the clean tree and a text the report must contain.
+ROWS = [
+    ("upward edge", {"src/low/a.cpp": '#include "low/a.h"\n#include "high/b.h"\n'},
+     "src/low/a.cpp: low may not include high/b.h of high"),
+    ("sideways edge", {"src/side/c.cpp": '#include "high/b.h"\n'},
+     "src/side/c.cpp: side may not include high/b.h of high"),
+    ("program included from below", {"src/high/b.cpp": '#include "main.cpp"\n'},
+     "src/high/b.cpp: high may not include main.cpp of prog"),
+    ("file in no layer", {"src/high/stray.h": "#pragma once\n"},
+     "src/high/stray.h: in no layer"),
+    ("include of a missing file", {"src/high/b.cpp": '#include "high/gone.h"\n'},
+     "includes high/gone.h, which is no file of src/"),
+]
+
+
+def run(tree, cmake=CMAKE):
+    with tempfile.TemporaryDirectory() as root:
+        with open(os.path.join(root, "CMakeLists.txt"), "w") as f:
+            f.write(cmake)
+        for path, text in tree.items():
+            os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)
+            with open(os.path.join(root, path), "w") as f:
+                f.write(text)
+        done = subprocess.run([sys.executable, SCRIPT, root], capture_output=True, text=True)
+        return done.returncode, done.stderr
+
+
+def main():
+    failures = []
+    status, report = run(CLEAN)
+    if status != 0:
+        failures.append(f"clean tree: status {status}, {report!r}")
+    for name, change, expected in ROWS:
+        status, report = run({**CLEAN, **change})
+        if status != 1 or expected not in report:
+            failures.append(f"{name}: status {status}, report {report!r}, wanted {expected!r}")
+    twice = CMAKE.replace("src/side/c.cpp)", "src/side/c.cpp src/low/a.cpp)")
+    status, report = run(CLEAN, twice)
+    if status != 1 or "src/low/a.cpp: listed in both low and side" not in report:
+        failures.append(f"file in two layers: status {status}, report {report!r}")
+    for failure in failures:
+        print("FAIL", failure, file=sys.stderr)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

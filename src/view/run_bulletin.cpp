@@ -11,7 +11,6 @@
 #include "view/bulletin_output.h"
 #include "view/bulletin_screens.h"
 #include "view/bulletin_source.h"
-#include "view/packet_history_dates.h"
 
 namespace qrb::view {
 namespace {
@@ -122,9 +121,7 @@ int runBulletin(const std::vector<std::string>& arguments, FileSystem& files, Cl
     }
     if (options.board) changeFolder(*options.board);
 
-    std::optional<PacketHistoryDates> history = PacketHistoryDates::load(files);
-    BulletinLeague league = loadBulletinLeague(files, options.title.value_or(kDefaultBulletinTitle), clock.now(),
-                                               history ? &*history : nullptr);
+    BulletinLeague league = loadBulletinLeague(files, options.title.value_or(kDefaultBulletinTitle), clock.now());
     if (!options.ansi && !options.ascii && !options.html) {
       out << asciiBulletin(league);
       out.flush();

@@ -349,12 +349,32 @@ poll() {
   fi
 }
 
+# Queues again, in the mailer's outbound to the co-ordinator, the oldest packet board B
+# sent whose bytes differ from its newest: a stale copy, as a mailer that resends an old
+# file after a newer one (or an outbound restored from a backup) delivers it.
+replay_old_packet() {
+  local b=$1 r old new
+  r=$(root "$b")
+  new=$(ls -t "$r/mailer/kept" 2>/dev/null | head -1)
+  [[ -n $new ]] || return 0
+  for old in $(ls -tr "$r/mailer/kept"); do
+    cmp -s "$r/mailer/kept/$old" "$r/mailer/kept/$new" && continue
+    mkdir -p "$r/mailer/replay" && cp -p "$r/mailer/kept/$old" "$r/mailer/replay/$old" &&
+      echo "^$r/mailer/replay/$old" >>"$r/mailer/outbound/$(printf '%04x%04x' "$net" "$coordinator").dlo" &&
+      event replayed "$b $old"
+    return 0
+  done
+}
+
 node_send() {
   local b=$1 run_delay=$2 poll_delay=$3 r
   r=$(root "$b")
   run_board "$b" -IBBSOUT "$run_delay"
   mailers_scan "$r/mailer" 2>/dev/null || event failed "$b crashmail-scan"
+  # Every packet sent is kept (with its time) for replay_old_packet.
+  mkdir -p "$r/mailer/kept" && find "$r/data" -maxdepth 1 -name 'QRI*' -exec cp -p -n {} "$r/mailer/kept/" \;
   mailers_clean_data "$r/ibbs" 0 2>/dev/null || event failed "$b clean-data"
+  ((b == replay_board)) && replay_old_packet "$b"
   poll "$b" "$poll_delay"
 }
 node_receive() {
@@ -481,11 +501,12 @@ partial_files() { find "$dir"/b*/mailer/partial -type f 2>/dev/null | wc -l; }
 events_of() { awk -v c="$1" -v e="$2" '$1 == c && $2 == e' "$events" | wc -l; }
 
 rows=()
-header=$(printf '%5s  %-9s  %6s  %5s  %7s  %6s  %7s  %5s  %7s  %6s  %6s  %6s  %8s  %5s' \
-  cycle kind scores sent carried resent partial stale refused killed binkd failed agreeing secs)
+header=$(printf '%5s  %-9s  %6s  %5s  %7s  %6s  %7s  %6s  %5s  %7s  %6s  %6s  %6s  %8s  %5s' \
+  cycle kind scores sent carried resent partial replay stale refused killed binkd failed agreeing secs)
 
 run_cycle() {
   local started=$SECONDS played=0 cut=() b kind
+  replay_board=0
   mark_logs
   if ((faulty)); then
     for b in "${boards[@]}"; do
@@ -497,6 +518,13 @@ run_cycle() {
       done
       ((${#cut[@]})) || cut+=("${nodes[RANDOM % ${#nodes[@]}]}")
       for b in "${cut[@]}"; do set_cut "$b" 1; event cut "$b"; done
+      # A stale copy from a node that sent lists of different bytes before.
+      local candidates=()
+      for b in "${nodes[@]}"; do
+        (($(find "$(root "$b")/mailer/kept" -type f 2>/dev/null | xargs -r md5sum | cut -d' ' -f1 | sort -u | wc -l) >= 2)) &&
+          candidates+=("$b")
+      done
+      ((${#candidates[@]})) && replay_board=${candidates[RANDOM % ${#candidates[@]}]}
     fi
     kind=faulty
   else
@@ -507,7 +535,7 @@ run_cycle() {
   draw_run_kill
   local in_kill=$run_kill
   draw_run_kill
-  coordinator_work "$in_kill" "$run_kill"
+  coordinator_work "$in_kill" "$run_kill" 2>>"$(root "$coordinator")/log/jobs.err"
   parallel_nodes node_receive
   for b in "${cut[@]}"; do set_cut "$b" 0; done
 
@@ -515,9 +543,10 @@ run_cycle() {
   local agree
   agree=$(agreeing)
   count_resent
-  rows+=("$(printf '%5s  %-9s  %6s  %5s  %7s  %6s  %7s  %5s  %7s  %6s  %6s  %6s  %8s  %5s' \
+  rows+=("$(printf '%5s  %-9s  %6s  %5s  %7s  %6s  %7s  %6s  %5s  %7s  %6s  %6s  %6s  %8s  %5s' \
     "$cycle" "$kind${cut[*]:+ cut${#cut[@]}}" "$played" \
     "$(new_lines log 'Packet to Node')" "$(new_lines binkd 'rcvd: QR[IO]')" "$resent" "$(partial_files)" \
+    "$(events_of "$cycle" replayed)" \
     "$(new_lines log 'Stale Inbound File')" "$(new_lines log 'Refused Inbound File')" \
     "$(events_of "$cycle" killed)" "$(events_of "$cycle" binkd-killed)" "$(events_of "$cycle" failed)" \
     "$agree/${#boards[@]}" $((SECONDS - started)))")

@@ -167,21 +167,23 @@ std::optional<std::vector<DirEntry>> PosixFileSystem::listNames(std::string_view
   if (dir == nullptr) return std::nullopt;
   std::vector<DirEntry> entries;
   while (dirent* e = ::readdir(dir)) {
-    std::string name = e->d_name;
-    if (name == "." || name == "..") continue;
-    DirEntry entry;
+    const char* name = e->d_name;
+    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+    bool directory, regular;
     if (e->d_type != DT_UNKNOWN) {
-      entry.directory = e->d_type == DT_DIR;
-      entry.regular = e->d_type == DT_REG;
+      directory = e->d_type == DT_DIR;
+      regular = e->d_type == DT_REG;
     } else {
       // A file system that keeps no kinds in its folders: the entry itself tells.
       struct stat st;
-      if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-      entry.directory = S_ISDIR(st.st_mode);
-      entry.regular = S_ISREG(st.st_mode);
+      if (::fstatat(::dirfd(dir), name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      directory = S_ISDIR(st.st_mode);
+      regular = S_ISREG(st.st_mode);
     }
-    entry.name = std::move(name);
-    entries.push_back(std::move(entry));
+    DirEntry& entry = entries.emplace_back();
+    entry.name = name;
+    entry.directory = directory;
+    entry.regular = regular;
   }
   ::closedir(dir);
   return entries;

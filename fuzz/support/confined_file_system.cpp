@@ -67,6 +67,16 @@ std::optional<std::vector<DirEntry>> ConfinedFileSystem::list(std::string_view d
   return inner_.list(directory);
 }
 
+std::optional<FileSystem::Handle> ConfinedFileSystem::openListed(std::string_view path) {
+  check(path);
+  return inner_.openListed(path);
+}
+
+std::optional<std::string> ConfinedFileSystem::moveAside(std::string_view path, std::string_view folderName) {
+  check(path);
+  return inner_.moveAside(path, folderName);
+}
+
 std::optional<std::vector<DirEntry>> ConfinedFileSystem::listNames(std::string_view directory) {
   check(directory);
   return inner_.listNames(directory);

@@ -11,8 +11,8 @@ struct RunState;
 // Never returns: ends the run through finishRun.
 [[noreturn]] void runInboundScan(RunState& state);
 
-// The candidate packet name at position p (from 1) of a scanned listing line u: the 12
-// characters from p (fewer at the end of u), trailing blanks removed.
-std::string_view candidateName(std::string_view u, size_t p);
+// The candidate packet name at `position` (from 1) of an upper-cased listing line: the 12
+// characters from there (fewer at the end of the line), trailing blanks removed.
+std::string_view candidateName(std::string_view line, size_t position);
 
 }  // namespace qrb

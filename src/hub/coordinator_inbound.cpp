@@ -1,9 +1,11 @@
 // Co-ordinator inbound: files one node packet found by the inbound scan.
 #include "hub/coordinator_inbound.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
+#include "exchange/inbound_packet.h"
 #include "exchange/inbound_scan.h"
 #include "exchange/score_record.h"
 #include "hub/league_files.h"
@@ -37,33 +39,55 @@ void setNewsFlag(RunState& state) {
   flag.close();
 }
 
+// The records of a QRI packet that are filed, and so all that is ever read of it.
+constexpr size_t kFiledBytes = static_cast<size_t>(kBlockRecords) * kScoreRecordLength;
+
 // Files the packet `name` of the inbound folder for the matched node, or refuses it
-// when it names another board. A missing or empty packet is deleted.
+// when one of its records names another board. A missing or empty packet is deleted.
 void takePacket(RunState& state, std::string_view name, const std::string& inbound, const NodeRecord& node) {
   FileSystem& files = state.io.files;
   setCheckpoint(state, "ERROR:008");
-  // The inbound folder is matched on the host once for the packet's opens and deletion.
+  // The inbound folder is matched on the host once for the packet's open and deletion;
+  // the packet is opened by the very name the listing showed, once: the check, the
+  // history and the filing all use what that one open read.
   const std::string path = joinPath(resolvedFolder(files, inbound), name);
-  RecordFile packet(files, path, kScoreRecordLength, Access::Default);
-  if (packet.length() < 2) {
+  std::optional<FileSystem::Handle> opened = files.openListed(path);
+  if (!opened) return;  // gone, or a link, folder, FIFO or socket: passed over
+  RecordFile packet(files, *opened, kScoreRecordLength);
+  const int64_t length = packet.length();
+  if (length < 2) {
     packet.close();
     files.remove(path);
     return;
   }
   showStep(state, kGlobalRow, kBrightWhite, "Sorting");
   setCheckpoint(state, "ERROR:010");
-  const std::string key = upperAscii(ScoreRecord::fromBytes(packet.read(1)).bbsName);
+  const std::string records = packet.readBytes(0, kFiledBytes);  // zero bytes beyond its end
   packet.close();
 
+  // Every record the packet holds must carry the node's own name; the places beyond its
+  // end are filed as empty records.
   const std::string claimed = nodeListKey(node);
-  if (trimRight(key) != claimed) {
-    logLine(state, "Refused Inbound File: " + std::string(name) + " - BBS name " + trimRight(key) + " is not " +
-                       claimed + " of node " + addressText(FtnAddress{node.zone, node.net, node.node}));
-    return;
+  const int64_t held = std::min<int64_t>(kBlockRecords, (length + kScoreRecordLength - 1) / kScoreRecordLength);
+  for (int64_t k = 1; k <= held; ++k) {
+    const ScoreRecord record = ScoreRecord::fromBytes(
+        std::string_view(records).substr(static_cast<size_t>((k - 1) * kScoreRecordLength), kScoreRecordLength));
+    const std::string named = trimRight(upperAscii(record.bbsName).substr(0, kLeagueKeyLength));
+    if (named != claimed) {
+      refusePacket(state, path, name,
+                   "record " + std::to_string(k) + " names BBS " + named + ", not " + claimed + " of node " +
+                       addressText(FtnAddress{node.zone, node.net, node.node}));
+      return;
+    }
   }
+  const std::string filed = records.substr(0, static_cast<size_t>(std::min<int64_t>(length, kFiledBytes)));
+  if (!enterUnlessStale(state, path, name, 'I', node.node, filed)) return;
+
+  setCheckpoint(state, "ERROR:010");
   setNewsFlag(state);
   showStep(state, kDatabaseRow, kBrightWhite, "Processing");
-  fileLeagueBlock(state, key, kNodePacketFiling, path);
+  const std::string key = upperAscii(ScoreRecord::fromBytes(records.substr(0, kScoreRecordLength)).bbsName);
+  fileLeagueRecords(state, key, kNodePacketFiling, records);
   files.remove(path);
 }
 
@@ -84,8 +108,9 @@ std::optional<int16_t> stemNode(std::string_view name) {
   return std::nullopt;
 }
 
-void coordinatorInboundPacket(RunState& state, std::string_view u, size_t p) {
-  const std::string_view name = candidateName(u, p);
+void coordinatorInboundPacket(RunState& state, std::string_view listed, size_t position) {
+  // The name as the listing spelled it opens the packet; its stem compares upper-cased.
+  const std::string_view name = candidateName(listed, position);
   const int16_t ownNode = state.config.int16At(config::node);
   const std::string inbound = state.config.text(config::inboundDirectory);
 
@@ -96,7 +121,7 @@ void coordinatorInboundPacket(RunState& state, std::string_view u, size_t p) {
   const int64_t records = nodes.count();
   RecordReader reader(nodes, records);
   // The name's stem is worked out once; each record then costs a number comparison.
-  const std::optional<int16_t> claimed = stemNode(name);
+  const std::optional<int16_t> claimed = stemNode(upperAscii(name));
   for (int64_t r = 1; r <= records; ++r) {
     const std::string_view bytes = reader.record(r);
     const int16_t node = NodeRecord::nodeOf(bytes);

@@ -14,7 +14,8 @@ struct RunState;
 // ("QRI" and the number, its text ending at character 8), if there is one.
 std::optional<int16_t> stemNode(std::string_view name);
 
-// Called by the inbound scan for every "QRI" at position p (from 1) of listing line u.
-void coordinatorInboundPacket(RunState& state, std::string_view u, size_t p);
+// Called by the inbound scan for every "QRI" at `position` (from 1) of a listing line
+// (trailing blanks removed, in the case the listing wrote it).
+void coordinatorInboundPacket(RunState& state, std::string_view listed, size_t position);
 
 }  // namespace qrb

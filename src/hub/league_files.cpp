@@ -75,4 +75,15 @@ void fileLeagueBlock(RunState& state, std::string_view key, const FilingRules& r
   data.close();
 }
 
+void fileLeagueRecords(RunState& state, std::string_view key, const FilingRules& rules, std::string_view records) {
+  setCheckpoint(state, rules.indexCode);
+  int64_t block = findOrAppendKey(state, key, rules.match);
+  setCheckpoint(state, rules.dataCode);
+  RecordFile data(state.io.files, kLeagueDataName, kScoreRecordLength, Access::Shared);
+  std::string copies(records.substr(0, static_cast<size_t>(kBlockRecords * kScoreRecordLength)));
+  copies.resize(static_cast<size_t>(kBlockRecords * kScoreRecordLength), '\0');
+  data.writeBytes(blockBase(block) * kScoreRecordLength, copies);
+  data.close();
+}
+
 }  // namespace qrb

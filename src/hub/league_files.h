@@ -38,5 +38,8 @@ inline constexpr FilingRules kOwnBoardFiling{KeyMatch::UpperCased, FilingCount::
 // source into that block of QRB-IBBS.DAT. The index is written before the block.
 void fileLeagueBlock(RunState& state, std::string_view key, const FilingRules& rules,
                      std::string_view sourcePath);
+// The same for a packet's records already read (ten records, zero bytes where the
+// packet ended): the index under the rules' index code, the block under their data code.
+void fileLeagueRecords(RunState& state, std::string_view key, const FilingRules& rules, std::string_view records);
 
 }  // namespace qrb

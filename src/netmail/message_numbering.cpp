@@ -6,9 +6,9 @@
 #include "exchange/score_record.h"
 #include "platform/dos_path.h"
 #include "platform/failure.h"
+#include "platform/listing_lines.h"
 #include "platform/record_file.h"
 #include "platform/record_reader.h"
-#include "platform/text_lines.h"
 #include "shell/run_state.h"
 
 namespace qrb {

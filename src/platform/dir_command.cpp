@@ -59,7 +59,8 @@ std::string wideListing(std::string_view shownDirectory, std::string_view patter
   std::string out = " Volume in drive C has no label" + crlf;
   out += " Directory of " + std::string(shownDirectory) + crlf + crlf;
   struct Shown {
-    std::string name;  // as DOS shows it: upper case
+    std::string name;  // as the host spells it, so that a reader opens that very entry
+    std::string key;   // upper-cased, for the order of equal times
     int64_t modifiedNs;
     int64_t size;
   };
@@ -68,7 +69,7 @@ std::string wideListing(std::string_view shownDirectory, std::string_view patter
     shown.reserve(entries->size());
     for (const DirEntry& e : *entries) {
       if (e.regular && isDosName(e.name) && matchesDosPattern(e.name, pattern)) {
-        shown.push_back({upperAscii(e.name), e.modifiedNs, e.size});
+        shown.push_back({e.name, upperAscii(e.name), e.modifiedNs, e.size});
       }
     }
   }
@@ -76,6 +77,7 @@ std::string wideListing(std::string_view shownDirectory, std::string_view patter
   if (order == ListingOrder::OldestFirst) {
     std::sort(shown.begin(), shown.end(), [](const Shown& a, const Shown& b) {
       if (a.modifiedNs != b.modifiedNs) return a.modifiedNs < b.modifiedNs;
+      if (a.key != b.key) return a.key < b.key;
       return a.name < b.name;
     });
   }

@@ -14,9 +14,10 @@ namespace qrb {
 // nothing in a configured path can run a command. Any other command line is a Failure.
 // The listing is MS-DOS's wide form: header and footer lines begin with a blank; each line
 // of names begins in column 1 and holds up to five names as NAME.EXT in 16-character
-// columns; only files whose host names are DOS 8.3 names are listed, upper-cased, no
-// folders; oldest modification first, ties by name, or, for a reader that needs no order,
-// as the folder holds them. Lines end in CR LF.
+// columns; only regular files (not symbolic links) whose host names are DOS 8.3 names
+// are listed, spelled as on the host so that each name shown is one entry; no folders;
+// oldest modification first, ties by name ignoring case, or, for a reader that needs no
+// order, as the folder holds them. Lines end in CR LF.
 class DirCommand : public CommandInterpreter {
  public:
   explicit DirCommand(FileSystem& files) : files_(files) {}

@@ -51,12 +51,27 @@ class FileSystem {
   virtual bool renameNoReplace(std::string_view from, std::string_view to) = 0;
   // True when a file or folder of that name exists (names compare without case).
   virtual bool exists(std::string_view path) = 0;
-  // The entries of a folder, or nothing when the path is not a folder.
+  // The entries of a folder, or nothing when the path is not a folder. An entry is
+  // described as it is itself: a symbolic link is neither a folder nor a regular file.
   virtual std::optional<std::vector<DirEntry>> list(std::string_view directory) = 0;
   // The entries of a folder in the order the folder holds them, with their names and
   // kinds only (a symbolic link is neither a folder nor a regular file), or nothing when
   // the path is not a folder. Made from the folder's names alone: no look-up per entry.
   virtual std::optional<std::vector<DirEntry>> listNames(std::string_view directory) = 0;
+
+  // For files that arrive from outside, named by a listing. The folders of the path
+  // resolve as for open; the last name is taken exactly as written, never matched in
+  // another case.
+  //
+  // Opens an existing file for reading only: never creates one, never follows a symbolic
+  // link, never waits on a FIFO, and checks on the open descriptor that it is a regular
+  // file. Nothing when the name is missing, is a symbolic link or is no regular file.
+  virtual std::optional<Handle> openListed(std::string_view path) = 0;
+  // Moves the file into the folder `folderName` beside it, made when missing, under its
+  // own name or, when that is taken, its name with ".1", ".2", ... up to ".999" added;
+  // gives the name it got there. Nothing when `folderName` is taken by something that is
+  // not a folder (a symbolic link included) or every name is taken.
+  virtual std::optional<std::string> moveAside(std::string_view path, std::string_view folderName) = 0;
 };
 
 }  // namespace qrb

@@ -148,7 +148,8 @@ std::optional<std::vector<DirEntry>> PosixFileSystem::list(std::string_view dire
     std::string name = e->d_name;
     if (name == "." || name == "..") continue;
     struct stat st;
-    if (::fstatat(::dirfd(dir), name.c_str(), &st, 0) != 0) continue;
+    // The entry itself: a link to a file is not shown as that file.
+    if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
     DirEntry entry;
     entry.name = name;
     entry.directory = S_ISDIR(st.st_mode);
@@ -187,6 +188,103 @@ std::optional<std::vector<DirEntry>> PosixFileSystem::listNames(std::string_view
   }
   ::closedir(dir);
   return entries;
+}
+
+namespace {
+
+std::string childPath(const std::string& base, const std::string& name) {
+  if (base.empty()) return name;
+  if (base.back() == '/') return base + name;
+  return base + "/" + name;
+}
+
+}  // namespace
+
+std::pair<std::string, std::string> PosixFileSystem::listedParts(std::string_view path) {
+  const size_t cut = path.find_last_of("\\/");
+  std::string name(cut == std::string_view::npos ? path : path.substr(cut + 1));
+  if (name.empty() || name == "." || name == ".." || name.find('\0') != std::string::npos) {
+    throw Failure("refused \"" + std::string(path.substr(0, path.find('\0'))) + "\": it names no file");
+  }
+  // The folder named with its separator is the folder itself ("/" alone is the root).
+  std::string folder = cut == std::string_view::npos ? std::string(".") : hostPath(path.substr(0, cut + 1));
+  return {folder, name};
+}
+
+std::optional<FileSystem::Handle> PosixFileSystem::openListed(std::string_view path) {
+  auto [folder, name] = listedParts(path);
+  const std::string host = childPath(folder, name);
+  int fd;
+  do {
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
+    fd = ::open(host.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    // Gone, a symbolic link (ELOOP), or a socket or device without a reader (ENXIO).
+    if (errno == ENOENT || errno == ELOOP || errno == ENXIO || errno == ENODEV) return std::nullopt;
+    throw Failure(systemReason("open", host, errno));
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    int err = errno;
+    ::close(fd);
+    throw Failure(systemReason("measure", host, err));
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  open_[fd] = host;
+  return fd;
+}
+
+namespace {
+
+// Closes a descriptor when it goes.
+struct FolderFd {
+  int fd;
+  ~FolderFd() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+}  // namespace
+
+std::optional<std::string> PosixFileSystem::moveAside(std::string_view path, std::string_view folderName) {
+  auto [folder, name] = listedParts(path);
+  const std::string aside(folderName);
+  FolderFd base{::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)};
+  if (base.fd < 0) throw Failure(systemReason("open", folder, errno));
+  const std::string asideHost = childPath(folder, aside);
+  if (::mkdirat(base.fd, aside.c_str(), 0777) != 0 && errno != EEXIST) {
+    throw Failure(systemReason("make folder", asideHost, errno));
+  }
+  // The folder itself, never what a link of that name points to.
+  FolderFd into{::openat(base.fd, aside.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
+  if (into.fd < 0) {
+    if (errno == ENOTDIR || errno == ELOOP) return std::nullopt;
+    throw Failure(systemReason("open", asideHost, errno));
+  }
+  constexpr int kMostSuffixes = 999;
+  for (int k = 0; k <= kMostSuffixes; ++k) {
+    const std::string target = k == 0 ? name : name + "." + std::to_string(k);
+    if (::renameat2(base.fd, name.c_str(), into.fd, target.c_str(), RENAME_NOREPLACE) == 0) return aside + "/" + target;
+    if (errno == EEXIST) continue;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+      throw Failure(systemReason("rename " + childPath(folder, name) + " to", childPath(asideHost, target), errno));
+    }
+    // A file system without the no-replace rename: a hard link fails just the same when
+    // the name is taken.
+    if (::linkat(base.fd, name.c_str(), into.fd, target.c_str(), 0) != 0) {
+      if (errno == EEXIST) continue;
+      throw Failure(systemReason("link " + childPath(folder, name) + " to", childPath(asideHost, target), errno));
+    }
+    if (::unlinkat(base.fd, name.c_str(), 0) != 0) throw Failure(systemReason("delete", childPath(folder, name), errno));
+    return aside + "/" + target;
+  }
+  return std::nullopt;
 }
 
 }  // namespace qrb

@@ -28,8 +28,12 @@ class PosixFileSystem : public FileSystem {
   bool exists(std::string_view path) override;
   std::optional<std::vector<DirEntry>> list(std::string_view directory) override;
   std::optional<std::vector<DirEntry>> listNames(std::string_view directory) override;
+  std::optional<Handle> openListed(std::string_view path) override;
+  std::optional<std::string> moveAside(std::string_view path, std::string_view folderName) override;
 
  private:
+  // The host folder of `path` (resolved as for open) and its last name exactly as written.
+  std::pair<std::string, std::string> listedParts(std::string_view path);
   PosixHostProbe probe_;
   PathResolver resolver_{probe_};
   const std::string& pathOf(Handle file);

@@ -7,6 +7,9 @@ namespace qrb {
 RecordFile::RecordFile(FileSystem& files, std::string_view path, int recordLength, Access access)
     : files_(files), handle_(files.open(path, access)), recordLength_(recordLength) {}
 
+RecordFile::RecordFile(FileSystem& files, FileSystem::Handle handle, int recordLength)
+    : files_(files), handle_(handle), recordLength_(recordLength) {}
+
 RecordFile::~RecordFile() {
   if (!open_) return;
   try {

@@ -14,6 +14,8 @@ namespace qrb {
 class RecordFile {
  public:
   RecordFile(FileSystem& files, std::string_view path, int recordLength, Access access);
+  // Takes over a file that is already open (as openListed opens one).
+  RecordFile(FileSystem& files, FileSystem::Handle handle, int recordLength);
   ~RecordFile();
   RecordFile(const RecordFile&) = delete;
   RecordFile& operator=(const RecordFile&) = delete;

@@ -15,6 +15,10 @@ void handleFailure(RunState& state, std::string_view reason) {
   // The second row says in plain words what failed, so the sysop need not guess from
   // the code alone.
   con.writeLine(reason);
+  // The same in one plain line on the error stream: a scheduled run whose screen goes
+  // nowhere still reports its failure, and a good run writes nothing there.
+  con.reportError("qrb-ibbs: " + (state.checkpoint.empty() ? std::string() : state.checkpoint + ": ") +
+                  std::string(reason));
   if (state.log.handle) {
     try {
       logLine(state, state.checkpoint + std::string(kFailureText));

@@ -17,29 +17,40 @@ namespace qrb {
 namespace {
 
 [[noreturn]] void dispatch(RunState& state, const std::vector<std::string>& arguments) {
+  const std::string tail = commandWord(arguments);
+  if (tail.empty()) showUsage(state, kExitOk);
+  for (const char* help : kHelpWords) {
+    if (tail == help) showUsage(state, kExitOk);
+  }
+  // Exactly one of these runs; each ends the program.
+  if (tail == "-IBBSOUT") {
+    loadConfig(state);
+    if (state.settings.coordinator) {
+      runCoordinatorOutbound(state);
+    } else {
+      runNodeOutbound(state);
+    }
+  } else if (tail == "-IBBSIN") {
+    loadConfig(state);
+    runInboundScan(state);
+  } else if (tail == "-SETUP") {
+    runSetup(state);
+  } else {
+    showUsage(state, kExitUsage);
+  }
+}
+
+}  // namespace
+
+std::string commandWord(const std::vector<std::string>& arguments) {
   std::string tail;
   for (size_t i = 0; i < arguments.size(); ++i) {
     if (i > 0) tail += ' ';
     tail += arguments[i];
   }
   size_t lead = tail.find_first_not_of(' ');
-  tail = upperAscii(lead == std::string::npos ? std::string() : tail.substr(lead));
-  if (tail.empty()) showUsage(state, kExitOk);
-  tail = trimRight(tail);
-  if (tail == "-IBBSOUT") {
-    loadConfig(state);
-    if (state.settings.coordinator) runCoordinatorOutbound(state);
-    runNodeOutbound(state);
-  }
-  if (tail == "-IBBSIN") {
-    loadConfig(state);
-    runInboundScan(state);
-  }
-  if (tail == "-SETUP") runSetup(state);
-  showUsage(state, kExitUsage);
+  return trimRight(upperAscii(lead == std::string::npos ? std::string() : tail.substr(lead)));
 }
-
-}  // namespace
 
 int runProgram(Platform& platform, const std::vector<std::string>& arguments) {
   RunState state(platform);

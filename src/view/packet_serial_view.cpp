@@ -3,28 +3,16 @@
 #include <cstdint>
 
 #include "exchange/score_record.h"
+#include "exchange/serial_rule.h"
 #include "view/text_table.h"
 
 namespace qrb::view {
-namespace {
-
-// The serial text the next packet gets: the counter advanced as the outbound runs do it.
-std::string nextSerialText(int16_t last) {
-  int16_t v = last <= 0 || last == 999 ? 0 : last;
-  v = static_cast<int16_t>(static_cast<uint16_t>(v) + 1);
-  std::string text = std::to_string(v);
-  if (v >= 1 && v <= 9) return "00" + text;
-  if (v >= 10 && v <= 99) return "0" + text;
-  return text;
-}
-
-}  // namespace
-
 FileView viewPacketSerial(std::string_view bytes) {
   FileView view;
   RecordSplit split = splitRecords(bytes.size(), 2);
   int16_t last = split.count > 0 ? readInt16(bytes, 0) : 0;
-  std::string next = nextSerialText(last);
+  // The serial the next outbound run gives its packet.
+  std::string next = serialText(followingSerial(last));
   view.summary = "last serial " + std::to_string(last) + (split.count == 0 ? " (empty file)" : "") + ", next packet gets " + next;
 
   TextTable table({{"Offset", Align::Right}, {"Field"}, {"Value"}});

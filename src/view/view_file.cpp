@@ -16,6 +16,7 @@
 #include "view/file_kind.h"
 #include "view/high_score_view.h"
 #include "view/league_view.h"
+#include "view/log_view.h"
 #include "view/message_view.h"
 #include "view/node_list_view.h"
 #include "view/packet_serial_view.h"
@@ -64,6 +65,7 @@ FileView viewBytes(FileKind kind, const std::string& path, const std::string& by
     case FileKind::Config: return viewConfig(bytes);
     case FileKind::PacketSerial: return viewPacketSerial(bytes);
     case FileKind::StoredMessage: return viewMessage(bytes);
+    case FileKind::ActivityLog: return viewActivityLog(bytes);
     case FileKind::Unknown: break;
   }
   return FileView{};

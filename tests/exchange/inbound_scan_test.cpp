@@ -195,23 +195,28 @@ TEST(InboundScanTest, FailuresNameTheirStepAndKeepThePacket) {
     EXPECT_EQ(p.base.screen.line(1), "ERROR:006" + std::string(kFailureText));
     EXPECT_EQ(readFile(b.inbound() + "/QRO00012.005"), scoreList(11));
   }
-  {
-    InboundBoard b;  // the packet cannot be opened
-    fs::create_directory(b.inbound() + "/QRO00012.005");
+  // The packet cannot be opened.
+  for (long n = 1;; ++n) {
+    ASSERT_LT(n, 100) << "the packet was never opened";
+    InboundBoard b;
+    b.arrive({{"QRO00012.005", scoreList(11)}});
     ObservedPlatform p;
-    ListingCommand listing("QRO00012.005\r\n");
-    EXPECT_EQ(runWithListing(p, listing), kExitFailure);
+    p.base.files.failAt(n);
+    p.run({"-IBBSIN"});
+    if (p.base.files.failed() != "open " + b.inbound() + "/QRO00012.005") continue;
     EXPECT_EQ(p.base.screen.line(1), "ERROR:005" + std::string(kFailureText));
+    EXPECT_EQ(readFile(b.inbound() + "/QRO00012.005"), scoreList(11));
+    break;
   }
 }
 
 TEST(InboundScanTest, BuiltProgramInstallsTheLeagueList) {
   InboundBoard b;
   writeFile(b.top(), scoreList(11, "Old"));
-  b.arrive({{"qro00012.017", scoreList(11, "New") + "tail"}, {"QRO00099.017", scoreList(2)}});
+  b.arrive({{"qro00012.017", scoreList(10, "New") + "tail"}, {"QRO00099.017", scoreList(2)}});
   BinaryRun run = runBinary(b.dir.path(), {"-IBBSIN"});
   EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_EQ(readFile(b.top()), scoreList(11, "New"));
+  EXPECT_EQ(readFile(b.top()), scoreList(10, "New"));
   EXPECT_EQ(listNames(b.inbound()), std::vector<std::string>{"QRO00099.017"});
   EXPECT_EQ(listNames(b.dir.path() + "/game"), std::vector<std::string>{"TOP-IBBS.DAT"});
 }

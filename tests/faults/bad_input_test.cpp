@@ -189,8 +189,8 @@ void expectCycleComplete(NodeBoard& b, const std::string& word, const std::strin
     EXPECT_EQ(listNames("inbound"), std::vector<std::string>{}) << name;
   }
   // Nothing beside the board's files: no work file, nothing under a name cut short.
-  const std::set<std::string> board = {"QRB-IBBS.CFG", "PACKET.CTL", "game",    "ibbs",
-                                       "data",         "netmail",    "inbound", "log"};
+  const std::set<std::string> board = {"QRB-IBBS.CFG", "PACKET.CTL", "QRB-DUPE.DAT", "game",    "ibbs",
+                                       "data",         "netmail",    "inbound",      "log"};
   for (const std::string& entry : listNames(b.root)) EXPECT_TRUE(board.count(entry)) << name << ": " << entry;
 }
 
@@ -374,8 +374,9 @@ TEST(BadInputTest, ReadOnlyFolders) {
     const char* word;
     std::string expected;
   } cases[] = {
+      // A packet of a read-only inbound folder is read and installed; deleting it fails.
       {"netmail", "-IBBSOUT", "ERROR:031"}, {"data", "-IBBSOUT", "ERROR:028"},   {"log", "-IBBSOUT", "ERROR:002"},
-      {"game", "-IBBSOUT", "ERROR:013"},    {"inbound", "-IBBSIN", "ERROR:005"}, {"game", "-IBBSIN", "ERROR:006"},
+      {"game", "-IBBSOUT", "ERROR:013"},    {"inbound", "-IBBSIN", "ERROR:006"}, {"game", "-IBBSIN", "ERROR:006"},
       {".", "-IBBSOUT", "ERROR:001"},       {".", "-IBBSIN", "ERROR:001"},
   };
   for (const Case& c : cases) {

@@ -129,7 +129,7 @@ TEST_F(CoordinatorInboundTest, EmptyPacketIsDeletedWithoutFiling) {
   EXPECT_FALSE(newsFlagSet());
 }
 
-TEST_F(CoordinatorInboundTest, PacketNamingAnotherBoardIsRefusedAndStays) {
+TEST_F(CoordinatorInboundTest, PacketNamingAnotherBoardIsRefusedAndMovedIntoBad) {
   nodes({{1, 100, 12, "Node Twelve"}, {1, 100, 13, "Node Thirteen"}});
   writeFile("QRB-IBBS.IDX", fixedText("HUB BOARD", 25) + fixedText("NODE THIRTEEN", 25));
   const std::string league = boardList("Hub Board", "h", 10) + boardList("Node Thirteen", "n", 10);
@@ -140,15 +140,18 @@ TEST_F(CoordinatorInboundTest, PacketNamingAnotherBoardIsRefusedAndStays) {
   EXPECT_EQ(stepLines(console.writes), (std::vector<std::string>{"15 15 Scanning", "15 15 Sorting", "17 14 Completed",
                                                      "15 14 Completed", "15 15 Scanning", "15 15 Sorting",
                                                      "17 14 Completed", "15 14 Completed"}));
-  EXPECT_EQ(readFile(inbound("QRI00012.001")), boardList("node thirteen", "x", 10, 90000));
-  EXPECT_EQ(readFile(inbound("QRI00012.002")), boardList("Hub Board", "x", 10, 90000));
+  EXPECT_EQ(listNames(root + "/inbound"), std::vector<std::string>{"BAD"});
+  EXPECT_EQ(readFile(inbound("BAD/QRI00012.001")), boardList("node thirteen", "x", 10, 90000));
+  EXPECT_EQ(readFile(inbound("BAD/QRI00012.002")), boardList("Hub Board", "x", 10, 90000));
   EXPECT_EQ(readFile("QRB-IBBS.DAT"), league);
   EXPECT_EQ(readFile("QRB-IBBS.IDX"), fixedText("HUB BOARD", 25) + fixedText("NODE THIRTEEN", 25));
   EXPECT_FALSE(newsFlagSet());
   EXPECT_EQ(logMessages(),
             (std::vector<std::string>{
-                kStartLine, "Refused Inbound File: QRI00012.001 - BBS name NODE THIRTEEN is not NODE TWELVE of node 1:100/12",
-                kStartLine, "Refused Inbound File: QRI00012.002 - BBS name HUB BOARD is not NODE TWELVE of node 1:100/12"}));
+                kStartLine,
+                "Refused Inbound File: QRI00012.001 - record 1 names BBS NODE THIRTEEN, not NODE TWELVE of node 1:100/12",
+                kStartLine,
+                "Refused Inbound File: QRI00012.002 - record 1 names BBS HUB BOARD, not NODE TWELVE of node 1:100/12"}));
 }
 
 TEST_F(CoordinatorInboundTest, NodeListNamesCompareUpperCasedTrimmedAndCut) {
@@ -175,6 +178,7 @@ TEST_F(CoordinatorInboundTest, CheckpointsFollowTheirOrder) {
   std::vector<std::string> codes;
   for (long failAt = 1;; ++failAt) {
     packet("QRI00012.001", boardList("Node Twelve", "t", 10));
+    std::remove("QRB-DUPE.DAT");  // the same operations every time
     long before = p.files.operations();
     p.files.failAt(before + failAt);
     try {
@@ -186,8 +190,9 @@ TEST_F(CoordinatorInboundTest, CheckpointsFollowTheirOrder) {
     }
   }
   // The log line comes first, under the code the scan left current.
-  EXPECT_EQ(codes, (std::vector<std::string>{"ERROR:002", "ERROR:007", "ERROR:008", "ERROR:010", "ERROR:009",
-                                             "ERROR:011", "ERROR:012"}));
+  // The packet is read once: the history comes between its check and the news flag.
+  EXPECT_EQ(codes, (std::vector<std::string>{"ERROR:002", "ERROR:007", "ERROR:008", "ERROR:010", "ERROR:039",
+                                             "ERROR:010", "ERROR:009", "ERROR:012"}));
 }
 
 }  // namespace

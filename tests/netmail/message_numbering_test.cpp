@@ -57,6 +57,7 @@ TEST(MessageNumberingTest, CounterEndsAboveEveryStoredNumber) {
       {{"9.MSG", "8.MSG", "7.MSG", "6.MSG", "5.MSG", "4.MSG", "3.MSG", "2.MSG", "1.MSG", "10000.MSG", "11.MSG"},
        10001},
       {{"README.TXT", "ABC.MSG", "12.PKT"}, 1},                  // no number, or not a message
+      {{"5.MSG", "123456789.MSG"}, 6},                           // a base of nine: no DOS name
   };
   for (const Case& c : cases) {
     NumberingBoard b;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/failure.h"
 #include "platform/posix_file_system.h"
@@ -39,14 +40,44 @@ TEST_F(DirCommandTest, WideListingInDosOrderWithFiveNamesToALine) {
   touchAt("NET/40.MSG", 1200);
   touchAt("NET/41.MSG", 1300);
   touchAt("NET/42.MSG", 1400);
+  ASSERT_EQ(::symlink("12.MSG", "NET/99.MSG"), 0);  // a link is not listed as the file it names
   command.run("dir /w NET\\*.MSG >LIST.DAT");
   EXPECT_EQ(readFile("LIST.DAT"),
             " Volume in drive C has no label\r\n"
             " Directory of NET\r\n"
             "\r\n"
-            "12.MSG          3.MSG           7.MSG           MIXED.MSG       40.MSG\r\n"
+            "12.MSG          3.MSG           7.msg           Mixed.Msg       40.MSG\r\n"
             "41.MSG          42.MSG\r\n"
             "        7 file(s)             23 bytes\r\n");
+}
+
+// The footer's total is grouped by thousands, and a name with a base of nine characters
+// is no 8.3 name: it is neither shown nor counted.
+TEST_F(DirCommandTest, TheTotalIsGroupedByThousandsAndLongBasesAreLeftOut) {
+  struct Case {
+    std::vector<int64_t> sizes;
+    const char* footer;
+  } cases[] = {
+      {{999}, "        1 file(s)            999 bytes"},
+      {{1000}, "        1 file(s)          1,000 bytes"},
+      {{999999, 1}, "        2 file(s)      1,000,000 bytes"},
+      {{1234000, 567}, "        2 file(s)      1,234,567 bytes"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all("NET");
+    makeDirs("NET");
+    for (size_t i = 0; i < c.sizes.size(); ++i) {
+      const std::string name = "NET/" + std::to_string(i + 1) + ".MSG";
+      writeFile(name, "");
+      ASSERT_EQ(::truncate(name.c_str(), c.sizes[i]), 0);
+      touchAt(name + "x", 1000);  // a name the pattern does not match
+    }
+    writeFile("NET/123456789.MSG", std::string(5000, 'x'));
+    command.run("dir /w NET\\*.MSG >LIST.DAT");
+    const std::string listing = readFile("LIST.DAT");
+    EXPECT_NE(listing.find(std::string("\r\n") + c.footer + "\r\n"), std::string::npos) << listing;
+    EXPECT_EQ(listing.find("123456789"), std::string::npos) << listing;
+  }
 }
 
 // For a reader that needs no order: the same names in the same cells, as the folder
@@ -89,9 +120,10 @@ TEST_F(DirCommandTest, AListingAsStoredShowsTheSameNamesInTheSameForm) {
   }
   EXPECT_EQ(lines[0].size(), 4 * 16 + names[4].size());  // five names to a full line
   std::sort(names.begin(), names.end());
-  // Folders, links and special files are left out, as are names that are not 8.3.
+  // Folders, links and special files are left out, as are names that are not 8.3; names
+  // are spelled as on the host.
   EXPECT_EQ(names, (std::vector<std::string>{"12.MSG", "3.MSG", "40.MSG", "41.MSG", "42.MSG", "43.MSG", "44.MSG",
-                                             "7.MSG", "MIXED.MSG"}));
+                                             "7.msg", "Mixed.Msg"}));
 }
 
 TEST_F(DirCommandTest, AMissingFolderOrNoMatchListsFileNotFound) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/record_file.h"
+#include "setup/dos_text_lines.h"
 #include "setup/setup_session.h"
-#include "setup/text_lines.h"
 #include "shell/failure_handler.h"
 
 namespace qrb::test {

@@ -131,6 +131,7 @@ TEST(SaveConfigTest, FailingFileStepsEndInTheFailureHandler) {
     EXPECT_EQ(s.run("C\nQ\nC\nQ\n"), kExitFailure) << n;
     EXPECT_EQ(s.screens.now.line(1), std::string(kFailureText)) << n;
     EXPECT_EQ(s.screens.now.line(2), s.p.files.failed() + ": injected fault") << n;
+    EXPECT_EQ(s.screens.now.errors(), "qrb-ibbs: " + s.p.files.failed() + ": injected fault\n") << n;
   }
 }
 

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <thread>
+#include <utility>
+
+#include "platform/terminal_keyboard.h"
 #include "setup/setup_session.h"
 
 namespace qrb::test {
@@ -47,6 +54,44 @@ TEST(SetupMenuTest, LowerCaseLettersChooseLikeUpperCase) {
   SetupSession n;
   n.run("n");
   EXPECT_EQ(n.lastScreen().line(2), "No configuration saved yet - use (C) first");
+}
+
+// On a terminal Right-arrow sends ESC [ C. It is one key without a character code, not
+// an ESC, a "[" and a "C" that would open the configuration editor.
+TEST(SetupMenuTest, RightArrowOnATerminalIsOneKeyThatChoosesNothing) {
+  TempDir dir;
+  int master, slave;
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  {
+    TerminalKeyboard keys(slave);
+    ASSERT_EQ(::write(master, "\x1b[C", 3), 3);
+    std::string key;
+    for (int tries = 0; (key = keys.poll()).empty() && tries < 200; ++tries) ::usleep(5000);
+    EXPECT_EQ(key, std::string("\0C", 2));
+    EXPECT_EQ(keys.poll(), "");
+  }
+  {
+    TerminalKeyboard keys(slave);
+    ASSERT_EQ(::write(master, "\x1b[CQ", 4), 4);
+    // A run that went into the editor would wait there for ever: after 3 s the terminal
+    // is hung up, which ends its input.
+    std::atomic<bool> done{false};
+    std::thread hangUp([&] {
+      for (int waited = 0; !done && waited < 300; ++waited) ::usleep(10000);
+      if (!done) ::close(std::exchange(master, -1));
+    });
+    SetupSession s;
+    Platform platform{s.screens, keys, s.p.clock, s.p.files, s.p.commands};
+    const int status = runProgram(platform, {"-SETUP"});
+    done = true;
+    hangUp.join();
+    EXPECT_EQ(status, kExitOk);
+    ASSERT_FALSE(s.screens.shots.empty());
+    for (const ScreenBuffer& shot : s.screens.shots) EXPECT_NE(shot.line(1), "QRB-IBBS Configuration Menu.");
+    EXPECT_EQ(s.lastScreen().line(1), "QRB-IBBS Setup Utility v2.0.2");
+  }
+  if (master >= 0) ::close(master);
+  ::close(slave);
 }
 
 // Each of the editor and the compiler comes back to a freshly drawn main menu.

@@ -123,7 +123,9 @@ RunScenario nodeInboundScenario() {
                   {root + "/inbound/QRO00005.003", scoreList(11, "B")},
                   {root + "/inbound/FILES.TXT", "a file for the sysop\r\n"}});
   };
-  s.codes = {"ERROR:001", "ERROR:002", "ERROR:005", "ERROR:006", "ERROR:005", "ERROR:006"};
+  // Each list is entered in the packet history before it is installed.
+  s.codes = {"ERROR:001", "ERROR:002", "ERROR:005", "ERROR:039", "ERROR:006",
+             "ERROR:005", "ERROR:039", "ERROR:006"};
   return s;
 }
 
@@ -136,17 +138,18 @@ RunScenario coordinatorInboundScenario() {
     writeFile(root + "/QRB-NODE.DAT", hubNodeList() + NodeRecord{1, 100, 20, "Node Twenty"}.toBytes());
     writeFile(root + "/QRB-IBBS.IDX", fixedText("NODE TWELVE", 25) + fixedText("HUB BOARD", 25));
     writeFile(root + "/QRB-IBBS.DAT", boardList("Node Twelve", "OldT", 10) + boardList("Hub Board", "H", 10));
+    writeFile(root + "/QRB-DUPE.DAT", "a damaged packet history, started afresh");
     // Two packets filed, one from a board not in the node list, one whose BBS name is
-    // another board's (refused), and an empty one.
+    // another board's (refused, into BAD), and an empty one.
     writeInOrder({{root + "/inbound/QRI00007.004", boardList("Node Seven", "S", 3)},
                   {root + "/inbound/QRI00099.001", boardList("Nobody", "N", 2)},
                   {root + "/inbound/QRI00012.009", boardList("Node Twelve", "T", 12, 500)},
                   {root + "/inbound/QRI00020.001", boardList("Node Seven", "I", 4)},
                   {root + "/inbound/QRI00007.005", ""}});
   };
-  s.codes = {"ERROR:001", "ERROR:002", "ERROR:007", "ERROR:008", "ERROR:010", "ERROR:009", "ERROR:011",
-             "ERROR:012", "ERROR:007", "ERROR:008", "ERROR:010", "ERROR:009", "ERROR:011", "ERROR:012",
-             "ERROR:007", "ERROR:008", "ERROR:010", "ERROR:007", "ERROR:008"};
+  s.codes = {"ERROR:001", "ERROR:002", "ERROR:007", "ERROR:008", "ERROR:010", "ERROR:039", "ERROR:010", "ERROR:009",
+             "ERROR:012", "ERROR:007", "ERROR:008", "ERROR:010", "ERROR:039", "ERROR:010", "ERROR:009", "ERROR:012",
+             "ERROR:007", "ERROR:008", "ERROR:010", "ERROR:038", "ERROR:007", "ERROR:008"};
   return s;
 }
 

@@ -44,6 +44,13 @@ MessageParts partsOf(const std::string& message) {
   return parts;
 }
 
+// The packet history with the date of every entry blanked: a built program's clock is the
+// host's, so only the packets entered and their order are compared.
+std::string historyWithoutDates(std::string bytes) {
+  for (size_t at = 16; at + 16 <= bytes.size(); at += 16) bytes.replace(at + 4, 4, 4, '\0');
+  return bytes;
+}
+
 }  // namespace
 
 FileTree snapshot(const std::string& root) {
@@ -96,7 +103,8 @@ std::vector<std::string> brokenRules(const RunScenario& scenario, const CleanRun
     auto it = after.find(path);
     if (it == after.end()) {
       broken.push_back(path + " is missing");
-    } else if (it->second != bytes) {
+    } else if (path == "QRB-DUPE.DAT" ? historyWithoutDates(it->second) != historyWithoutDates(bytes)
+                                      : it->second != bytes) {
       broken.push_back(path + " differs from a run without faults");
     }
   }

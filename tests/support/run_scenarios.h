@@ -54,7 +54,8 @@ CleanRun cleanRun(const RunScenario& scenario, const std::string& root);
 // The broken rules (empty when none) of the tree `after`, left by a disturbed run and the
 // clean run that followed, against the tree of an undisturbed run:
 // - every file outside the log, netmail and data folders is as the clean run left it,
-//   except PACKET.CTL (a serial spent by a failed run stays spent);
+//   except PACKET.CTL (a serial spent by a failed run stays spent), and the dates of the
+//   packet history QRB-DUPE.DAT (a built program's clock is the host's);
 // - the log keeps what it held before the runs;
 // - every message that was there before keeps its bytes; every other file of the
 //   netmail folder is a complete message (header and the four control lines) to one of

@@ -98,4 +98,18 @@ std::optional<std::vector<DirEntry>> FaultyFileSystem::listNames(std::string_vie
   return inner_.listNames(directory);
 }
 
+std::optional<FileSystem::Handle> FaultyFileSystem::openListed(std::string_view path) {
+  std::string host = inner_.hostPath(path);
+  count("open " + host);
+  KillOnExit kill{count_ == killAfter_};
+  std::optional<Handle> file = inner_.openListed(path);
+  if (file) paths_[*file] = host;
+  return file;
+}
+std::optional<std::string> FaultyFileSystem::moveAside(std::string_view path, std::string_view folderName) {
+  count("move " + inner_.hostPath(path));
+  KillOnExit kill{count_ == killAfter_};
+  return inner_.moveAside(path, folderName);
+}
+
 }  // namespace qrb

@@ -26,6 +26,8 @@ class FaultyFileSystem : public FileSystem {
   bool renameNoReplace(std::string_view from, std::string_view to) override;
   bool exists(std::string_view path) override;
   std::optional<std::vector<DirEntry>> list(std::string_view directory) override;
+  std::optional<Handle> openListed(std::string_view path) override;
+  std::optional<std::string> moveAside(std::string_view path, std::string_view folderName) override;
   std::optional<std::vector<DirEntry>> listNames(std::string_view directory) override;
 
   long operations() const { return count_; }

@@ -1,4 +1,4 @@
-#include "setup/text_lines.h"
+#include "setup/dos_text_lines.h"
 
 namespace qrb {
 

@@ -1,4 +1,4 @@
-#include "platform/text_lines.h"
+#include "platform/listing_lines.h"
 
 #include "platform/failure.h"
 #include "platform/record_file.h"

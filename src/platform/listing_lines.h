@@ -1,4 +1,6 @@
-// Text files read line by line, as the listings of the command interpreter are.
+// The lines of a listing that the command interpreter wrote: CR LF, a lone LF or a lone
+// CR ends a line, and every byte up to the end is read (no end-of-file mark; compare
+// setup/dos_text_lines.h).
 #pragma once
 
 #include <string>

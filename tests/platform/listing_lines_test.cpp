@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/failure.h"
-#include "platform/text_lines.h"
+#include "platform/listing_lines.h"
 #include "support/test_board.h"
 
 namespace qrb::test {

@@ -1,4 +1,5 @@
-// textLines: the lines of a DOS text file, as the node-list compiler reads them.
+// textLines: the lines of a DOS text file, as the node-list compiler reads them: a Ctrl-Z
+// ends the file (a listing has no such mark; compare platform/listing_lines.h).
 #pragma once
 
 #include <string>

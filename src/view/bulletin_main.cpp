@@ -1,0 +1,15 @@
+// qrb-bulletin: the league standings of a board as ANSI and ASCII bulletins and a web page.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/posix_file_system.h"
+#include "view/run_bulletin.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  qrb::PosixFileSystem files;
+  qrb::SystemClock clock;
+  return qrb::view::runBulletin(arguments, files, clock, std::cout, std::cerr);
+}

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The manual pages are clean under mandoc -Tlint and man --warnings, and qrb-ibbs(1)
+# explains every checkpoint code the program can report and every message it logs.
+# Exit 77 (skipped) when neither mandoc nor man is installed; the code check still runs.
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/../.." && pwd)
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+pages=("$repo"/man/*.[15])
+linted=0
+if command -v mandoc >/dev/null 2>&1; then
+  linted=1
+  for page in "${pages[@]}"; do
+    out=$(mandoc -Tlint -W all "$page" 2>&1) || true
+    [[ -z $out ]] || fail "mandoc -Tlint ${page##*/}:"$'\n'"$out"
+  done
+fi
+if command -v man >/dev/null 2>&1 && command -v groff >/dev/null 2>&1; then
+  linted=1
+  for page in "${pages[@]}"; do
+    out=$(MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null) || true
+    [[ -z $out ]] || fail "man --warnings ${page##*/}:"$'\n'"$out"
+  done
+fi
+
+# Every code the sources set, and every message they log, is explained in qrb-ibbs(1).
+page=$repo/man/qrb-ibbs.1
+for code in $(grep -rhoE '"ERROR:[0-9]{3}"' "$repo/src" | tr -d '"' | sort -u); do
+  grep -qx "\.B $code" "$page" || fail "qrb-ibbs.1 does not explain $code"
+done
+while IFS= read -r message; do
+  message=${message% }
+  grep -qF "$message" "$page" || fail "qrb-ibbs.1 does not list the log message \"$message\""
+done < <(grep -rhoE 'logLine\(state, "[^"]+' "$repo/src" | sed 's/^[^"]*"//' | sort -u)
+# Every command word the usage screen offers has its entry.
+for word in -IBBSOUT -IBBSIN -SETUP; do
+  grep -qx "\.B \\\\${word}" "$page" || fail "qrb-ibbs.1 has no entry for $word"
+done
+
+((failures == 0)) || exit 1
+((linted)) || { echo "SKIP: neither mandoc nor man with groff to lint the pages"; exit 77; }
+echo "ok: manual pages"

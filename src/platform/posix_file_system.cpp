@@ -180,6 +180,16 @@ bool PosixFileSystem::renameNoReplace(std::string_view from, std::string_view to
   return true;
 }
 
+bool PosixFileSystem::exchange(std::string_view from, std::string_view to) {
+  std::string a = hostPath(from);
+  std::string b = hostPath(to);
+  struct stat st;
+  if (::lstat(b.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) return true;
+  if (errno == ENOENT || errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) return false;
+  throw Failure(systemReason("swap " + a + " with", b, errno));
+}
+
 bool PosixFileSystem::exists(std::string_view path) {
   bool found = false;
   resolver_.resolve(path, &found);

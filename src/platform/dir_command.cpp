@@ -9,13 +9,15 @@
 namespace qrb {
 namespace {
 
+char upperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 bool matchPart(std::string_view text, std::string_view pattern) {
   size_t i = 0;
   for (size_t p = 0; p < pattern.size(); ++p) {
     char c = pattern[p];
     if (c == '*') return true;
     if (i >= text.size()) return false;
-    if (c != '?' && !equalsIgnoreCase(text.substr(i, 1), pattern.substr(p, 1))) return false;
+    if (c != '?' && upperChar(text[i]) != upperChar(c)) return false;
     ++i;
   }
   return i == text.size();
@@ -64,6 +66,7 @@ std::string wideListing(std::string_view shownDirectory, std::string_view patter
   };
   std::vector<Shown> shown;
   if (entries) {
+    shown.reserve(entries->size());
     for (const DirEntry& e : *entries) {
       if (e.regular && isDosName(e.name) && matchesDosPattern(e.name, pattern)) {
         shown.push_back({e.name, upperAscii(e.name), e.modifiedNs, e.size});
@@ -78,17 +81,17 @@ std::string wideListing(std::string_view shownDirectory, std::string_view patter
       return a.name < b.name;
     });
   }
+  // Each name in a cell of 16, five to a line; the last name of a line is not padded.
+  out.reserve(out.size() + shown.size() * 16 + shown.size() / 5 * 2 + 64);
   int64_t bytes = 0;
-  std::string line;
   for (size_t i = 0; i < shown.size(); ++i) {
     const std::string& name = shown[i].name;
     bytes += shown[i].size;
+    out += name;
     if (i % 5 == 4 || i + 1 == shown.size()) {
-      line += name;
-      out += line + crlf;
-      line.clear();
+      out += crlf;
     } else {
-      line += name + std::string(16 - std::min<size_t>(name.size(), 15), ' ');
+      out.append(16 - std::min<size_t>(name.size(), 15), ' ');
     }
   }
   out += padLeft(std::to_string(shown.size()), 9) + " file(s)";

@@ -260,11 +260,20 @@ def main():
         status, out, err = run_bounded([binary, '-C', board, '--html', page], 20)
         check(status == 0, 'qrb-bulletin exited %d: %s' % (status, err))
 
+        # The page of an empty league on a node has neither chart nor board table.
+        node = os.path.join(work, 'node')
+        os.makedirs(node)
+        bulletin_boards.make_empty_node(node)
+        empty = os.path.join(work, 'empty.html')
+        status, out, err = run_bounded([binary, '-C', node, '--html', empty], 20)
+        check(status == 0, 'qrb-bulletin on an empty league exited %d: %s' % (status, err))
+
         tidy = shutil.which('tidy')
         check(tidy is not None, 'tidy is installed')
         if tidy:
-            status, out, err = run_bounded([tidy, '-errors', '-quiet', page], 20)
-            check(status < 2 and 'Error:' not in err, 'tidy reports no error: ' + err)
+            for name in (page, empty):
+                status, out, err = run_bounded([tidy, '-errors', '-quiet', name], 20)
+                check(status < 2 and 'Error:' not in err, 'tidy reports no error in %s: %s' % (name, err))
 
         url = 'file://' + page
         dom = browse(chromium, work, url, '--dump-dom')

@@ -133,6 +133,12 @@ std::string PathResolver::resolve(std::string_view path, bool* found) {
   }
   bool lastMatched = false;
   for (size_t k = matched; k < components.size(); ++k) {
+    // The program's own scratch names match only as written: when nobody asks whether
+    // the file is there, nothing needs looking up.
+    if (k + 1 == components.size() && found == nullptr && components[k].rfind(kScratchPrefix, 0) == 0) {
+      base = childPath(base, components[k]);
+      break;
+    }
     std::optional<std::string> match = matchName(base, components[k]);
     lastMatched = match.has_value();
     base = childPath(base, match.value_or(components[k]));

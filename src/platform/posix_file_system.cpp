@@ -224,6 +224,13 @@ std::optional<std::vector<DirEntry>> PosixFileSystem::listNames(std::string_view
   DIR* dir = ::opendir(host.c_str());
   if (dir == nullptr) return std::nullopt;
   std::vector<DirEntry> entries;
+  // Room for as many entries as the folder's size suggests (on ext4 a stored message's
+  // name takes about 24 bytes of its folder), so that a folder of thousands is not
+  // copied over and over as it grows.
+  struct stat folder;
+  if (::fstat(::dirfd(dir), &folder) == 0 && folder.st_size > 0) {
+    entries.reserve(static_cast<size_t>(std::min<off_t>(folder.st_size / 24, 1 << 20)));
+  }
   while (dirent* e = ::readdir(dir)) {
     const char* name = e->d_name;
     if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;

@@ -34,7 +34,7 @@ for code in $(grep -rhoE '"ERROR:[0-9]{3}"' "$repo/src" | tr -d '"' | sort -u); 
 done
 while IFS= read -r message; do
   message=${message% }
-  grep -qF "$message" "$page" || fail "qrb-ibbs.1 does not list the log message \"$message\""
+  sed 's/\\%//g' "$page" | grep -qF "$message" || fail "qrb-ibbs.1 does not list the log message \"$message\""
 done < <(grep -rhoE 'logLine\(state, "[^"]+' "$repo/src" | sed 's/^[^"]*"//' | sort -u)
 # Every command word the usage screen offers has its entry.
 for word in -IBBSOUT -IBBSIN -SETUP; do

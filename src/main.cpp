@@ -8,10 +8,12 @@
 #include "platform/clock.h"
 #include "platform/dir_command.h"
 #include "platform/posix_file_system.h"
+#include "platform/process.h"
 #include "platform/terminal_keyboard.h"
 #include "shell/program.h"
 
 int main(int argc, char** argv) {
+  qrb::prepareProcess();
   std::vector<std::string> arguments(argv + 1, argv + argc);
   // The version is one plain line, before the screen is touched.
   if (qrb::commandWord(arguments) == qrb::kVersionWord) {

@@ -90,7 +90,9 @@ void packetTaken(RunState& state, std::string_view path) { state.takenPackets.em
 void deleteTakenPackets(RunState& state, std::string_view deleteCode) {
   if (state.takenPackets.empty()) return;
   setCheckpoint(state, "ERROR:039");
-  replaceWholeFile(state.io.files, kPacketHistoryName, packetHistoryBytes(state.packetHistory.value_or(std::vector<TakenPacket>{})));
+  // Swapped in rather than renamed over, so the host is not made to put it on disk first.
+  swapInWholeFile(state.io.files, kPacketHistoryName,
+                  packetHistoryBytes(state.packetHistory.value_or(std::vector<TakenPacket>{})));
   setCheckpoint(state, deleteCode);
   for (const std::string& path : state.takenPackets) state.io.files.remove(path);
   state.takenPackets.clear();

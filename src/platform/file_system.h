@@ -38,6 +38,12 @@ class FileSystem {
   // Opens a file for reading and writing; a missing file is created empty, an existing
   // one is never truncated.
   virtual Handle open(std::string_view path, Access access) = 0;
+  // Creates a new file and opens it, taking the lock first when the access is Exclusive;
+  // nothing when a file of that name (in any case) is there already, or a link is.
+  virtual std::optional<Handle> create(std::string_view path, Access access) = 0;
+  // Opens a file that is there, with the exclusive lock; nothing when it is missing or
+  // another program holds its lock. Never creates a file.
+  virtual std::optional<Handle> openUnlessHeld(std::string_view path) = 0;
   virtual int64_t length(Handle file) = 0;
   // Reads count bytes at offset; bytes beyond the end of the file read as zero.
   virtual std::string read(Handle file, int64_t offset, size_t count) = 0;
@@ -49,6 +55,12 @@ class FileSystem {
   virtual void rename(std::string_view from, std::string_view to) = 0;
   // Gives a file a new name only when no file has that name yet (false when one has).
   virtual bool renameNoReplace(std::string_view from, std::string_view to) = 0;
+  // Swaps the names of two regular files in one step: `from` takes the place of `to`, and
+  // the file that was `to` is left under the name `from`. Unlike a rename over a file, it
+  // does not make the host write the new file to disk first (ext4 does that for a
+  // replacing rename, at the cost of a disk write per file). False when `to` is not a
+  // regular file or the host cannot swap: nothing is done then.
+  virtual bool exchange(std::string_view from, std::string_view to) = 0;
   // True when a file or folder of that name exists (names compare without case).
   virtual bool exists(std::string_view path) = 0;
   // The entries of a folder, or nothing when the path is not a folder. An entry is

@@ -21,6 +21,25 @@ PosixFileSystem::~PosixFileSystem() {
 
 std::string PosixFileSystem::hostPath(std::string_view path) { return resolver_.resolve(path); }
 
+namespace {
+
+// Takes the advisory lock of an open file; Exclusive tries once, ExclusiveWait up to 400
+// times 5 ms apart. The errno of the last try, 0 when the lock is held.
+int takeLock(int fd, Access access) {
+  int tries = access == Access::ExclusiveWait ? 400 : 1;
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+    int err = errno;
+    if (err == EINTR) continue;
+    if (err != EWOULDBLOCK || --tries == 0) return err;
+    ::usleep(5000);
+  }
+}
+
+bool locked(Access access) { return access == Access::Exclusive || access == Access::ExclusiveWait; }
+
+}  // namespace
+
 FileSystem::Handle PosixFileSystem::open(std::string_view path, Access access) {
   std::string host = hostPath(path);
   int fd;
@@ -33,25 +52,53 @@ FileSystem::Handle PosixFileSystem::open(std::string_view path, Access access) {
     ::close(fd);
     throw Failure("open " + host + ": not a regular file");
   }
-  if (access == Access::Exclusive || access == Access::ExclusiveWait) {
-    // Waiting: 400 tries 5 ms apart.
-    int tries = access == Access::ExclusiveWait ? 400 : 1;
-    int err;
-    for (;;) {
-      if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        err = 0;
-        break;
-      }
-      err = errno;
-      if (err == EINTR) continue;
-      if (err != EWOULDBLOCK || --tries == 0) break;
-      ::usleep(5000);
-    }
-    if (err != 0) {
+  if (locked(access)) {
+    if (int err = takeLock(fd, access); err != 0) {
       ::close(fd);
       if (err == EWOULDBLOCK) throw Failure("open " + host + ": in use by another program");
       throw Failure(systemReason("lock", host, err));
     }
+  }
+  open_[fd] = host;
+  return fd;
+}
+
+std::optional<FileSystem::Handle> PosixFileSystem::create(std::string_view path, Access access) {
+  std::string host = hostPath(path);
+  int fd;
+  do {
+    fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0 && errno == EEXIST) return std::nullopt;
+  if (fd < 0) throw Failure(systemReason("create", host, errno));
+  if (locked(access)) {
+    if (int err = takeLock(fd, access); err != 0) {
+      ::close(fd);
+      throw Failure(systemReason("lock", host, err));
+    }
+  }
+  open_[fd] = host;
+  return fd;
+}
+
+std::optional<FileSystem::Handle> PosixFileSystem::openUnlessHeld(std::string_view path) {
+  std::string host = hostPath(path);
+  int fd;
+  // O_NONBLOCK: a FIFO of that name must not hold the run up; it is refused below.
+  do {
+    fd = ::open(host.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0 && errno == ENOENT) return std::nullopt;
+  if (fd < 0) throw Failure(systemReason("open", host, errno));
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw Failure("open " + host + ": not a regular file");
+  }
+  if (int err = takeLock(fd, Access::Exclusive); err != 0) {
+    ::close(fd);
+    if (err == EWOULDBLOCK) return std::nullopt;
+    throw Failure(systemReason("lock", host, err));
   }
   open_[fd] = host;
   return fd;
@@ -133,6 +180,16 @@ bool PosixFileSystem::renameNoReplace(std::string_view from, std::string_view to
   return true;
 }
 
+bool PosixFileSystem::exchange(std::string_view from, std::string_view to) {
+  std::string a = hostPath(from);
+  std::string b = hostPath(to);
+  struct stat st;
+  if (::lstat(b.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) return true;
+  if (errno == ENOENT || errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) return false;
+  throw Failure(systemReason("swap " + a + " with", b, errno));
+}
+
 bool PosixFileSystem::exists(std::string_view path) {
   bool found = false;
   resolver_.resolve(path, &found);
@@ -167,22 +224,31 @@ std::optional<std::vector<DirEntry>> PosixFileSystem::listNames(std::string_view
   DIR* dir = ::opendir(host.c_str());
   if (dir == nullptr) return std::nullopt;
   std::vector<DirEntry> entries;
+  // Room for as many entries as the folder's size suggests (on ext4 a stored message's
+  // name takes about 24 bytes of its folder), so that a folder of thousands is not
+  // copied over and over as it grows.
+  struct stat folder;
+  if (::fstat(::dirfd(dir), &folder) == 0 && folder.st_size > 0) {
+    entries.reserve(static_cast<size_t>(std::min<off_t>(folder.st_size / 24, 1 << 20)));
+  }
   while (dirent* e = ::readdir(dir)) {
-    std::string name = e->d_name;
-    if (name == "." || name == "..") continue;
-    DirEntry entry;
+    const char* name = e->d_name;
+    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+    bool directory, regular;
     if (e->d_type != DT_UNKNOWN) {
-      entry.directory = e->d_type == DT_DIR;
-      entry.regular = e->d_type == DT_REG;
+      directory = e->d_type == DT_DIR;
+      regular = e->d_type == DT_REG;
     } else {
       // A file system that keeps no kinds in its folders: the entry itself tells.
       struct stat st;
-      if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-      entry.directory = S_ISDIR(st.st_mode);
-      entry.regular = S_ISREG(st.st_mode);
+      if (::fstatat(::dirfd(dir), name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      directory = S_ISDIR(st.st_mode);
+      regular = S_ISREG(st.st_mode);
     }
-    entry.name = std::move(name);
-    entries.push_back(std::move(entry));
+    DirEntry& entry = entries.emplace_back();
+    entry.name = name;
+    entry.directory = directory;
+    entry.regular = regular;
   }
   ::closedir(dir);
   return entries;

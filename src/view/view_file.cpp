@@ -74,7 +74,9 @@ FileView viewBytes(FileKind kind, const std::string& path, const std::string& by
 }  // namespace
 
 bool readHostFile(const std::string& path, std::string& bytes, std::string& reason) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK the open of a FIFO waits for a writer that may never come; the
+  // file's kind is checked on the open descriptor, so nothing else is ever read.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     reason = std::strerror(errno);
     return false;

@@ -66,9 +66,11 @@ std::vector<BoundedResult> runTogether(const std::vector<BoundedRun>& runs, int 
           ::setenv(change.substr(0, eq).c_str(), change.substr(eq + 1).c_str(), 1);
         }
       }
+      // The program itself ignores SIGXFSZ and SIGPIPE, so that writes beyond the limit
+      // fail with EFBIG instead of killing it; it must not inherit that from the test.
+      ::signal(SIGXFSZ, SIG_DFL);
+      ::signal(SIGPIPE, SIG_DFL);
       if (run.fileSizeLimit >= 0) {
-        // Writes beyond the limit fail with EFBIG instead of killing the program.
-        ::signal(SIGXFSZ, SIG_IGN);
         rlimit limit{static_cast<rlim_t>(run.fileSizeLimit), static_cast<rlim_t>(run.fileSizeLimit)};
         ::setrlimit(RLIMIT_FSIZE, &limit);
       }

@@ -11,7 +11,7 @@ struct BoundedRun {
   std::string directory;
   std::vector<std::string> arguments;
   std::string input;
-  long fileSizeLimit = -1;  // RLIMIT_FSIZE in bytes (SIGXFSZ ignored), -1 for none
+  long fileSizeLimit = -1;  // RLIMIT_FSIZE in bytes, -1 for none
   long long addressSpaceLimit = -1;  // RLIMIT_AS in bytes, -1 for none
   // Changes to the run's environment: "NAME=VALUE" sets a variable, "NAME" removes it.
   std::vector<std::string> environment = {};

@@ -39,6 +39,22 @@ FileSystem::Handle FaultyFileSystem::open(std::string_view path, Access access) 
   paths_[file] = host;
   return file;
 }
+std::optional<FileSystem::Handle> FaultyFileSystem::create(std::string_view path, Access access) {
+  std::string host = inner_.hostPath(path);
+  count("create " + host);
+  KillOnExit kill{count_ == killAfter_};
+  std::optional<Handle> file = inner_.create(path, access);
+  if (file) paths_[*file] = host;
+  return file;
+}
+std::optional<FileSystem::Handle> FaultyFileSystem::openUnlessHeld(std::string_view path) {
+  std::string host = inner_.hostPath(path);
+  count("open " + host);
+  KillOnExit kill{count_ == killAfter_};
+  std::optional<Handle> file = inner_.openUnlessHeld(path);
+  if (file) paths_[*file] = host;
+  return file;
+}
 int64_t FaultyFileSystem::length(Handle file) {
   count("measure " + pathOf(file));
   KillOnExit kill{count_ == killAfter_};
@@ -81,6 +97,11 @@ bool FaultyFileSystem::renameNoReplace(std::string_view from, std::string_view t
   count("rename " + inner_.hostPath(from));
   KillOnExit kill{count_ == killAfter_};
   return inner_.renameNoReplace(from, to);
+}
+bool FaultyFileSystem::exchange(std::string_view from, std::string_view to) {
+  count("rename " + inner_.hostPath(from));
+  KillOnExit kill{count_ == killAfter_};
+  return inner_.exchange(from, to);
 }
 bool FaultyFileSystem::exists(std::string_view path) {
   count("look up " + inner_.hostPath(path));

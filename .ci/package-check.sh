@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # CI step (as root): builds the Debian package from the sources, runs lintian on it
-# (an error fails; warnings are printed), installs it with apt-get, runs a league
+# (an error or a warning fails), installs it with apt-get, runs a league
 # cycle with the installed qrb-ibbs and qrb-view from PATH, checks that man finds the
 # three pages, and removes the package again, also when a check fails.
 set -euo pipefail
@@ -10,8 +10,8 @@ deb=$(scripts/package.sh build-package)
 echo "package: $deb"
 dpkg-deb --info "$deb" | sed -n '/Package:/,$p'
 
-# lintian exits non-zero on errors; warnings and infos are shown, not fatal.
-lintian --display-info --fail-on error "$deb"
+# lintian fails the step on an error or a warning; infos are shown, not fatal.
+lintian --display-info --fail-on error,warning "$deb"
 
 # A Debian image may drop manual pages at install time (dpkg path-exclude); then man
 # cannot find them, whatever the package holds. Lift such a rule for this install

@@ -36,9 +36,9 @@ The package holds qrb-ibbs (outbound and inbound runs and the setup
 utility) and qrb-view, which prints every file of the league as a readable
 table or as JSON.]=])
 if(TARGET qrb-bulletin)
-  string(APPEND CPACK_DEBIAN_PACKAGE_DESCRIPTION [=[
-qrb-bulletin writes the league standings as ANSI and ASCII bulletins for
-the board's callers and as a web page.]=])
+  string(APPEND CPACK_DEBIAN_PACKAGE_DESCRIPTION "\n"
+    "qrb-bulletin writes the league standings as ANSI and ASCII bulletins for\n"
+    "the board's callers and as a web page.")
 endif()
 
 include(CPack)

@@ -21,7 +21,8 @@ namespace {
 
 const char* const kNames[] = {"QUORBA.IBT",   "TOP-IBBS.DAT", "QRB-IBBS.TMP", "QRI00005.001", "QRO00012.007",
                               "QR-10000.001", "QRB-IBBS.DAT", "QRB-IBBS.IDX", "QRB-NODE.DAT", "QRB-IBBS.GHS",
-                              "QRB-IBBS.CFG", "PACKET.CTL",   "1.MSG",        "2147483647.msg", "qro000-5.999"};
+                              "QRB-IBBS.CFG", "PACKET.CTL",   "1.MSG",        "2147483647.msg", "qro000-5.999",
+                              "QRB-IBBS.LOG"};
 constexpr size_t kNameCount = sizeof kNames / sizeof kNames[0];
 
 }  // namespace

@@ -63,6 +63,7 @@ mailers_need_tools || fail "crashmail and binkd are needed"
 if ((installed)); then
   program=$(command -v qrb-ibbs) || fail "no qrb-ibbs in PATH; install the package first"
   viewer=$(command -v qrb-view) || fail "no qrb-view in PATH; install the package first"
+  bulletin=$(command -v qrb-bulletin) || bulletin=
   say "Using the installed $program and $viewer"
 else
   build_log=$(mktemp /tmp/qrb-league-build.XXXXXX)
@@ -77,12 +78,14 @@ else
   fi
   targets=(--target qrb-ibbs)
   [[ -d $repo/src/view ]] && targets+=(--target qrb-view)
+  [[ -f $repo/src/view/bulletin_main.cpp ]] && targets+=(--target qrb-bulletin)
   say "Building qrb-ibbs in $build (when out of date)"
   cmake --build "$build" -j"$(nproc)" "${targets[@]}" >"$build_log" 2>&1 ||
     { tail -n 30 "$build_log" >&2; fail "the build failed"; }
   rm -f "$build_log"
   program=$build/qrb-ibbs
   viewer=$build/qrb-view
+  bulletin=$build/qrb-bulletin
   [[ -x $program ]] || fail "no $program after the build"
 fi
 
@@ -124,13 +127,13 @@ addr() { echo "1:$net/$1"; }
 scores() {
   local board=$1 cycle=$2
   case $cycle:$board in
-    1:1) echo "Zed Marlowe=4200|Ida Quill=1730|Otto Brandt=610" ;;
+    1:1) echo "Zed Marlowe=4200|Ida Quill=1730|Otto Brändt=610" ;;
     1:2) echo "Mara Vance=3900|Lou Dietz=2250|Pia Holm=95" ;;
     1:3) echo "Rex Ortega=5100|Tess Amari=880" ;;
     1:4) echo "Gus Pennyworth=2990|Yana Roth=1410|Eli Stone=-20" ;;
     1:5) echo "Kit Carver=3330|Bo Lindqvist=720" ;;
     1:6) echo "Nell Fairbanks=4480|Ray Cobb=1190" ;;
-    2:1) echo "Zed Marlowe=4210|Ida Quill=2100|Otto Brandt=615" ;;
+    2:1) echo "Zed Marlowe=4210|Ida Quill=2100|Otto Brändt=615" ;;
     2:2) echo "Mara Vance=4800|Lou Dietz=2260|Pia Holm=140" ;;
     2:3) echo "Rex Ortega=2400|Tess Amari=1005" ;;
     3:4) echo "Gus Pennyworth=7010|Yana Roth=1420|Eli Stone=33" ;;
@@ -325,4 +328,22 @@ say "The league list every board's game shows ($(root "$coordinator")/game/TOP-I
   fail "cannot show the league list"
 say ""
 say "All boards agree: every TOP-IBBS.DAT equals the ranking computed from the boards' local lists."
+
+# ---- the bulletins ------------------------------------------------------------------
+# What the players see: the co-ordinator's bulletins with the table of every board, and
+# those of the first node.
+if [[ -x $bulletin ]]; then
+  say ""
+  say "The bulletins, written by qrb-bulletin:"
+  mkdir -p "$dir/bulletins"
+  for b in "$coordinator" "${nodes[0]}"; do
+    if ((b == coordinator)); then who=coord; else who=node$b; fi
+    out="$dir/bulletins/$who"
+    "$bulletin" -C "$(root "$b")/ibbs" --title "Quorba Slots League of net $net" \
+      --ansi "$out.ans" --ascii "$out.asc" --html "$out.html" ||
+      fail "qrb-bulletin on $(addr "$b") failed"
+    grep -q 'Mara Vance' "$out.asc" || fail "the ASCII bulletin of $(addr "$b") does not show the league list"
+    say "  $(addr "$b") (${names[$b]}): $out.ans  $out.asc  $out.html"
+  done
+fi
 say "The boards stay in $dir: each board's files, its qrb-ibbs log in log/, its mailers in mailer/."

@@ -1,10 +1,12 @@
 #!/usr/bin/perl
 # Prints a league list (TOP-IBBS.DAT) as the game shows it: place, player, board and
 # score of the ten places, then the all-time high score. The records are read through
-# `qrb-view --json` when a viewer is given, else straight from the file.
+# `qrb-view --json` when a viewer is given, else straight from the file (its texts
+# in code page 437). The table is printed in UTF-8.
 # Usage: league-table.pl TOP-IBBS.DAT [QRB_VIEW]
 use strict;
 use warnings;
+use Encode qw(decode);
 
 my ($file, $viewer) = @ARGV;
 defined $file or die "usage: $0 TOP-IBBS.DAT [QRB_VIEW]\n";
@@ -31,18 +33,18 @@ if (defined $viewer && -x $viewer) {
     }
   }
   close($json) or die "$viewer cannot show $file\n";
-  binmode(STDOUT, ':utf8');
 } else {
   open(my $h, '<:raw', $file) or die "cannot read $file: $!\n";
   local $/;
   my $bytes = <$h> // '';
-  my $trim = sub { my $s = shift; $s =~ s/ +$//; $s };
+  my $trim = sub { my $s = shift; $s =~ s/ +$//; decode('cp437', $s) };
   for (my $at = 0; $at + 74 <= length $bytes; $at += 74) {
     my $r = substr($bytes, $at, 74);
     push @records, { bbsName => $trim->(substr($r, 10, 25)), playerName => $trim->(substr($r, 35, 35)),
       score => unpack('l<', substr($r, 70, 4)) };
   }
 }
+binmode(STDOUT, ':utf8');
 @records == 11 or die "$file holds " . scalar(@records) . " records, not the 11 of a league list\n";
 
 my @rows = map {

@@ -33,6 +33,16 @@ FileSystem::Handle ConfinedFileSystem::open(std::string_view path, Access access
   return inner_.open(path, access);
 }
 
+std::optional<FileSystem::Handle> ConfinedFileSystem::create(std::string_view path, Access access) {
+  check(path);
+  return inner_.create(path, access);
+}
+
+std::optional<FileSystem::Handle> ConfinedFileSystem::openUnlessHeld(std::string_view path) {
+  check(path);
+  return inner_.openUnlessHeld(path);
+}
+
 void ConfinedFileSystem::write(Handle file, int64_t offset, std::string_view bytes) {
   if (offset < 0 || static_cast<uint64_t>(offset) + bytes.size() > kMaxWrite) {
     throw Failure("fuzz board: write beyond " + std::to_string(kMaxWrite) + " bytes");

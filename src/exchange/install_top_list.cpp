@@ -3,6 +3,7 @@
 #include "exchange/score_record.h"
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
+#include "platform/scratch_file.h"
 #include "shell/run_state.h"
 
 namespace qrb {
@@ -18,7 +19,9 @@ void installTopList(RunState& state, RecordFile& source, std::string_view code) 
 void installTopList(RunState& state, std::string_view records, std::string_view code) {
   setCheckpoint(state, code);
   // Written beside the old list and renamed over it: the game reads the old list or
-  // the new one, and a failure on the way leaves the old one.
+  // the new one, and a failure on the way leaves the old one. Scratch lists of runs that
+  // were stopped are tidied away first.
+  removeDeadScratch(state.io.files, state.settings.gameDirectory);
   replaceWholeFile(state.io.files, joinPath(state.settings.gameDirectory, kTopListName), records);
 }
 

@@ -2,6 +2,7 @@
 // the command interpreter's wide listing.
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "exchange/score_record.h"
 #include "platform/dos_path.h"
@@ -9,6 +10,7 @@
 #include "platform/listing_lines.h"
 #include "platform/record_file.h"
 #include "platform/record_reader.h"
+#include "platform/scratch_file.h"
 #include "shell/run_state.h"
 
 namespace qrb {
@@ -39,13 +41,36 @@ std::vector<std::string> namesOf(std::string_view line) {
 
 // A 0.MSG that only a run of ours can have left: empty (created, then stopped) or the
 // probe's five asterisks. A stored message is never that short.
-bool isLeftoverProbe(FileSystem& files, const std::string& probe) {
-  RecordFile file(files, probe, kProbeLength, Access::Default);
+bool isProbeContent(RecordFile& file) {
   const int64_t length = file.length();
-  bool ours = length <= kProbeLength &&
-              file.readBytes(0, static_cast<size_t>(length)) == std::string(static_cast<size_t>(length), '*');
-  file.close();
-  return ours;
+  return length <= kProbeLength &&
+         file.readBytes(0, static_cast<size_t>(length)) == std::string(static_cast<size_t>(length), '*');
+}
+
+// Puts this run's probe in place as 0.MSG and leaves it open and locked in `held`; leaves
+// `held` empty when a 0.MSG is there that is not ours to replace. The probe is written whole under a scratch
+// name and locked before it takes its name, so every 0.MSG probe is locked from its first
+// moment until its run deletes it: a 0.MSG whose lock is held belongs to a running run
+// (of this board or another one sharing the folder) and is neither read nor deleted; one
+// whose lock is free and that holds no more than the asterisks was left by a run that was
+// stopped, and is deleted and replaced.
+void placeProbe(FileSystem& files, const std::string& probe, std::optional<RecordFile>& held) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    std::string scratch;
+    held.emplace(files, createScratchFor(files, probe, scratch, Access::Exclusive), kProbeLength);
+    held->write(1, "*****");
+    if (files.renameNoReplace(scratch, probe)) return;
+    held->close();
+    held.reset();
+    files.remove(scratch);
+    std::optional<FileSystem::Handle> found = files.openUnlessHeld(probe);
+    if (!found) return;  // another run's probe, or gone meanwhile
+    RecordFile other(files, *found, kProbeLength);
+    const bool leftover = isProbeContent(other);
+    if (leftover) removeIfThere(files, probe);
+    other.close();
+    if (!leftover) return;  // a stored message numbered 0 stays as it is
+  }
 }
 
 bool endsWithMsg(std::string_view name) { return name.size() >= 4 && name.substr(name.size() - 4) == ".MSG"; }
@@ -93,22 +118,21 @@ void nextMessageNumber(RunState& state) {
   const std::string folder = netmailFolder(state);
   const std::string probe = joinPath(folder, kProbeName);
 
-  // The probe shows that the folder can be written and gives the listing a name. A
-  // 0.MSG that is already there is left alone, it may be a stored message, unless it is
-  // the probe of a run that was stopped before it could delete it.
+  // The probe shows that the folder can be written and gives the listing a name.
   setCheckpoint(state, "ERROR:031");
-  bool ownProbe = !files.exists(probe) || isLeftoverProbe(files, probe);
-  if (ownProbe) {
-    RecordFile file(files, probe, kProbeLength, Access::Default);
-    file.write(1, "*****");
-    file.close();
-  }
+  std::optional<RecordFile> ownProbe;
+  placeProbe(files, probe, ownProbe);
 
   // Only the highest number is taken, so the listing's order does not matter: the folder
   // is listed from its names alone, without a look at each of its stored messages.
   setCheckpoint(state, "ERROR:032");
   state.io.commands.run("dir /w " + folder + "\\*.MSG >" + kListingName, ListingOrder::AsStored);
-  if (ownProbe) files.remove(probe);
+  if (ownProbe) {
+    // Only this run deletes its probe, while it still holds it; one that somebody else
+    // has deleted already is just as well.
+    removeIfThere(files, probe);
+    ownProbe->close();
+  }
 
   setCheckpoint(state, "ERROR:033");
   std::string pieces;  // one 12-byte record for every *.MSG name, in listing order

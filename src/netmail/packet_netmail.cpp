@@ -8,6 +8,7 @@
 #include "platform/dos_path.h"
 #include "platform/failure.h"
 #include "platform/record_file.h"
+#include "platform/scratch_file.h"
 #include "shell/activity_log.h"
 #include "shell/config_record.h"
 #include "shell/run_state.h"
@@ -16,9 +17,11 @@
 namespace qrb {
 namespace {
 
-// The message is written here first and takes its number only when it is complete: the
-// name is not a *.MSG name and not a DOS name, so neither a mailer nor our listing sees it.
-constexpr const char* kUnfinishedMessageName = ".qrb-message.new";
+// The message is written under a scratch name of this run first and takes its number
+// only when it is complete: the name is not a *.MSG name and not a DOS name, so neither a
+// mailer nor our listing sees it, and no other board writing into the same netmail
+// folder at the same moment can hold it.
+constexpr const char* kUnfinishedMessageName = "message";
 
 // The attached file's path as the mailer on this host has to open it: a data folder
 // configured the DOS way gives the DOS path upper-cased; one configured as a host path
@@ -69,8 +72,11 @@ void sendPacketNetmail(RunState& state, std::string_view packetName, int nameNod
   std::string records = work.readBytes(0, static_cast<size_t>(work.count() * kScoreRecordLength));
   work.close();
   setCheckpoint(state, "ERROR:028");
-  // Each folder is matched on the host once for all the steps on its files.
-  replaceWholeFile(files, joinPath(resolvedFolder(files, dataFolder), name), records);
+  const std::string dataHost = resolvedFolder(files, dataFolder);
+  // Each folder is matched on the host once for all the steps on its files. The first
+  // packet of a run tidies away the scratch packets of runs that were stopped.
+  if (state.packetsSent == 0) removeDeadScratch(files, dataHost);
+  replaceWholeFile(files, joinPath(dataHost, name), records);
 
   setCheckpoint(state, "ERROR:029");
   const FtnAddress to = roundAddress(destination, destinationText);
@@ -90,11 +96,14 @@ void sendPacketNetmail(RunState& state, std::string_view packetName, int nameNod
 
   const std::string netmailHost = resolvedFolder(files, netmail);
   takeNextNumber(state);
-  const std::string unfinished = joinPath(netmailHost, kUnfinishedMessageName);
-  if (files.exists(unfinished)) files.remove(unfinished);  // left by a run that failed
+  // The first message of a run tidies away the scratch files (messages, probes) of runs
+  // that were stopped.
+  if (state.packetsSent == 0) removeDeadScratch(files, netmailHost);
+  std::string unfinished;
   {
     // Header and body through one open: the body follows the header's record.
-    RecordFile message(files, unfinished, kMsgHeaderLength, Access::Shared);
+    RecordFile message(files, createScratchFor(files, joinPath(netmailHost, kUnfinishedMessageName), unfinished),
+                       kMsgHeaderLength);
     message.write(1, header.toBytes());
     setCheckpoint(state, "ERROR:030");
     message.writeBytes(kMsgHeaderLength, messageBody(destinationText, state.settings.ownAddress));

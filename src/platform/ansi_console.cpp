@@ -4,10 +4,20 @@
 
 #include <cerrno>
 
-#include "platform/cp437.h"
-
 namespace qrb {
 namespace {
+
+// Writes all of the bytes; a terminal that is gone takes nothing more, and the screen
+// is not part of the record.
+void writeAll(int fd, std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+}
 
 // DOS numbers its colours blue=1, green=2, red=4; ANSI red=1, green=2, blue=4.
 int ansiBase(int dos) { return ((dos & 1) << 2) | (dos & 2) | ((dos & 4) >> 2); }
@@ -35,7 +45,7 @@ void AnsiConsole::setColour(int foreground, int background) {
   emit(ansiColour(foreground, background));
 }
 
-void AnsiConsole::write(std::string_view text) { emit(cp437ToUtf8(text)); }
+void AnsiConsole::write(std::string_view text) { emit(cp437ForTerminal(text, charset_)); }
 
 void AnsiConsole::endLine() {
   emit("\r\n");
@@ -49,15 +59,19 @@ void AnsiConsole::emit(std::string_view bytes) {
   if (pending_.size() > 4096) flush();
 }
 
+void AnsiConsole::reportError(std::string_view line) {
+  flush();
+  writeAll(errorFd_, plainLine(line, charset_) + "\n");
+}
+
 void AnsiConsole::flush() {
-  size_t done = 0;
-  while (done < pending_.size()) {
-    ssize_t n = ::write(fd_, pending_.data() + done, pending_.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;  // a closed terminal: the screen is not part of the record
-    done += static_cast<size_t>(n);
-  }
+  writeAll(fd_, pending_);
   pending_.clear();
+}
+
+void AnsiConsole::resetTerminal() {
+  emit("\x1b[0m");
+  flush();
 }
 
 }  // namespace qrb

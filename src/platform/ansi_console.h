@@ -1,15 +1,19 @@
-// AnsiConsole: the console on a host terminal, as ANSI escape sequences and UTF-8.
+// AnsiConsole: the console on a host terminal, as ANSI escape sequences and texts in the
+// terminal's character set.
 #pragma once
 
 #include <string>
 
+#include "platform/charset.h"
 #include "platform/console.h"
 
 namespace qrb {
 
 class AnsiConsole : public Console {
  public:
-  explicit AnsiConsole(int fd = 1) : fd_(fd) {}
+  // The screen goes to `fd`, error lines to `errorFd`.
+  explicit AnsiConsole(int fd = 1, Charset charset = Charset::Utf8, int errorFd = 2)
+      : fd_(fd), errorFd_(errorFd), charset_(charset) {}
   ~AnsiConsole() override;
   void clear() override;
   void moveTo(int row, int column) override;
@@ -17,12 +21,17 @@ class AnsiConsole : public Console {
   void write(std::string_view text) override;
   void endLine() override;
   void eraseLeft() override;
+  void reportError(std::string_view line) override;
   // Sends what is buffered to the terminal.
   void flush() override;
+  // Gives the terminal back its own colours (ESC[0m), the last thing a run writes.
+  void resetTerminal();
 
  private:
   void emit(std::string_view bytes);
   int fd_;
+  int errorFd_;
+  Charset charset_;
   std::string pending_;
 };
 

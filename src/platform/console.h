@@ -25,6 +25,9 @@ class Console {
   virtual void flush() {}
   // Takes back the character left of the cursor (the echo of a backspace).
   virtual void eraseLeft() = 0;
+  // Writes one line of host text on the error stream, apart from the screen, for the
+  // runs that nobody watches (a scheduler mails what a run writes there).
+  virtual void reportError(std::string_view line) { (void)line; }
 
   void writeLine(std::string_view text) {
     write(text);

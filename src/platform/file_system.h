@@ -38,6 +38,12 @@ class FileSystem {
   // Opens a file for reading and writing; a missing file is created empty, an existing
   // one is never truncated.
   virtual Handle open(std::string_view path, Access access) = 0;
+  // Creates a new file and opens it, taking the lock first when the access is Exclusive;
+  // nothing when a file of that name (in any case) is there already, or a link is.
+  virtual std::optional<Handle> create(std::string_view path, Access access) = 0;
+  // Opens a file that is there, with the exclusive lock; nothing when it is missing or
+  // another program holds its lock. Never creates a file.
+  virtual std::optional<Handle> openUnlessHeld(std::string_view path) = 0;
   virtual int64_t length(Handle file) = 0;
   // Reads count bytes at offset; bytes beyond the end of the file read as zero.
   virtual std::string read(Handle file, int64_t offset, size_t count) = 0;

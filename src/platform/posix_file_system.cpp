@@ -21,6 +21,25 @@ PosixFileSystem::~PosixFileSystem() {
 
 std::string PosixFileSystem::hostPath(std::string_view path) { return resolver_.resolve(path); }
 
+namespace {
+
+// Takes the advisory lock of an open file; Exclusive tries once, ExclusiveWait up to 400
+// times 5 ms apart. The errno of the last try, 0 when the lock is held.
+int takeLock(int fd, Access access) {
+  int tries = access == Access::ExclusiveWait ? 400 : 1;
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+    int err = errno;
+    if (err == EINTR) continue;
+    if (err != EWOULDBLOCK || --tries == 0) return err;
+    ::usleep(5000);
+  }
+}
+
+bool locked(Access access) { return access == Access::Exclusive || access == Access::ExclusiveWait; }
+
+}  // namespace
+
 FileSystem::Handle PosixFileSystem::open(std::string_view path, Access access) {
   std::string host = hostPath(path);
   int fd;
@@ -33,25 +52,53 @@ FileSystem::Handle PosixFileSystem::open(std::string_view path, Access access) {
     ::close(fd);
     throw Failure("open " + host + ": not a regular file");
   }
-  if (access == Access::Exclusive || access == Access::ExclusiveWait) {
-    // Waiting: 400 tries 5 ms apart.
-    int tries = access == Access::ExclusiveWait ? 400 : 1;
-    int err;
-    for (;;) {
-      if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        err = 0;
-        break;
-      }
-      err = errno;
-      if (err == EINTR) continue;
-      if (err != EWOULDBLOCK || --tries == 0) break;
-      ::usleep(5000);
-    }
-    if (err != 0) {
+  if (locked(access)) {
+    if (int err = takeLock(fd, access); err != 0) {
       ::close(fd);
       if (err == EWOULDBLOCK) throw Failure("open " + host + ": in use by another program");
       throw Failure(systemReason("lock", host, err));
     }
+  }
+  open_[fd] = host;
+  return fd;
+}
+
+std::optional<FileSystem::Handle> PosixFileSystem::create(std::string_view path, Access access) {
+  std::string host = hostPath(path);
+  int fd;
+  do {
+    fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0 && errno == EEXIST) return std::nullopt;
+  if (fd < 0) throw Failure(systemReason("create", host, errno));
+  if (locked(access)) {
+    if (int err = takeLock(fd, access); err != 0) {
+      ::close(fd);
+      throw Failure(systemReason("lock", host, err));
+    }
+  }
+  open_[fd] = host;
+  return fd;
+}
+
+std::optional<FileSystem::Handle> PosixFileSystem::openUnlessHeld(std::string_view path) {
+  std::string host = hostPath(path);
+  int fd;
+  // O_NONBLOCK: a FIFO of that name must not hold the run up; it is refused below.
+  do {
+    fd = ::open(host.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0 && errno == ENOENT) return std::nullopt;
+  if (fd < 0) throw Failure(systemReason("open", host, errno));
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw Failure("open " + host + ": not a regular file");
+  }
+  if (int err = takeLock(fd, Access::Exclusive); err != 0) {
+    ::close(fd);
+    if (err == EWOULDBLOCK) return std::nullopt;
+    throw Failure(systemReason("lock", host, err));
   }
   open_[fd] = host;
   return fd;

@@ -18,6 +18,8 @@ class PosixFileSystem : public FileSystem {
   ~PosixFileSystem() override;
   std::string hostPath(std::string_view path) override;
   Handle open(std::string_view path, Access access) override;
+  std::optional<Handle> create(std::string_view path, Access access) override;
+  std::optional<Handle> openUnlessHeld(std::string_view path) override;
   int64_t length(Handle file) override;
   std::string read(Handle file, int64_t offset, size_t count) override;
   void write(Handle file, int64_t offset, std::string_view bytes) override;

@@ -1,6 +1,8 @@
 #include "platform/record_file.h"
 
 #include "platform/dos_path.h"
+#include "platform/failure.h"
+#include "platform/scratch_file.h"
 
 namespace qrb {
 
@@ -52,17 +54,22 @@ std::string resolvedFolder(FileSystem& files, std::string_view folder) {
   return files.hostPath(joinPath(folder, ""));
 }
 
-std::string scratchPathFor(std::string_view path) {
-  size_t cut = path.find_last_of("\\/");
-  std::string_view name = cut == std::string_view::npos ? path : path.substr(cut + 1);
-  return siblingPath(path, std::string(kScratchPrefix) + std::string(name) + ".new");
+std::string scratchPathFor(std::string_view path) { return siblingPath(path, scratchNameFor()); }
+
+FileSystem::Handle createScratchFor(FileSystem& files, std::string_view path, std::string& scratch, Access access) {
+  // The name carries the process id and a random part; should it be taken all the same,
+  // a new random part is tried, a bounded number of times.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    scratch = scratchPathFor(path);
+    if (std::optional<FileSystem::Handle> file = files.create(scratch, access)) return *file;
+  }
+  throw Failure("create " + files.hostPath(scratch) + ": no free scratch name");
 }
 
 void replaceWholeFile(FileSystem& files, std::string_view path, std::string_view bytes) {
-  std::string scratch = scratchPathFor(path);
-  if (files.exists(scratch)) files.remove(scratch);  // left by a run that was stopped
+  std::string scratch;
   {
-    RecordFile file(files, scratch, 1, Access::Default);
+    RecordFile file(files, createScratchFor(files, path, scratch), 1);
     file.writeBytes(0, bytes);
     file.close();
   }

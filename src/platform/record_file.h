@@ -14,7 +14,7 @@ namespace qrb {
 class RecordFile {
  public:
   RecordFile(FileSystem& files, std::string_view path, int recordLength, Access access);
-  // Takes over a file that is already open (as openListed opens one).
+  // Takes over a file that is already open (as openListed or create open one).
   RecordFile(FileSystem& files, FileSystem::Handle handle, int recordLength);
   ~RecordFile();
   RecordFile(const RecordFile&) = delete;
@@ -48,11 +48,16 @@ std::string readWholeFile(FileSystem& files, std::string_view path, Access acces
 std::string resolvedFolder(FileSystem& files, std::string_view folder);
 
 // Puts a new file of exactly these bytes in place of `path`: written beside it under a
-// name no listing shows, then renamed over it, so a reader sees the old file or the new
-// one, never half of either.
+// scratch name of this run that no listing shows, then renamed over it, so a reader sees
+// the old file or the new one, never half of either.
 void replaceWholeFile(FileSystem& files, std::string_view path, std::string_view bytes);
 
-// The name under which replaceWholeFile writes beside `path` (not a DOS 8.3 name).
+// A scratch path beside `path`, new on every call (see scratchNameFor).
 std::string scratchPathFor(std::string_view path);
+
+// Creates a new scratch file beside `path` and opens it (locked when the access is
+// Exclusive); its path is put in `scratch`.
+FileSystem::Handle createScratchFor(FileSystem& files, std::string_view path, std::string& scratch,
+                                    Access access = Access::Default);
 
 }  // namespace qrb

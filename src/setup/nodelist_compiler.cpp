@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "hub/league_records.h"
+#include "platform/clean_text.h"
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
+#include "platform/scratch_file.h"
 #include "setup/dos_text_lines.h"
 #include "setup/setup_input.h"
 #include "shell/address_form.h"
@@ -26,7 +28,7 @@ void showProgress(Console& con, int row, std::string_view value) {
   con.write(kFortyBlanks);
   con.moveTo(row, 15);
   con.setColour(15, 0);
-  con.writeLine(value);
+  con.writeLine(cleanText(value));
 }
 
 // Writes the records of every pair of lines into the open file, or gives the reason why
@@ -94,8 +96,8 @@ void compileFolder(RunState& state, const std::string& folder) {
   // The records go into a new file beside the node list, which takes its place only
   // when the whole list compiled: readers never see a half-written list.
   setCheckpoint(state, "ERROR:036");
+  removeDeadScratch(files, folder);  // left by a compile that was stopped
   const std::string newPath = scratchPathFor(nodesPath);
-  if (files.exists(newPath)) files.remove(newPath);  // left by a compile that was stopped
   std::vector<std::string> lines = textLines(readWholeFile(files, listPath, Access::Exclusive));
 
   setCheckpoint(state, "ERROR:037");
@@ -107,7 +109,7 @@ void compileFolder(RunState& state, const std::string& folder) {
   if (fault) {
     files.remove(newPath);
     con.setColour(kLightRed, 0);
-    con.writeLine(*fault);
+    con.writeLine(cleanText(*fault));
     return;
   }
   files.rename(newPath, nodesPath);

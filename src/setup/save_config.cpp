@@ -26,6 +26,18 @@ bool saveConfig(RunState& state, const WorkingConfig& working) {
     con.write(kInvalidAddressText);
     return false;
   }
+  // A text that its field would cut is refused too: a folder cut at 60 characters is
+  // another folder, and the program would then work there without a word.
+  for (size_t i = 0; i < kConfigTexts.size(); ++i) {
+    const int width = kConfigTexts[i].field.width;
+    if (trimRight(working.texts[i]).size() > static_cast<size_t>(width)) {
+      Console& con = state.io.console;
+      con.moveTo(23, 1);
+      con.setColour(kLightRed, 0);
+      con.write(tooLongText(width));
+      return false;
+    }
+  }
 
   ConfigRecord record = working.stored;
   for (size_t i = 0; i < kConfigTexts.size(); ++i) record.setText(kConfigTexts[i].field, working.texts[i]);

@@ -1,12 +1,16 @@
 // saveConfig: the editor's working values written as record 1 of QRB-IBBS.CFG.
 #pragma once
 
+#include <string>
+
 namespace qrb {
 
 struct RunState;
 struct WorkingConfig;
 
 inline constexpr const char* kInvalidAddressText = "Invalid network address - use zone:net/node";
+// The refusal of a text longer than its field of the record.
+inline std::string tooLongText(int width) { return "Too long - at most " + std::to_string(width) + " characters"; }
 
 // Writes the working values into record 1, with the zone, net and node split from the
 // own address. An own address that is not a well-formed zone:net/node (or does not fit

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/clean_text.h"
 #include "platform/dos_path.h"
 #include "shell/run_state.h"
 
@@ -60,7 +61,8 @@ void openLog(RunState& state) {
 void logLine(RunState& state, std::string_view message) {
   DateTime now = state.io.clock.now();
   std::string line = ">" + dateText(now) + " " + timeText(now) + " QR202 ";
-  line += message;
+  // The line end is the program's own; nothing in the message can start another line.
+  line += cleanText(message);
   line += kLineEnd;
   writeText(state, line);
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/clean_text.h"
 #include "shell/activity_log.h"
 #include "shell/run_state.h"
 
@@ -13,8 +14,12 @@ void handleFailure(RunState& state, std::string_view reason) {
   // No colour is selected: the text shows in the colour current when the failure came.
   con.writeLine(state.checkpoint + std::string(kFailureText));
   // The second row says in plain words what failed, so the sysop need not guess from
-  // the code alone.
-  con.writeLine(reason);
+  // the code alone. It may name a file from outside, so it is cleaned like a log text.
+  con.writeLine(cleanText(reason));
+  // The same in one plain line on the error stream: a scheduled run whose screen goes
+  // nowhere still reports its failure, and a good run writes nothing there.
+  con.reportError("qrb-ibbs: " + (state.checkpoint.empty() ? std::string() : state.checkpoint + ": ") +
+                  cleanText(reason));
   if (state.log.handle) {
     try {
       logLine(state, state.checkpoint + std::string(kFailureText));

@@ -10,7 +10,8 @@ struct RunState;
 inline constexpr std::string_view kFailureText = " - Invalid Configuration Data, Run QRB-IBBS -SETUP";
 
 // Clears the screen, shows the current checkpoint code and kFailureText on row 1 and the
-// plain reason on row 2, logs both when the log is open, and ends with exit status 1.
+// plain reason on row 2, writes "qrb-ibbs: " code ": " reason on the error stream, logs
+// the two screen lines when the log is open, and ends with exit status 1.
 [[noreturn]] void handleFailure(RunState& state, std::string_view reason);
 
 }  // namespace qrb

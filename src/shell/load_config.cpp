@@ -6,6 +6,7 @@
 
 #include "platform/failure.h"
 #include "platform/record_file.h"
+#include "platform/scratch_file.h"
 #include "shell/activity_log.h"
 #include "shell/config_record.h"
 #include "shell/run_state.h"
@@ -36,6 +37,9 @@ void loadConfig(RunState& state) {
   state.settings.gameDirectory = c.text(config::gameDirectory);
 
   openLog(state);
+  // With the log held no other run of this board is at work: scratch files that earlier
+  // runs left in the current folder (listings, the packet history) can go.
+  removeDeadScratch(files, "");
   drawStatusScreen(state);
 }
 

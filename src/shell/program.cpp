@@ -17,15 +17,11 @@ namespace qrb {
 namespace {
 
 [[noreturn]] void dispatch(RunState& state, const std::vector<std::string>& arguments) {
-  std::string tail;
-  for (size_t i = 0; i < arguments.size(); ++i) {
-    if (i > 0) tail += ' ';
-    tail += arguments[i];
-  }
-  size_t lead = tail.find_first_not_of(' ');
-  tail = upperAscii(lead == std::string::npos ? std::string() : tail.substr(lead));
+  const std::string tail = commandWord(arguments);
   if (tail.empty()) showUsage(state, kExitOk);
-  tail = trimRight(tail);
+  for (const char* help : kHelpWords) {
+    if (tail == help) showUsage(state, kExitOk);
+  }
   // Exactly one of these runs; each ends the program.
   if (tail == "-IBBSOUT") {
     loadConfig(state);
@@ -45,6 +41,16 @@ namespace {
 }
 
 }  // namespace
+
+std::string commandWord(const std::vector<std::string>& arguments) {
+  std::string tail;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    if (i > 0) tail += ' ';
+    tail += arguments[i];
+  }
+  size_t lead = tail.find_first_not_of(' ');
+  return trimRight(upperAscii(lead == std::string::npos ? std::string() : tail.substr(lead)));
+}
 
 int runProgram(Platform& platform, const std::vector<std::string>& arguments) {
   RunState state(platform);

@@ -8,9 +8,17 @@
 
 namespace qrb {
 
+// The command tail as the program compares it: the arguments joined by single blanks,
+// outer blanks removed, a to z upper-cased.
+std::string commandWord(const std::vector<std::string>& arguments);
+
+// The words that ask for the version line and for the usage screen, as commandWord gives them.
+inline constexpr const char* kVersionWord = "--VERSION";
+inline constexpr const char* kHelpWords[] = {"--HELP", "-?"};
+
 // Runs the program once on a platform with the command-line arguments (without the
 // program name) and gives the exit status: 0 after a normal end and after the usage
-// screen for an empty tail, 2 after the usage screen for a word that is not a command,
+// screen for an empty tail or a word that asks for help, 2 after the usage screen for a word that is not a command,
 // 1 after the failure handler.
 int runProgram(Platform& platform, const std::vector<std::string>& arguments);
 

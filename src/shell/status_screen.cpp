@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/clean_text.h"
 #include "shell/activity_log.h"
 #include "shell/run_state.h"
 
@@ -80,7 +81,7 @@ void showMode(RunState& state, std::string_view caption, int column) {
   Console& con = state.io.console;
   con.moveTo(9, column);
   con.setColour(15, 0);
-  con.writeLine(caption);
+  con.writeLine(cleanText(caption));
 }
 
 void showStep(RunState& state, int row, int colour, std::string_view word) {
@@ -89,14 +90,14 @@ void showStep(RunState& state, int row, int colour, std::string_view word) {
   con.writeLine(std::string(15, ' '));
   con.moveTo(row, 14);
   con.setColour(colour, 0);
-  con.writeLine(word);
+  con.writeLine(cleanText(word));
 }
 
 void showValue(RunState& state, int row, std::string_view text) {
   Console& con = state.io.console;
   con.moveTo(row, 59);
   con.setColour(14, 0);
-  con.writeLine(text);
+  con.writeLine(cleanText(text));
 }
 
 }  // namespace qrb

@@ -33,6 +33,7 @@ struct BulletinBoard {
   size_t filed = 0;             // records of its block that hold a score
   std::optional<int32_t> best;  // its best filed score
   std::optional<DateTime> lastReported;
+  bool own = false;  // the co-ordinator itself, which files its scores without a packet
 };
 
 struct BulletinLeague {

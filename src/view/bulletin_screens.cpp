@@ -121,7 +121,7 @@ TextLine boardRow(const BulletinLeague& league, const BulletinBoard& b) {
   row.push_back({Tint::Plain, padLeft(std::to_string(b.filed), kFiledWidth)});
   if (league.reportDates) {
     space(row);
-    row.push_back({Tint::Note, padRight(b.lastReported ? dateText(*b.lastReported) : "never", kDateWidth)});
+    row.push_back({Tint::Note, padRight(b.own ? "this board" : b.lastReported ? dateText(*b.lastReported) : "never", kDateWidth)});
   }
   return row;
 }

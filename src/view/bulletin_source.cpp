@@ -9,6 +9,7 @@
 #include "platform/read_only_file.h"
 #include "shell/config_record.h"
 #include "view/bulletin_text.h"
+#include "view/packet_history_dates.h"
 
 namespace qrb::view {
 namespace {
@@ -79,7 +80,7 @@ void readLeagueList(std::string_view bytes, const std::string& path, BulletinLea
   }
 }
 
-void readLeagueBoards(std::string_view nodeList, std::string_view index, std::string_view data,
+void readLeagueBoards(std::string_view nodeList, std::string_view index, std::string_view data, int16_t ownNode,
                       const ReportHistory* history, BulletinLeague& league) {
   std::vector<std::string> keys;
   for (size_t r = 0; r < index.size() / kLeagueKeyLength; ++r) {
@@ -100,7 +101,8 @@ void readLeagueBoards(std::string_view nodeList, std::string_view index, std::st
       claimed[block] = true;
       board = boardOf(bulletinText(node.bbsName), address, data, block);
     }
-    if (history) board.lastReported = history->lastReport(node);
+    board.own = node.node == ownNode;
+    if (history && !board.own) board.lastReported = history->lastReport(node);
     league.boards.push_back(std::move(board));
   }
   for (size_t b = 0; b < keys.size(); ++b) {
@@ -109,8 +111,7 @@ void readLeagueBoards(std::string_view nodeList, std::string_view index, std::st
   league.reportDates = history != nullptr;
 }
 
-BulletinLeague loadBulletinLeague(FileSystem& files, const std::string& title, DateTime made,
-                                  const ReportHistory* history) {
+BulletinLeague loadBulletinLeague(FileSystem& files, const std::string& title, DateTime made) {
   BulletinLeague league;
   league.title = cp437FromUtf8(title);
   league.made = made;
@@ -138,7 +139,8 @@ BulletinLeague loadBulletinLeague(FileSystem& files, const std::string& title, D
       requireWholeRecords(*bytes, lengths[i], shownPath(files, names[i]));
       parts[i] = std::move(*bytes);
     }
-    readLeagueBoards(parts[0], parts[1], parts[2], history, league);
+    std::optional<PacketHistoryDates> history = PacketHistoryDates::load(files);
+    readLeagueBoards(parts[0], parts[1], parts[2], config.int16At(config::node), history ? &*history : nullptr, league);
   }
   return league;
 }

@@ -35,15 +35,16 @@ inline constexpr size_t kMaxBulletinFileBytes = 64u << 20;
 // are a BulletinProblem naming `shownPath`.
 void readLeagueList(std::string_view bytes, const std::string& shownPath, BulletinLeague& league);
 
-// The boards of a co-ordinator: every node of the node list with the block its name owns
-// in the league database, then the blocks whose key no node's name gives.
-void readLeagueBoards(std::string_view nodeList, std::string_view index, std::string_view data,
+// The boards of a co-ordinator whose own node number is `ownNode`: every node of the
+// node list with the block its name owns in the league database, then the blocks whose
+// key no node's name gives. With a history, every board but the own one gets the date
+// it last reported.
+void readLeagueBoards(std::string_view nodeList, std::string_view index, std::string_view data, int16_t ownNode,
                       const ReportHistory* history, BulletinLeague& league);
 
 // Reads QRB-IBBS.CFG of the current folder, the league list of its game folder and, on
-// a co-ordinator, its league files. A BulletinProblem when the configuration or the list
-// is missing or damaged.
-BulletinLeague loadBulletinLeague(FileSystem& files, const std::string& title, DateTime made,
-                                  const ReportHistory* history);
+// a co-ordinator, its league files and its history of taken packets when it keeps one.
+// A BulletinProblem when the configuration or the list is missing, or a file is damaged.
+BulletinLeague loadBulletinLeague(FileSystem& files, const std::string& title, DateTime made);
 
 }  // namespace qrb::view

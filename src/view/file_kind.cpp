@@ -59,6 +59,7 @@ FileKind fileKindFor(std::string_view path) {
   if (name == "QRB-IBBS.GHS") return FileKind::HighScore;
   if (name == "QRB-IBBS.CFG") return FileKind::Config;
   if (name == "PACKET.CTL") return FileKind::PacketSerial;
+  if (name == "QRB-IBBS.LOG") return FileKind::ActivityLog;
   PacketName packet;
   if (parsePacketName(name, packet)) {
     if (packet.prefix == "QRI") return FileKind::NodePacket;
@@ -84,6 +85,7 @@ const char* kindWord(FileKind kind) {
     case FileKind::Config: return "config";
     case FileKind::PacketSerial: return "packetSerial";
     case FileKind::StoredMessage: return "message";
+    case FileKind::ActivityLog: return "activityLog";
     case FileKind::Unknown: break;
   }
   return "unknown";
@@ -104,6 +106,7 @@ const char* kindDescription(FileKind kind) {
     case FileKind::Config: return "the configuration";
     case FileKind::PacketSerial: return "the packet serial";
     case FileKind::StoredMessage: return "a stored netmail message";
+    case FileKind::ActivityLog: return "the activity log";
     case FileKind::Unknown: break;
   }
   return "an unknown file";

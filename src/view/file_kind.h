@@ -21,6 +21,7 @@ enum class FileKind {
   Config,         // QRB-IBBS.CFG
   PacketSerial,   // PACKET.CTL
   StoredMessage,  // n.MSG
+  ActivityLog,    // QRB-IBBS.LOG
 };
 
 // The kind of file a name (the last component of a path) denotes, whatever its case.

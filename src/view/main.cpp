@@ -3,9 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/charset.h"
 #include "view/run_viewer.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
-  return qrb::view::runViewer(arguments, std::cout, std::cerr);
+  for (const std::string& a : arguments) {
+    if (a == "--") break;
+    if (a == "--version") {
+      std::cout << QRB_VERSION_LINE << "\n" << std::flush;
+      return std::cout ? 0 : 1;
+    }
+  }
+  return qrb::view::runViewer(arguments, std::cout, std::cerr, qrb::terminalCharset());
 }

@@ -1,9 +1,56 @@
 #include "view/packet_history_dates.h"
 
+#include "exchange/packet_history.h"
+#include "platform/current_folder.h"
+#include "platform/failure.h"
+#include "platform/read_only_file.h"
+
 namespace qrb::view {
 
-std::optional<PacketHistoryDates> PacketHistoryDates::load(FileSystem&) { return std::nullopt; }
+PacketHistoryDates PacketHistoryDates::fromBytes(std::string_view bytes, const std::string& shownPath) {
+  const std::string header = packetHistoryBytes({});
+  if (bytes.size() % kPacketHistoryRecordLength != 0 || bytes.substr(0, header.size()) != header) {
+    throw BulletinProblem("damaged: " + shownPath + ": not a history of taken packets");
+  }
+  PacketHistoryDates dates;
+  for (size_t at = header.size(); at < bytes.size(); at += kPacketHistoryRecordLength) {
+    std::optional<TakenPacket> entry = TakenPacket::fromBytes(bytes.substr(at, kPacketHistoryRecordLength));
+    if (!entry) {
+      throw BulletinProblem("damaged: " + shownPath + ": entry " +
+                            std::to_string(at / kPacketHistoryRecordLength) + " is not a taken packet");
+    }
+    // Only the packets the co-ordinator filed are reports of a board.
+    if (entry->kind != 'I') continue;
+    DateTime taken;
+    taken.year = entry->year;
+    taken.month = entry->month;
+    taken.day = entry->day;
+    auto [it, added] = dates.newest_.emplace(entry->node, taken);
+    if (!added && dayNumber(taken.year, taken.month, taken.day) >
+                      dayNumber(it->second.year, it->second.month, it->second.day)) {
+      it->second = taken;
+    }
+  }
+  return dates;
+}
 
-std::optional<DateTime> PacketHistoryDates::lastReport(const NodeRecord&) const { return std::nullopt; }
+std::optional<PacketHistoryDates> PacketHistoryDates::load(FileSystem& files) {
+  std::optional<std::string> bytes;
+  std::string shown = kPacketHistoryName;
+  try {
+    shown = absoluteHostPath(files.hostPath(kPacketHistoryName));
+    bytes = readWholeFile(files, kPacketHistoryName, kMaxBulletinFileBytes);
+  } catch (const Failure& failure) {
+    throw BulletinProblem(std::string("cannot read the league's files: ") + failure.what());
+  }
+  if (!bytes || bytes->size() < 2) return std::nullopt;
+  return fromBytes(*bytes, shown);
+}
+
+std::optional<DateTime> PacketHistoryDates::lastReport(const NodeRecord& board) const {
+  auto it = newest_.find(board.node);
+  if (it == newest_.end()) return std::nullopt;
+  return it->second;
+}
 
 }  // namespace qrb::view

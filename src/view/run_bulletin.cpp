@@ -11,14 +11,13 @@
 #include "view/bulletin_output.h"
 #include "view/bulletin_screens.h"
 #include "view/bulletin_source.h"
-#include "view/packet_history_dates.h"
 
 namespace qrb::view {
 namespace {
 
 constexpr const char* kUsage =
     "Usage: qrb-bulletin [-C BOARD_DIR] [--ansi FILE] [--ascii FILE] [--html FILE] [--title TEXT]\n"
-    "       qrb-bulletin --help | --version\n";
+    "       qrb-bulletin --help | -h | --version\n";
 
 constexpr const char* kHelp =
     "Writes the league standings of a board as bulletins: ANSI and ASCII for the BBS to\n"
@@ -31,7 +30,7 @@ constexpr const char* kHelp =
     "  --ascii FILE   write the ASCII bulletin (7-bit, CR LF)\n"
     "  --html FILE    write the web page\n"
     "  --title TEXT   the title of the bulletins (default \"Quorba Slots InterBBS League\")\n"
-    "  --help         show this text\n"
+    "  --help, -h     show this text\n"
     "  --version      show the version\n"
     "\n"
     "With no --ansi, --ascii or --html it prints the ASCII bulletin. Every file is written\n"
@@ -56,6 +55,7 @@ bool parse(const std::vector<std::string>& arguments, Options& options, std::str
         word = word.substr(0, eq);
       }
     }
+    if (word == "-h") word = "--help";
     if (word == "--help" || word == "--version") {
       if (inlineValue) {
         reason = word + " takes no value";
@@ -121,9 +121,7 @@ int runBulletin(const std::vector<std::string>& arguments, FileSystem& files, Cl
     }
     if (options.board) changeFolder(*options.board);
 
-    std::optional<PacketHistoryDates> history = PacketHistoryDates::load(files);
-    BulletinLeague league = loadBulletinLeague(files, options.title.value_or(kDefaultBulletinTitle), clock.now(),
-                                               history ? &*history : nullptr);
+    BulletinLeague league = loadBulletinLeague(files, options.title.value_or(kDefaultBulletinTitle), clock.now());
     if (!options.ansi && !options.ascii && !options.html) {
       out << asciiBulletin(league);
       out.flush();

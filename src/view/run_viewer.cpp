@@ -9,6 +9,7 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: qrb-view [--json] FILE...\n"
+    "       qrb-view --help | --version\n"
     "Shows the files of QRB-IBBS as readable tables, or as JSON with --json, recognising\n"
     "each file by its name (in any case):\n"
     "  QUORBA.IBT, TOP-IBBS.DAT, QRB-IBBS.TMP,\n"
@@ -21,22 +22,17 @@ constexpr const char* kUsage =
     "  QRB-IBBS.CFG                  configuration\n"
     "  PACKET.CTL                    packet serial\n"
     "  n.MSG                         stored netmail message\n"
-    "Texts are shown from code page 437 as UTF-8. With --json one file gives one object,\n"
-    "several files an array of objects in the order given.\n"
+    "  QRB-IBBS.LOG                  activity log, line by line\n"
+    "Texts are shown from code page 437 in the terminal's character set (the locale's,\n"
+    "or QRB_CHARSET=utf-8, cp437 or ascii); control bytes as ^A, ^[ and so on. With\n"
+    "--json (always UTF-8) one file gives one object, several files an array of\n"
+    "objects in the order given.\n"
     "Exit status: 0 when every file was shown whole; 1 when a file is damaged (its\n"
     "whole records are still shown), unreadable or unknown; 2 for a wrong command line.\n";
 
-// An error line holds no line breaks or other control characters.
-std::string oneLine(std::string text) {
-  for (char& c : text) {
-    if (static_cast<unsigned char>(c) < 0x20) c = '?';
-  }
-  return text;
-}
-
 }  // namespace
 
-int runViewer(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+int runViewer(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, Charset charset) {
   bool json = false;
   bool optionsEnd = false;
   std::vector<std::string> paths;
@@ -49,7 +45,7 @@ int runViewer(const std::vector<std::string>& arguments, std::ostream& out, std:
       out << kUsage;
       return kViewOk;
     } else if (!optionsEnd && a.size() > 1 && a[0] == '-') {
-      err << "qrb-view: unknown option " << oneLine(a) << "\n" << kUsage;
+      err << "qrb-view: unknown option " << plainLine(a, charset) << "\n" << kUsage;
       return kViewUsage;
     } else {
       paths.push_back(a);
@@ -67,7 +63,7 @@ int runViewer(const std::vector<std::string>& arguments, std::ostream& out, std:
   for (const std::string& path : paths) {
     FileView view = viewFile(path);
     if (!view.error.empty()) {
-      err << "qrb-view: " << oneLine(path + ": " + view.error) << "\n";
+      err << "qrb-view: " << plainLine(path + ": " + view.error, charset) << "\n";
       status = kViewDamaged;
     }
     if (json) {
@@ -75,7 +71,7 @@ int runViewer(const std::vector<std::string>& arguments, std::ostream& out, std:
       documents.push(std::move(view.json));
     } else if (!view.text.empty()) {
       if (!first) out << "\n";
-      out << view.text;
+      out << utf8ForTerminal(view.text, charset);
       first = false;
     }
   }

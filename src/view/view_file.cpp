@@ -16,6 +16,7 @@
 #include "view/file_kind.h"
 #include "view/high_score_view.h"
 #include "view/league_view.h"
+#include "view/log_view.h"
 #include "view/message_view.h"
 #include "view/node_list_view.h"
 #include "view/packet_serial_view.h"
@@ -64,6 +65,7 @@ FileView viewBytes(FileKind kind, const std::string& path, const std::string& by
     case FileKind::Config: return viewConfig(bytes);
     case FileKind::PacketSerial: return viewPacketSerial(bytes);
     case FileKind::StoredMessage: return viewMessage(bytes);
+    case FileKind::ActivityLog: return viewActivityLog(bytes);
     case FileKind::Unknown: break;
   }
   return FileView{};
@@ -72,7 +74,9 @@ FileView viewBytes(FileKind kind, const std::string& path, const std::string& by
 }  // namespace
 
 bool readHostFile(const std::string& path, std::string& bytes, std::string& reason) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK the open of a FIFO waits for a writer that may never come; the
+  // file's kind is checked on the open descriptor, so nothing else is ever read.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     reason = std::strerror(errno);
     return false;

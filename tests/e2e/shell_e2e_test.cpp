@@ -4,6 +4,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "shell/failure_handler.h"
 #include "support/test_board.h"
 
@@ -25,7 +28,7 @@ TEST(ShellEndToEndTest, ExitStatusTellsUsageFailureAndSuccessApart) {
 
   makeBoardFolders(dir.path());
   saveConfig(boardConfig(dir.path()));
-  BinaryRun run = runBinary(dir.path(), {" -IBBSIN "}, "\n");
+  BinaryRun run = runBinary(dir.path(), {" -IBBSIN "}, "\n", {"QRB_CHARSET=utf-8"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(readFile("log/QRB-IBBS.LOG").rfind(" << QRB_IBBS v2.0.2 Log Created on ", 0), 0u);
   // The screen reaches the terminal as UTF-8: frame and logo glyphs, never raw CP437.
@@ -46,6 +49,97 @@ TEST(ShellEndToEndTest, ASecondRunWhileTheLogIsHeldEndsWithError002) {
   EXPECT_NE(second.output.find("ERROR:002" + std::string(kFailureText)), std::string::npos);
   EXPECT_NE(second.output.find("in use by another program"), std::string::npos);
   EXPECT_EQ(readFile("log/QRB-IBBS.LOG"), "");
+}
+
+const char* const kUsageScreenEnd = "-IBBSIN        Process Incoming IBBS packets\r\n\r\n\r\n";
+const char* const kTerminalReset = "\x1b[0;37;40m\x1b[0m";
+
+bool endsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+TEST(ShellEndToEndTest, VersionAndHelpWords) {
+  TempDir dir;
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    bool usage;  // the usage screen, else exactly the version line
+  } cases[] = {
+      {{"--version"}, 0, false},     {{" --VERSION "}, 0, false},   {{"--help"}, 0, true},
+      {{"-?"}, 0, true},             {{"--Help"}, 0, true},         {{"--version", "now"}, 2, true},
+      {{"-version"}, 2, true},       {{"--versions"}, 2, true},     {{"-h"}, 2, true},
+      {{"-?", "-SETUP"}, 2, true},
+  };
+  for (const Case& c : cases) {
+    std::string shown = c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : "");
+    BinaryRun run = runBinary(dir.path(), c.args, "", {"QRB_CHARSET=utf-8"});
+    EXPECT_EQ(run.status, c.status) << shown;
+    if (c.usage) {
+      EXPECT_EQ(run.output.rfind("\x1b[2J\x1b[H## QRB-IBBS Interbbs Module ver2.0.2\r\n", 0), 0u) << shown;
+      EXPECT_TRUE(endsWith(run.output, std::string(kUsageScreenEnd) + kTerminalReset)) << shown;
+    } else {
+      EXPECT_EQ(run.output, "qrb-ibbs 2.0.2\n") << shown;
+    }
+    EXPECT_EQ(run.errors, "") << shown;
+  }
+  EXPECT_EQ(listNames(dir.path()), std::vector<std::string>{});
+}
+
+// A scheduled run sends its screen nowhere: a failure says what failed in one line on
+// standard error, a good run writes nothing there. Both end with the terminal reset.
+TEST(ShellEndToEndTest, AFailureIsOneLineOnStandardErrorAndAGoodRunWritesNoneThere) {
+  TempDir dir;
+  makeBoardFolders(dir.path());
+  saveConfig(boardConfig(dir.path()));
+  std::filesystem::remove(dir.path() + "/log");
+  BinaryRun failed = runBinary(dir.path(), {"-IBBSOUT"}, "", {"QRB_CHARSET=utf-8"});
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(failed.errors, "qrb-ibbs: ERROR:002: open " + dir.path() + "/log/QRB-IBBS.LOG: No such file or directory\n");
+  EXPECT_NE(failed.output.find("\x1b[2J\x1b[HERROR:002" + std::string(kFailureText) + "\r\nopen " + dir.path() +
+                               "/log/QRB-IBBS.LOG: No such file or directory\r\n"),
+            std::string::npos)
+      << failed.output;
+  EXPECT_TRUE(endsWith(failed.output, kTerminalReset));
+
+  makeDirs(dir.path() + "/log");
+  for (const char* word : {"-IBBSOUT", "-IBBSIN"}) {
+    BinaryRun good = runBinary(dir.path(), {word}, " ", {"QRB_CHARSET=utf-8"});
+    EXPECT_EQ(good.status, 0) << word;
+    EXPECT_EQ(good.errors, "") << word;
+    EXPECT_TRUE(endsWith(good.output, "\x1b[2J\x1b[H" + std::string(kTerminalReset))) << word;
+  }
+}
+
+// The screen follows the character set of the locale, and QRB_CHARSET overrides it.
+TEST(ShellEndToEndTest, TheScreenIsWrittenInTheTerminalsCharacterSet) {
+  TempDir dir;
+  makeBoardFolders(dir.path());
+  saveConfig(boardConfig(dir.path()));
+  struct Case {
+    std::vector<std::string> environment;
+    const char* frame;   // the top edge of the frame, from column 1
+    const char* logo;    // the start of logo row 2
+    const char* absent;  // bytes of another set ("" for ASCII: no byte above 0x7F at all)
+  } cases[] = {
+      {{"LC_ALL=C.UTF-8", "QRB_CHARSET"}, " ┌────", "           ▄▄ ▄███▄", "\xC4"},
+      {{"LC_ALL=C", "QRB_CHARSET"}, " +----", "           ## #####", ""},
+      {{"LC_ALL=C", "QRB_CHARSET=UTF-8"}, " ┌────", "           ▄▄ ▄███▄", "\xC4"},
+      {{"LC_ALL=C.UTF-8", "QRB_CHARSET=ascii"}, " +----", "           ## #####", ""},
+      {{"LC_ALL=C.UTF-8", "QRB_CHARSET=cp437"}, " \xDA\xC4\xC4\xC4\xC4", "           \xDC\xDC \xDC\xDB\xDB\xDB\xDC", "─"},
+      {{"LC_ALL=C.UTF-8", "QRB_CHARSET=ebcdic"}, " ┌────", "           ▄▄ ▄███▄", "\xC4"},
+  };
+  for (const Case& c : cases) {
+    std::string shown = c.environment[0] + " " + c.environment[1];
+    BinaryRun run = runBinary(dir.path(), {"-IBBSIN"}, " ", c.environment);
+    EXPECT_EQ(run.status, 0) << shown;
+    EXPECT_NE(run.output.find("\x1b[8;1H" + std::string(c.frame)), std::string::npos) << shown;
+    EXPECT_NE(run.output.find("\x1b[2;1H" + std::string(c.logo)), std::string::npos) << shown;
+    if (*c.absent) {
+      EXPECT_EQ(run.output.find(c.absent), std::string::npos) << shown;
+    } else {
+      EXPECT_EQ(std::count_if(run.output.begin(), run.output.end(), [](char b) { return b & 0x80; }), 0) << shown;
+    }
+  }
 }
 
 }  // namespace

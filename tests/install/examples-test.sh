@@ -142,10 +142,14 @@ check_units() {
   [[ -x $binary ]] || { fail "no program $binary"; return; }
   local instance unit units=() out
   instance=$(systemd-escape --path /srv/bbs/quorba/ibbs)
-  # An instance of each template; the program is the one just built, since
-  # verify checks that ExecStart names an executable.
+  # An instance of each template; the programs are the ones just built (qrb-bulletin
+  # beside qrb-ibbs), since verify checks that ExecStart names an executable.
+  local bulletin
+  bulletin=$(dirname "$binary")/qrb-bulletin
+  [[ -x $bulletin ]] || { fail "no program $bulletin"; return; }
   for unit in qrb-ibbs-out@ qrb-ibbs-in@; do
-    sed "s#/usr/bin/qrb-ibbs#$binary#" "$examples/$unit.service" >"$work/$unit$instance.service"
+    sed -e "s#/usr/bin/qrb-ibbs #$binary #; s#/usr/bin/qrb-ibbs\$#$binary#" -e "s#/usr/bin/qrb-bulletin#$bulletin#" \
+      "$examples/$unit.service" >"$work/$unit$instance.service"
     cp "$examples/$unit.timer" "$work/$unit$instance.timer"
     units+=("$work/$unit$instance.service" "$work/$unit$instance.timer")
   done

@@ -43,7 +43,7 @@ TEST(AnsiConsoleTest, WritesCursorColourAndTextSequences) {
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
   {
-    AnsiConsole con(fds[1]);
+    AnsiConsole con(fds[1], Charset::Utf8);
     con.clear();
     con.moveTo(13, 59);
     con.setColour(14, 0);
@@ -54,6 +54,46 @@ TEST(AnsiConsoleTest, WritesCursorColourAndTextSequences) {
   ssize_t n = ::read(fds[0], buf, sizeof buf);
   ::close(fds[0]);
   EXPECT_EQ(std::string(buf, static_cast<size_t>(n)), "\x1b[2J\x1b[H\x1b[13;59H\x1b[0;93;40m1:234/1 │\r\n");
+}
+
+// Reads what is in a pipe once its writing end is closed.
+std::string drained(int fd) {
+  std::string out;
+  char buf[256];
+  ssize_t n;
+  while ((n = ::read(fd, buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+  ::close(fd);
+  return out;
+}
+
+TEST(AnsiConsoleTest, TextsInTheTerminalsSetErrorLinesApartAndAResetAtTheEnd) {
+  struct Case {
+    Charset set;
+    const char* screen;
+    const char* error;
+  } cases[] = {
+      {Charset::Utf8, "\x1b[0;32;40m ┌──┐ █ Müller\r\n\x1b[0;37;40m\x1b[0m", "qrb-ibbs: ERROR:002: open /b\xC3\xB6rse/?: No such\n"},
+      {Charset::Cp437, "\x1b[0;32;40m \xDA\xC4\xC4\xBF \xDB M\x81ller\r\n\x1b[0;37;40m\x1b[0m",
+       "qrb-ibbs: ERROR:002: open /b\xC3\xB6rse/?: No such\n"},
+      {Charset::Ascii, "\x1b[0;32;40m +--+ # M?ller\r\n\x1b[0;37;40m\x1b[0m", "qrb-ibbs: ERROR:002: open /b??rse/?: No such\n"},
+  };
+  for (const Case& c : cases) {
+    int out[2], err[2];
+    ASSERT_EQ(::pipe(out), 0);
+    ASSERT_EQ(::pipe(err), 0);
+    {
+      AnsiConsole con(out[1], c.set, err[1]);
+      con.setColour(2, 0);
+      con.writeLine(" \xDA\xC4\xC4\xBF \xDB M\x81ller");
+      con.reportError("qrb-ibbs: ERROR:002: open /b\xC3\xB6rse/\x1b: No such");
+      con.setColour(7, 0);
+      con.resetTerminal();
+    }
+    ::close(out[1]);
+    ::close(err[1]);
+    EXPECT_EQ(drained(out[0]), c.screen) << static_cast<int>(c.set);
+    EXPECT_EQ(drained(err[0]), c.error) << static_cast<int>(c.set);
+  }
 }
 
 }  // namespace

@@ -216,6 +216,51 @@ TEST_F(PosixFileSystemTest, ReplaceWholeFileLeavesExactlyTheNewBytes) {
   EXPECT_EQ(listNames("."), std::vector<std::string>{"TOP-IBBS.DAT"});
 }
 
+// A listed name is opened as written, read-only, and only when it is a regular file that
+// is no link: the rest are passed over without being created, followed or waited on.
+TEST_F(PosixFileSystemTest, AListedNameOpensOnlyTheRegularFileOfThatVerySpelling) {
+  makeDirs("IN/FOLDER.001");
+  writeFile("IN/qri00002.001", "real");
+  writeFile("target.dat", "target");
+  ASSERT_EQ(::symlink("../target.dat", "IN/LINK.001"), 0);
+  ASSERT_EQ(::symlink("../made.dat", "IN/DANGLE.001"), 0);
+  ASSERT_EQ(::mkfifo("IN/FIFO.001", 0600), 0);
+  for (const char* name : {"LINK.001", "DANGLE.001", "FIFO.001", "FOLDER.001", "QRI00002.001", "MISSING.001"}) {
+    EXPECT_EQ(files.openListed(std::string("IN\\") + name), std::nullopt) << name;
+  }
+  EXPECT_FALSE(fileExists("made.dat")) << "the open created the dangling link's target";
+  EXPECT_FALSE(fileExists("IN/MISSING.001"));
+  std::optional<FileSystem::Handle> real = files.openListed("in\\qri00002.001");
+  ASSERT_TRUE(real.has_value());
+  EXPECT_EQ(files.read(*real, 0, 4), "real");
+  EXPECT_THROW(files.write(*real, 0, "x"), Failure);  // read-only
+  files.close(*real);
+  EXPECT_EQ(readFile("target.dat"), "target");
+}
+
+TEST_F(PosixFileSystemTest, MovingAsideMakesTheFolderAndNeverReplacesOrFollows) {
+  makeDirs("IN");
+  for (const char* bytes : {"first", "second", "third"}) {
+    writeFile("IN/Qro00002.001", bytes);
+    files.moveAside("IN\\Qro00002.001", "BAD");
+  }
+  EXPECT_EQ(listNames("IN"), std::vector<std::string>{"BAD"});
+  EXPECT_EQ(readFile("IN/BAD/Qro00002.001"), "first");
+  EXPECT_EQ(readFile("IN/BAD/Qro00002.001.1"), "second");
+  EXPECT_EQ(readFile("IN/BAD/Qro00002.001.2"), "third");
+  // A BAD that is a link to another folder, or a file, takes nothing.
+  makeDirs("ELSEWHERE");
+  makeDirs("IN2");
+  ASSERT_EQ(::symlink("../ELSEWHERE", "IN2/BAD"), 0);
+  writeFile("IN2/QRI00002.001", "x");
+  EXPECT_EQ(files.moveAside("IN2\\QRI00002.001", "BAD"), std::nullopt);
+  EXPECT_EQ(listNames("ELSEWHERE"), std::vector<std::string>{});
+  writeFile("IN/BAD2", "a file");
+  writeFile("IN/QRI00003.001", "x");
+  EXPECT_EQ(files.moveAside("IN\\QRI00003.001", "BAD2"), std::nullopt);
+  EXPECT_TRUE(fileExists("IN/QRI00003.001"));
+}
+
 TEST(OutsideNamesTest, NamesThatWouldLeaveTheFolderAreRefused) {
   for (const char* bad : {"..", ".", "../QRB-IBBS.CFG", "X/Y", "..\\CFG", ""}) {
     EXPECT_THROW(joinOutsideName("C:\\FD\\FILE", bad), Failure) << bad;

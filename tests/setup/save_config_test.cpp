@@ -69,16 +69,36 @@ TEST(SaveConfigTest, AddressNumbersComeFromTheOwnAddress) {
   }
 }
 
-TEST(SaveConfigTest, LongTextsAreCutToTheirFields) {
-  TempDir dir;
-  std::string sysop(40, 's'), bbs(50, 'b'), game = "C:\\" + std::string(70, 'G');
-  SetupSession s;
-  s.run("C\nK\n" + sysop + "\nL\n" + bbs + "\nC\n" + game + "\nQ\n");
-  std::string saved = readFile("QRB-IBBS.CFG");
-  ASSERT_EQ(saved.size(), 506u);
-  EXPECT_EQ(saved.substr(70, 60), game.substr(0, 60));
-  EXPECT_EQ(saved.substr(439, 33), sysop.substr(0, 33));
-  EXPECT_EQ(saved.substr(472, 34), bbs.substr(0, 34));
+// A text longer than its field is not cut on saving, which would quietly give another
+// folder or name: it is refused like a bad address, the edits kept; one that just fits
+// is saved whole.
+TEST(SaveConfigTest, TextsLongerThanTheirFieldsAreRefusedAndTheEditsKept) {
+  struct Case {
+    char letter;
+    int offset, width;
+  } cases[] = {{'K', 439, 33}, {'L', 472, 34}, {'C', 70, 60}, {'H', 370, 60}, {'B', 35, 35}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, c.letter));
+    const std::string fits = c.letter == 'B' ? "1:2/" + std::string(static_cast<size_t>(c.width) - 4, '3')
+                                             : "X" + std::string(static_cast<size_t>(c.width) - 1, 'Y');
+    const std::string over = fits + "Z";
+    TempDir dir;
+    SetupSession s;
+    s.run(std::string("C\nA\n1:2/3\n") + c.letter + "\n\"" + over + "\"\nQ\n");
+    const std::string message = "Too long - at most " + std::to_string(c.width) + " characters";
+    expectCells(s.lastScreen(), 23, 1, message, colourRun(message, 'c'));
+    EXPECT_EQ(s.lastScreen().line(22), "Option:?");
+    EXPECT_EQ(readFile("QRB-IBBS.CFG"), "");
+
+    // The edit is still there: shortened, everything is saved.
+    SetupSession corrected;
+    corrected.run(std::string("C\nA\n1:2/3\n") + c.letter + "\n\"" + over + "\"\nQ\n" + c.letter + "\n\"" + fits +
+                  "\"\nQ\n");
+    const std::string saved = readFile("QRB-IBBS.CFG");
+    ASSERT_EQ(saved.size(), 506u);
+    EXPECT_EQ(saved.substr(static_cast<size_t>(c.offset), static_cast<size_t>(c.width)), fits);
+    EXPECT_EQ(saved.substr(0, 5), "1:2/3");
+  }
 }
 
 // An own address that is not zone:net/node is not saved: the message shows, nothing is
@@ -131,6 +151,7 @@ TEST(SaveConfigTest, FailingFileStepsEndInTheFailureHandler) {
     EXPECT_EQ(s.run("C\nQ\nC\nQ\n"), kExitFailure) << n;
     EXPECT_EQ(s.screens.now.line(1), std::string(kFailureText)) << n;
     EXPECT_EQ(s.screens.now.line(2), s.p.files.failed() + ": injected fault") << n;
+    EXPECT_EQ(s.screens.now.errors(), "qrb-ibbs: " + s.p.files.failed() + ": injected fault\n") << n;
   }
 }
 

@@ -24,6 +24,7 @@ class ScreenHistory : public Console {
   void write(std::string_view text) override { now.write(text); }
   void endLine() override { now.endLine(); }
   void eraseLeft() override { now.eraseLeft(); }
+  void reportError(std::string_view line) override { now.reportError(line); }
 
   ScreenBuffer now;
   std::vector<ScreenBuffer> shots;  // the screens in the order they were cleared

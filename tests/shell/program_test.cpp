@@ -12,7 +12,8 @@ TEST(ProgramTest, UsageForEmptyTailAndUnknownWord) {
     std::vector<std::string> args;
     int status;
   } cases[] = {
-      {{}, kExitOk}, {{"   "}, kExitOk}, {{"-IBBSOUT", "NOW"}, kExitUsage}, {{"IBBSOUT"}, kExitUsage}, {{"-HELP"}, kExitUsage}};
+      {{}, kExitOk}, {{"   "}, kExitOk}, {{"-IBBSOUT", "NOW"}, kExitUsage}, {{"IBBSOUT"}, kExitUsage}, {{"-HELP"}, kExitUsage},
+      {{"--help"}, kExitOk}, {{" -? "}, kExitOk}, {{"--help", "-IBBSOUT"}, kExitUsage}};
   for (const Case& c : cases) {
     TestPlatform p;
     EXPECT_EQ(p.run(c.args), c.status);
@@ -21,6 +22,7 @@ TEST(ProgramTest, UsageForEmptyTailAndUnknownWord) {
     EXPECT_EQ(p.screen.line(11), "-IBBSOUT       Process Outgoing IBBS packets");
     EXPECT_EQ(p.screen.cell(1, 1).foreground, 7);
     EXPECT_FALSE(fileExists("QRB-IBBS.CFG"));
+    EXPECT_EQ(p.screen.errors(), "");
   }
 }
 
@@ -31,6 +33,7 @@ TEST(ProgramTest, MissingConfigurationEndsWithError001AndLeavesEmptyFile) {
     EXPECT_EQ(p.run({word}), kExitFailure);
     EXPECT_EQ(p.screen.line(1), "ERROR:001" + std::string(kFailureText));
     EXPECT_NE(p.screen.line(2).find("QRB-IBBS.CFG"), std::string::npos);
+    EXPECT_EQ(p.screen.errors(), "qrb-ibbs: ERROR:001: " + p.screen.line(2) + "\n");
     EXPECT_EQ(readFile("QRB-IBBS.CFG"), "");
   }
 }

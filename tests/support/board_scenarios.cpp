@@ -138,6 +138,7 @@ RunScenario coordinatorInboundScenario() {
     writeFile(root + "/QRB-NODE.DAT", hubNodeList() + NodeRecord{1, 100, 20, "Node Twenty"}.toBytes());
     writeFile(root + "/QRB-IBBS.IDX", fixedText("NODE TWELVE", 25) + fixedText("HUB BOARD", 25));
     writeFile(root + "/QRB-IBBS.DAT", boardList("Node Twelve", "OldT", 10) + boardList("Hub Board", "H", 10));
+    writeFile(root + "/QRB-DUPE.DAT", "a damaged packet history, started afresh");
     // Two packets filed, one from a board not in the node list, one whose BBS name is
     // another board's (refused, into BAD), and an empty one.
     writeInOrder({{root + "/inbound/QRI00007.004", boardList("Node Seven", "S", 3)},

@@ -29,14 +29,17 @@ std::vector<BoundedResult> runTogether(const std::vector<BoundedRun>& runs, int 
   if (::pipe(gate) != 0) throw std::runtime_error("pipe failed");
   std::vector<pid_t> pids;
   std::vector<int> outputs;
+  std::vector<int> errors;
   for (size_t i = 0; i < runs.size(); ++i) {
     const BoundedRun& run = runs[i];
     const std::string inPath = scratchName(".in", i);
     writeFile(inPath, run.input);
     // The output goes through a pipe: a file size limit of the run does not cut it.
     int out[2];
-    if (::pipe(out) != 0) throw std::runtime_error("pipe failed");
+    int err[2];
+    if (::pipe(out) != 0 || ::pipe(err) != 0) throw std::runtime_error("pipe failed");
     outputs.push_back(out[0]);
+    errors.push_back(err[0]);
     std::string bin = binaryPath();
     std::vector<std::string> args = run.arguments;
     pid_t pid = ::fork();
@@ -50,14 +53,30 @@ std::vector<BoundedResult> runTogether(const std::vector<BoundedRun>& runs, int 
       int in = ::open(inPath.c_str(), O_RDONLY);
       ::dup2(in, 0);
       ::dup2(out[1], 1);
-      ::dup2(out[1], 2);
+      ::dup2(err[1], 2);
       ::close(out[0]);
       ::close(out[1]);
+      ::close(err[0]);
+      ::close(err[1]);
+      for (const std::string& change : run.environment) {
+        size_t eq = change.find('=');
+        if (eq == std::string::npos) {
+          ::unsetenv(change.c_str());
+        } else {
+          ::setenv(change.substr(0, eq).c_str(), change.substr(eq + 1).c_str(), 1);
+        }
+      }
+      // The program itself ignores SIGXFSZ and SIGPIPE, so that writes beyond the limit
+      // fail with EFBIG instead of killing it; it must not inherit that from the test.
+      ::signal(SIGXFSZ, SIG_DFL);
+      ::signal(SIGPIPE, SIG_DFL);
       if (run.fileSizeLimit >= 0) {
-        // Writes beyond the limit fail with EFBIG instead of killing the program.
-        ::signal(SIGXFSZ, SIG_IGN);
         rlimit limit{static_cast<rlim_t>(run.fileSizeLimit), static_cast<rlim_t>(run.fileSizeLimit)};
         ::setrlimit(RLIMIT_FSIZE, &limit);
+      }
+      if (run.addressSpaceLimit >= 0) {
+        rlimit limit{static_cast<rlim_t>(run.addressSpaceLimit), static_cast<rlim_t>(run.addressSpaceLimit)};
+        ::setrlimit(RLIMIT_AS, &limit);
       }
       std::vector<char*> argv{bin.data()};
       for (auto& a : args) argv.push_back(a.data());
@@ -67,7 +86,9 @@ std::vector<BoundedResult> runTogether(const std::vector<BoundedRun>& runs, int 
     }
     pids.push_back(pid);
     ::close(out[1]);
+    ::close(err[1]);
     ::fcntl(out[0], F_SETFL, O_NONBLOCK);
+    ::fcntl(err[0], F_SETFL, O_NONBLOCK);
   }
   ::close(gate[0]);
   ::close(gate[1]);  // opens the gate: every run starts now
@@ -80,6 +101,7 @@ std::vector<BoundedResult> runTogether(const std::vector<BoundedRun>& runs, int 
     char buf[4096];
     ssize_t n;
     while ((n = ::read(outputs[i], buf, sizeof buf)) > 0) results[i].output.append(buf, static_cast<size_t>(n));
+    while ((n = ::read(errors[i], buf, sizeof buf)) > 0) results[i].errors.append(buf, static_cast<size_t>(n));
   };
   while (left > 0) {
     for (size_t i = 0; i < pids.size(); ++i) drain(i);
@@ -108,6 +130,7 @@ std::vector<BoundedResult> runTogether(const std::vector<BoundedRun>& runs, int 
   for (size_t i = 0; i < runs.size(); ++i) {
     drain(i);
     ::close(outputs[i]);
+    ::close(errors[i]);
     ::unlink(scratchName(".in", i).c_str());
   }
   return results;

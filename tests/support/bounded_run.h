@@ -11,14 +11,18 @@ struct BoundedRun {
   std::string directory;
   std::vector<std::string> arguments;
   std::string input;
-  long fileSizeLimit = -1;  // RLIMIT_FSIZE in bytes (SIGXFSZ ignored), -1 for none
+  long fileSizeLimit = -1;  // RLIMIT_FSIZE in bytes, -1 for none
+  long long addressSpaceLimit = -1;  // RLIMIT_AS in bytes, -1 for none
+  // Changes to the run's environment: "NAME=VALUE" sets a variable, "NAME" removes it.
+  std::vector<std::string> environment = {};
 };
 
 struct BoundedResult {
   int status = -1;        // the exit status when the program exited
   int signal = 0;         // the signal that ended it (a crash), 0 when it exited
   bool timedOut = false;  // killed because it did not end in time
-  std::string output;     // standard output and error
+  std::string output;     // standard output
+  std::string errors;     // standard error
 };
 
 // Starts every run at the same moment (they wait on one gate until all have been

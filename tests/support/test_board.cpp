@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "shell/program.h"
+#include "support/bounded_run.h"
 
 namespace qrb::test {
 
@@ -104,34 +105,14 @@ std::string binaryPath() { return QRB_BINARY; }
 std::string fixturesPath() { return QRB_FIXTURES; }
 
 BinaryRun runBinary(const std::string& directory, const std::vector<std::string>& arguments,
-                    const std::string& input) {
-  std::string inPath = (std::filesystem::temp_directory_path() / ("qrb-in-" + std::to_string(::getpid()))).string();
-  std::string outPath = inPath + ".out";
-  writeFile(inPath, input);
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    if (::chdir(directory.c_str()) != 0) ::_exit(126);
-    int in = ::open(inPath.c_str(), O_RDONLY);
-    int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ::dup2(in, 0);
-    ::dup2(out, 1);
-    ::dup2(out, 2);
-    std::vector<char*> argv;
-    std::string bin = binaryPath();
-    argv.push_back(bin.data());
-    std::vector<std::string> copy = arguments;
-    for (auto& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv(bin.c_str(), argv.data());
-    ::_exit(127);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
+                    const std::string& input, const std::vector<std::string>& environment) {
+  BoundedRun run{directory, arguments, input};
+  run.environment = environment;
+  BoundedResult done = runBounded(run, 60);
   BinaryRun result;
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.output = readFile(outPath);
-  ::unlink(inPath.c_str());
-  ::unlink(outPath.c_str());
+  result.status = done.timedOut || done.signal != 0 ? -1 : done.status;
+  result.output = std::move(done.output);
+  result.errors = std::move(done.errors);
   return result;
 }
 

@@ -71,12 +71,14 @@ struct TestPlatform {
 
 // The result of running the built binary.
 struct BinaryRun {
-  int status = -1;
-  std::string output;
+  int status = -1;     // -1 when the run crashed or was stopped after a minute
+  std::string output;  // standard output: the screen
+  std::string errors;  // standard error
 };
-// Runs the built qrb-ibbs in a folder with the given arguments and standard input.
+// Runs the built qrb-ibbs in a folder with the given arguments, standard input and
+// changes to the environment ("NAME=VALUE" sets, "NAME" removes), for at most a minute.
 BinaryRun runBinary(const std::string& directory, const std::vector<std::string>& arguments,
-                    const std::string& input = "");
+                    const std::string& input = "", const std::vector<std::string>& environment = {});
 // The path of the built qrb-ibbs.
 std::string binaryPath();
 // The folder of test fixtures.

@@ -6,11 +6,11 @@
 
 namespace qrb::test {
 
-ViewerRun runViewerWith(const std::vector<std::string>& arguments) {
+ViewerRun runViewerWith(const std::vector<std::string>& arguments, Charset charset) {
   std::ostringstream out;
   std::ostringstream err;
   ViewerRun run;
-  run.status = view::runViewer(arguments, out, err);
+  run.status = view::runViewer(arguments, out, err, charset);
   run.out = out.str();
   run.err = err.str();
   return run;

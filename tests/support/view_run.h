@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/charset.h"
+
 namespace qrb::test {
 
 struct ViewerRun {
@@ -12,8 +14,8 @@ struct ViewerRun {
   std::string err;
 };
 
-// Runs the viewer in-process with these arguments.
-ViewerRun runViewerWith(const std::vector<std::string>& arguments);
+// Runs the viewer in-process with these arguments, for a terminal of the given set.
+ViewerRun runViewerWith(const std::vector<std::string>& arguments, Charset charset = Charset::Utf8);
 
 // True when the text is well-formed UTF-8 and holds no control character but '\n'.
 bool cleanUtf8(const std::string& text);

@@ -74,4 +74,9 @@ def make_coordinator(root):
             block = [score_record(b, p, s) for p, b, s in PLACES if b.upper() == key]
             block += [b'\0' * 74] * (10 - len(block))
             f.write(b''.join(block))
+    # The history of taken packets: nodes 2 to 4 reported, 5 and 6 never did.
+    with open(os.path.join(root, 'QRB-DUPE.DAT'), 'wb') as f:
+        f.write(b'QRB-DUPE' + struct.pack('<hh', 1, 16) + b'\0' * 4)
+        for node, day in ((2, 19), (3, 20), (4, 20), (2, 21)):
+            f.write(struct.pack('<hcxhBBQ', node, b'I', 2026, 12, day, 0x5EED + node))
     return PLACES

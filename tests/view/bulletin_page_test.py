@@ -277,8 +277,10 @@ def main():
         check(names[:6] == ['Quorba Central', 'Night Owl BBS', 'Copper Wire', 'Harbour Light', 'Silent Harbour',
                             '&amp; ét\u00e9 ?[2J'.replace('\u00e9', 'é')],
               'the boards in node list order: %r' % names)
-        check(boards[4][2:4] == ['-', '0'] if len(boards) > 4 else False,
-              'a board that never reported shows no score: %r' % (boards[4] if len(boards) > 4 else None))
+        check(len(boards) > 4 and boards[4][1:] == ['1:100/5', '-', '0', 'never'],
+              'a board that never reported: %r' % (boards[4] if len(boards) > 4 else None))
+        check(len(boards) > 1 and boards[0][4:] == ['this board'] and boards[1][4:] == ['2026-12-21'],
+              'the date each board last reported: %r' % boards[:2])
 
         tools = DevTools(chromium, work)
         try:

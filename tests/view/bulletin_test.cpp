@@ -10,6 +10,7 @@
 #include <regex>
 #include <sstream>
 
+#include "exchange/packet_history.h"
 #include "exchange/score_record.h"
 #include "hub/league_records.h"
 #include "platform/testing/fixed_clock.h"
@@ -76,7 +77,7 @@ BulletinRun runWith(const std::vector<std::string>& arguments) {
 
 BulletinLeague load() {
   PosixFileSystem files;
-  return loadBulletinLeague(files, kDefaultBulletinTitle, kMade, nullptr);
+  return loadBulletinLeague(files, kDefaultBulletinTitle, kMade);
 }
 
 std::vector<std::string> crlfLines(const std::string& text) {
@@ -238,7 +239,7 @@ TEST(BulletinTest, SauceRecordDescribesTheArt) {
   board.list(leagueList({record("Night Owl BBS", "Mara Vance", 4800)}, record("Night Owl BBS", "Mara Vance", 4800)));
   PosixFileSystem files;
   BulletinLeague league =
-      loadBulletinLeague(files, "A title longer than the thirty-five bytes of the field", kMade, nullptr);
+      loadBulletinLeague(files, "A title longer than the thirty-five bytes of the field", kMade);
   const std::string file = ansiBulletin(league);
   const std::string art = ansiArt(file);
   const std::string sauce = file.substr(file.size() - kSauceLength);
@@ -303,6 +304,46 @@ TEST(BulletinTest, CoordinatorTableHasEveryBoardAndThoseThatNeverReported) {
   const std::string html = htmlBulletin(league);
   EXPECT_NE(html.find("<tr><td>Silent Harbour</td><td>1:100/3</td><td class=\"num\">-</td><td class=\"num\">0</td></tr>"),
             std::string::npos);
+}
+
+TEST(BulletinTest, TheHistoryOfTakenPacketsGivesTheDateEachBoardLastReported) {
+  BoardSettings settings;
+  settings.coordinator = true;
+  settings.ownAddress = "1:100/1";
+  settings.bbsName = "Quorba Central";
+  Board board(settings);
+  board.list(leagueList({record("Night Owl BBS", "Mara Vance", 4800)}, emptyRecord()));
+  writeFile("QRB-NODE.DAT", nodeRecord(1, 100, 1, "Quorba Central") + nodeRecord(1, 100, 2, "Night Owl BBS") +
+                                nodeRecord(1, 100, 3, "Copper Wire") + nodeRecord(1, 100, 4, "Silent Harbour"));
+  auto taken = [](int16_t node, char kind, int year, int month, int day) {
+    return TakenPacket{node, kind, year, month, day, 0x1234};
+  };
+  // Node 2 reported twice (the newer date stands first: the newest counts, not the last
+  // written); node 3 only installed a list, which is no report; node 4 never sent.
+  writeFile("QRB-DUPE.DAT", packetHistoryBytes({taken(2, 'I', 2026, 12, 20), taken(2, 'I', 2026, 11, 30),
+                                                taken(3, 'O', 2026, 12, 19)}));
+  const std::string ascii = asciiBulletin(load());
+  for (const char* row : {"Quorba Central            1:100/1                        -      0 this board\r\n",
+                          "Night Owl BBS             1:100/2                        -      0 2026-12-20\r\n",
+                          "Copper Wire               1:100/3                        -      0 never\r\n",
+                          "Silent Harbour            1:100/4                        -      0 never\r\n"}) {
+    EXPECT_NE(ascii.find(row), std::string::npos) << row << ascii;
+  }
+  EXPECT_NE(ascii.find(" Filed Reported\r\n"), std::string::npos);
+  EXPECT_NE(htmlBulletin(load()).find("<td>2026-12-20</td>"), std::string::npos);
+
+  // Without a history the column is left out.
+  std::remove("QRB-DUPE.DAT");
+  EXPECT_FALSE(load().reportDates);
+  EXPECT_EQ(asciiBulletin(load()).find("Reported"), std::string::npos);
+
+  // A damaged history is a damaged file like any other.
+  writeFile("QRB-DUPE.DAT", "QRB-DUPX" + std::string(8, '\0'));
+  BulletinRun run = runWith({});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "qrb-bulletin: damaged: " + board.dir.path() + "/QRB-DUPE.DAT: not a history of taken packets\n");
+  writeFile("QRB-DUPE.DAT", packetHistoryBytes({}) + taken(2, 'X', 2026, 1, 1).toBytes());
+  EXPECT_EQ(runWith({}).status, 1);
 }
 
 TEST(BulletinTest, ChartBarsAreInProportionToTheScores) {

@@ -106,6 +106,29 @@ TEST(RunViewerTest, CommandLine) {
   EXPECT_EQ(run.err.substr(0, run.err.find('\n')), "qrb-view: unknown option --xml");
 }
 
+// Tables and error lines follow the terminal's set; JSON is UTF-8 whatever the set.
+TEST(RunViewerTest, TextsInTheTerminalsSetAndJsonInUtf8) {
+  TempDir dir;
+  writeFile("TOP-IBBS.DAT", ScoreRecord{"", "Caf\x82 \xDB\xB3", "M\x81ller", 1200}.toBytes());
+  writeFile("\xC3\xBC.MSG", "");
+  struct Case {
+    Charset set;
+    const char* row;
+    const char* err;
+  } cases[] = {
+      {Charset::Utf8, "  1             Café █│   Müller        1200\n", "qrb-view: ü.MSG: "},
+      {Charset::Cp437, "  1             Caf\x82 \xDB\xB3   M\x81ller        1200\n", "qrb-view: \xC3\xBC.MSG: "},
+      {Charset::Ascii, "  1             Caf? #|   M?ller        1200\n", "qrb-view: ??.MSG: "},
+  };
+  for (const Case& c : cases) {
+    ViewerRun run = runViewerWith({"TOP-IBBS.DAT", "\xC3\xBC.MSG"}, c.set);
+    EXPECT_NE(run.out.find(c.row), std::string::npos) << run.out;
+    EXPECT_EQ(run.err.rfind(c.err, 0), 0u) << run.err;
+    run = runViewerWith({"--json", "TOP-IBBS.DAT"}, c.set);
+    EXPECT_NE(run.out.find("\"playerName\": \"Müller\""), std::string::npos) << run.out;
+  }
+}
+
 TEST(RunViewerTest, AnErrorLineStaysOneLineWhateverThePath) {
   TempDir dir;
   ViewerRun run = runViewerWith({"odd\nname.msg"});

@@ -18,8 +18,10 @@ struct ViewRun {
   std::string err;
 };
 
-ViewRun runView(const std::string& arguments) {
-  std::string command = std::string("'") + QRB_VIEW_BINARY + "' " + arguments + " >view.out 2>view.err";
+// Runs the viewer for at most 20 seconds; `environment` goes before it on the command
+// line of env (e.g. "-u QRB_CHARSET LC_ALL=C").
+ViewRun runView(const std::string& arguments, const std::string& environment = "QRB_CHARSET=utf-8") {
+  std::string command = "timeout 20 env " + environment + " '" + QRB_VIEW_BINARY + "' " + arguments + " >view.out 2>view.err";
   int raw = std::system(command.c_str());
   ViewRun run;
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -49,6 +51,30 @@ TEST(ViewBinaryTest, ShowsFilesAndReportsTheDamagedOne) {
 
   run = runView("");
   EXPECT_EQ(run.status, 2);
+  run = runView("--version");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "qrb-ibbs 2.0.2\n");
+}
+
+// The tables follow the locale's character set, or QRB_CHARSET; JSON stays UTF-8.
+TEST(ViewBinaryTest, TablesFollowTheLocaleJsonStaysUtf8) {
+  TempDir dir;
+  writeFile("QRB-IBBS.LOG", ">03-05-2000 14:07:33 QR202 Inbound File: QRO\x81\xDB\x1b[2J.001\r\n");
+  struct Case {
+    const char* environment;
+    const char* line;
+  } cases[] = {
+      {"-u QRB_CHARSET LC_ALL=C.UTF-8", "QRO\xC3\xBC\xE2\x96\x88^[[2J.001\n"},
+      {"-u QRB_CHARSET LC_ALL=C", "QRO?#^[[2J.001\n"},
+      {"QRB_CHARSET=cp437 LC_ALL=C", "QRO\x81\xDB^[[2J.001\n"},
+  };
+  for (const Case& c : cases) {
+    ViewRun run = runView("QRB-IBBS.LOG", c.environment);
+    EXPECT_EQ(run.status, 0) << c.environment;
+    EXPECT_NE(run.out.find(c.line), std::string::npos) << c.environment << ": " << run.out;
+    run = runView("--json QRB-IBBS.LOG", c.environment);
+    EXPECT_NE(run.out.find("QRO\xC3\xBC\xE2\x96\x88^[[2J.001\""), std::string::npos) << c.environment << ": " << run.out;
+  }
 }
 
 #endif

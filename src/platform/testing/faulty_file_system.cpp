@@ -39,6 +39,22 @@ FileSystem::Handle FaultyFileSystem::open(std::string_view path, Access access) 
   paths_[file] = host;
   return file;
 }
+std::optional<FileSystem::Handle> FaultyFileSystem::create(std::string_view path, Access access) {
+  std::string host = inner_.hostPath(path);
+  count("create " + host);
+  KillOnExit kill{count_ == killAfter_};
+  std::optional<Handle> file = inner_.create(path, access);
+  if (file) paths_[*file] = host;
+  return file;
+}
+std::optional<FileSystem::Handle> FaultyFileSystem::openUnlessHeld(std::string_view path) {
+  std::string host = inner_.hostPath(path);
+  count("open " + host);
+  KillOnExit kill{count_ == killAfter_};
+  std::optional<Handle> file = inner_.openUnlessHeld(path);
+  if (file) paths_[*file] = host;
+  return file;
+}
 int64_t FaultyFileSystem::length(Handle file) {
   count("measure " + pathOf(file));
   KillOnExit kill{count_ == killAfter_};

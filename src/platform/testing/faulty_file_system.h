@@ -17,6 +17,8 @@ class FaultyFileSystem : public FileSystem {
   explicit FaultyFileSystem(FileSystem& inner, long failAt = 0) : inner_(inner), failAt_(failAt) {}
   std::string hostPath(std::string_view path) override { return inner_.hostPath(path); }
   Handle open(std::string_view path, Access access) override;
+  std::optional<Handle> create(std::string_view path, Access access) override;
+  std::optional<Handle> openUnlessHeld(std::string_view path) override;
   int64_t length(Handle file) override;
   std::string read(Handle file, int64_t offset, size_t count) override;
   void write(Handle file, int64_t offset, std::string_view bytes) override;

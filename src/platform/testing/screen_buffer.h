@@ -23,6 +23,7 @@ class ScreenBuffer : public Console {
   void write(std::string_view text) override;
   void endLine() override;
   void eraseLeft() override;
+  void reportError(std::string_view line) override { errors_ += std::string(line) + "\n"; }
 
   const Cell& cell(int row, int column) const;
   // The characters of a row from a column on, `length` of them (to the end by default).
@@ -33,6 +34,8 @@ class ScreenBuffer : public Console {
   int cursorColumn() const { return column_; }
   int foreground() const { return foreground_; }
   int clears() const { return clears_; }
+  // The lines written on the error stream, each ended by '\n'.
+  const std::string& errors() const { return errors_; }
 
  private:
   void scroll();
@@ -42,6 +45,7 @@ class ScreenBuffer : public Console {
   int foreground_ = 7;
   int background_ = 0;
   int clears_ = 0;
+  std::string errors_;
 };
 
 }  // namespace qrb

@@ -1,0 +1,172 @@
+#include "platform/charset.h"
+
+#include <langinfo.h>
+
+#include <array>
+#include <clocale>
+#include <cstdlib>
+#include <unordered_map>
+
+#include "platform/cp437.h"
+
+namespace qrb {
+namespace {
+
+// Upper case, without the '-', '_' and blanks that spellings of a set differ in.
+std::string normalised(std::string_view name) {
+  std::string out;
+  for (char c : name) {
+    if (c == '-' || c == '_' || c == ' ') continue;
+    out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  return out;
+}
+
+bool isCp437Name(const std::string& n) { return n == "CP437" || n == "IBM437" || n == "437"; }
+
+constexpr char32_t kNotUtf8 = 0xFFFFFFFF;
+
+// The code point that starts at `at`, and its length; kNotUtf8 and length 1 for a byte
+// that starts no well-formed sequence (overlong forms and surrogates included).
+char32_t decodeAt(std::string_view text, size_t at, size_t& length) {
+  auto byte = [&](size_t k) { return static_cast<unsigned char>(text[at + k]); };
+  unsigned char lead = byte(0);
+  length = 1;
+  if (lead < 0x80) return lead;
+  size_t n;
+  char32_t c;
+  char32_t least;
+  if ((lead & 0xE0) == 0xC0) {
+    n = 2, c = lead & 0x1F, least = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    n = 3, c = lead & 0x0F, least = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    n = 4, c = lead & 0x07, least = 0x10000;
+  } else {
+    return kNotUtf8;
+  }
+  if (at + n > text.size()) return kNotUtf8;
+  for (size_t k = 1; k < n; ++k) {
+    if ((byte(k) & 0xC0) != 0x80) return kNotUtf8;
+    c = (c << 6) | (byte(k) & 0x3F);
+  }
+  if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return kNotUtf8;
+  length = n;
+  return c;
+}
+
+// The code page 437 byte that shows a code point, for the glyphs of 0x80 to 0xFF.
+std::optional<unsigned char> cp437ByteOf(char32_t c) {
+  static const std::unordered_map<char32_t, unsigned char> kBytes = [] {
+    std::unordered_map<char32_t, unsigned char> bytes;
+    for (int b = 0x80; b <= 0xFF; ++b) bytes.emplace(cp437Glyph(static_cast<unsigned char>(b)), static_cast<unsigned char>(b));
+    return bytes;
+  }();
+  auto it = kBytes.find(c);
+  if (it == kBytes.end()) return std::nullopt;
+  return it->second;
+}
+
+}  // namespace
+
+std::optional<Charset> charsetNamed(std::string_view name) {
+  std::string n = normalised(name);
+  if (n == "UTF8") return Charset::Utf8;
+  if (isCp437Name(n)) return Charset::Cp437;
+  if (n == "ASCII") return Charset::Ascii;
+  return std::nullopt;
+}
+
+Charset charsetOfCodeset(std::string_view codeset) {
+  std::string n = normalised(codeset);
+  if (n == "UTF8") return Charset::Utf8;
+  if (isCp437Name(n)) return Charset::Cp437;
+  return Charset::Ascii;
+}
+
+Charset terminalCharset() {
+  if (const char* chosen = std::getenv("QRB_CHARSET")) {
+    if (std::optional<Charset> set = charsetNamed(chosen)) return *set;
+  }
+  std::string codeset;
+  if (std::setlocale(LC_CTYPE, "") != nullptr) {
+    const char* name = nl_langinfo(CODESET);
+    if (name != nullptr) codeset = name;
+  }
+  // Upper-casing and the other text rules of the program are those of the C locale.
+  std::setlocale(LC_CTYPE, "C");
+  return charsetOfCodeset(codeset);
+}
+
+char asciiFor(unsigned char b) {
+  if (b >= 0x20 && b < 0x7F) return static_cast<char>(b);
+  if (b == 0x00) return ' ';
+  if (b == 0xC4 || b == 0xCD) return '-';
+  if (b == 0xB3 || b == 0xBA) return '|';
+  if (b >= 0xB4 && b <= 0xDA) return '+';
+  if ((b >= 0xB0 && b <= 0xB2) || (b >= 0xDB && b <= 0xDF)) return '#';
+  return '?';
+}
+
+std::string cp437ForTerminal(std::string_view text, Charset charset) {
+  if (charset == Charset::Utf8) return cp437ToUtf8(text);
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char b : text) {
+    if (charset == Charset::Cp437 && b >= 0x80) {
+      out += static_cast<char>(b);
+    } else {
+      out += asciiFor(b);
+    }
+  }
+  return out;
+}
+
+std::string utf8ForTerminal(std::string_view text, Charset charset) {
+  if (charset == Charset::Utf8) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    size_t length;
+    char32_t c = decodeAt(text, i, length);
+    i += length;
+    if (c == '\n' || (c >= 0x20 && c < 0x7F)) {
+      out += static_cast<char>(c);
+      continue;
+    }
+    std::optional<unsigned char> b = c == kNotUtf8 ? std::nullopt : cp437ByteOf(c);
+    if (!b) {
+      out += '?';
+    } else if (charset == Charset::Cp437) {
+      out += static_cast<char>(*b);
+    } else {
+      out += asciiFor(*b);
+    }
+  }
+  return out;
+}
+
+std::string plainLine(std::string_view text, Charset charset) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    auto b = static_cast<unsigned char>(text[i]);
+    if (b < 0x80 || charset != Charset::Utf8) {
+      out += (b < 0x20 || b == 0x7F || (b >= 0x80 && charset == Charset::Ascii)) ? '?' : static_cast<char>(b);
+      ++i;
+      continue;
+    }
+    size_t length;
+    char32_t c = decodeAt(text, i, length);
+    // C1 controls are controls as well.
+    if (c == kNotUtf8 || (c >= 0x80 && c < 0xA0)) {
+      out += '?';
+    } else {
+      out.append(text.substr(i, length));
+    }
+    i += length;
+  }
+  return out;
+}
+
+}  // namespace qrb

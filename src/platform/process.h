@@ -1,0 +1,24 @@
+// The process a run is: how it meets signals and closed standard streams, its id, and
+// whether another process is still running.
+#pragma once
+
+#include <string>
+
+namespace qrb {
+
+// Prepares the process before anything else runs:
+// - SIGPIPE and SIGXFSZ are ignored, so a write to a closed pipe or beyond a file size
+//   limit fails with an error that the failure handler reports, instead of killing the
+//   program without a word;
+// - standard input, output and error that are closed are opened on /dev/null, so no file
+//   the run opens later can take their numbers and receive the screen's bytes.
+void prepareProcess();
+
+// The id of this process.
+int ownProcessId();
+// True while a process of that id runs on this host (the own id counts as running).
+bool processRunning(int pid);
+// Eight random lower-case hex digits, new on every call.
+std::string randomTag();
+
+}  // namespace qrb

@@ -1,0 +1,36 @@
+// Scratch files: a file written whole under a name of its own before it takes its real
+// name, so that nobody ever reads it half-written.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/file_system.h"
+
+namespace qrb {
+
+// A new scratch name: ".qrb-" + process id + "-" + eight random hex digits + ".new".
+// No other run can hold it, two boards that share a folder included, and it is neither
+// a DOS name nor a *.MSG name, so no listing of the program shows it. (Names short
+// enough that a failure naming one fits a screen row beside its folder.)
+std::string scratchNameFor();
+
+// The process id that a scratch name carries; nothing for a scratch name without one
+// (earlier versions wrote ".qrb-" + the file's name + ".new") and for a name that is not
+// a scratch name at all.
+std::optional<int> scratchOwner(std::string_view name);
+bool isScratchName(std::string_view name);
+
+// Deletes the scratch files in `folder` that a run which is no longer running left there
+// (a run that was killed or lost its power): those whose process has ended, those of
+// this very process id (a run holds no scratch file while it tidies up, so one of its
+// id was left by an earlier process that had it), and those of the older form without
+// an id. A scratch file of a run that is still running is never touched; one that is
+// gone by the time it is deleted is fine.
+void removeDeadScratch(FileSystem& files, std::string_view folder);
+
+// Removes a file that may already be gone (another run may tidy the same folder).
+void removeIfThere(FileSystem& files, std::string_view path);
+
+}  // namespace qrb

@@ -1,0 +1,281 @@
+// The inbound folder as an attacker fills it: one row per attack, each run through the
+// built program, bounded in time. Every row also plants a good packet behind the attack,
+// which must be taken in the same run: one bad packet never stops a board.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+#include <functional>
+
+#include "hub/league_test_data.h"
+#include "support/bounded_run.h"
+#include "support/test_board.h"
+
+namespace qrb::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;  // its shadow memory needs far more than 2 GB
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+constexpr long long kTwoGigabytes = 2LL << 30;
+
+// The co-ordinator 1:100/1 with nodes 2 and 3, or node 1:100/2 of it.
+void makeBoard(const std::string& root, bool coordinator) {
+  makeBoardFolders(root);
+  BoardSettings s;
+  s.ownAddress = coordinator ? "1:100/1" : "1:100/2";
+  s.routeTo = "1:100/1";
+  s.coordinator = coordinator;
+  s.bbsName = coordinator ? "Hub Board" : "Node Two";
+  saveConfig(boardConfig(root, s), root + "/QRB-IBBS.CFG");
+  if (coordinator) {
+    writeFile(root + "/QRB-NODE.DAT",
+              nodeList({{1, 100, 1, "Hub Board"}, {1, 100, 2, "Node Two"}, {1, 100, 3, "Node Three"}}));
+  } else {
+    writeFile(root + "/game/TOP-IBBS.DAT", scoreList(11, "Old"));
+  }
+}
+
+// Files that arrive one after another, so that the listing shows them in this order.
+void arrive(const std::string& path, const std::string& bytes) {
+  static time_t t = std::time(nullptr) - 3600;
+  writeFile(path, bytes);
+  timespec times[2] = {{++t, 0}, {t, 0}};
+  ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+void sparseFile(const std::string& path, off_t size) {
+  writeFile(path, "");
+  ASSERT_EQ(::truncate(path.c_str(), size), 0);
+}
+
+std::string today() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%m-%d-%Y", &local);
+  return text;
+}
+
+bool isLink(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+struct Board {
+  std::string root;
+  std::string in(const std::string& name) const { return root + "/inbound/" + name; }
+  std::string log() const { return readFile(root + "/log/QRB-IBBS.LOG"); }
+  bool logHas(const std::string& text) const { return log().find(text) != std::string::npos; }
+  std::string top() const { return readFile(root + "/game/TOP-IBBS.DAT"); }
+  // The co-ordinator's league data filed for "Node Two" alone, in its first block.
+  std::string league() const { return fileExists(root + "/QRB-IBBS.DAT") ? readFile(root + "/QRB-IBBS.DAT") : ""; }
+};
+
+struct Attack {
+  const char* name;
+  bool coordinator;
+  // Each delivery fills the inbound folder and is followed by one -IBBSIN run.
+  std::vector<std::function<void(const Board&)>> deliveries;
+  // What must hold after the last run; `runs` are the results, one per delivery.
+  std::function<void(const Board&, const std::vector<BoundedResult>& runs, const std::string& row)> check;
+  long long addressSpaceLimit = -1;
+};
+
+// The good packets planted behind an attack, and the checks that they were taken.
+const std::string kNodeTwoScores = boardList("Node Two", "T", 10);
+const std::string kNodeThreeScores = boardList("Node Three", "R", 10);
+void expectNodeThreeFiled(const Board& b, const std::string& row) {
+  EXPECT_EQ(readFile(b.root + "/QRB-IBBS.IDX"), fixedText("NODE THREE", 25)) << row;
+  EXPECT_EQ(b.league(), kNodeThreeScores) << row;
+  EXPECT_FALSE(fileExists(b.in("QRI00003.001"))) << row;
+}
+void expectNodeTwoFiled(const Board& b, const std::string& row) {
+  EXPECT_EQ(readFile(b.root + "/QRB-IBBS.IDX"), fixedText("NODE TWO", 25)) << row;
+  EXPECT_EQ(b.league(), kNodeTwoScores) << row;
+  EXPECT_EQ(readFile(b.root + "/game/QUORBA.PLK"), "QUORBA.PLK") << row;
+}
+void expectNewListInstalled(const Board& b, const std::string& row) {
+  EXPECT_EQ(b.top(), scoreList(11, "New")) << row;
+  EXPECT_FALSE(fileExists(b.in("QRO00002.009"))) << row;
+}
+
+// A special file named like a packet beside the real packet in lower case: the special
+// one is passed over, the real one is filed.
+Attack besideRealPacket(const char* name, std::function<void(const std::string& path)> make) {
+  return {name, true,
+          {[make](const Board& b) {
+            make(b.in("QRI00002.001"));
+            arrive(b.in("qri00002.001"), kNodeTwoScores);
+          }},
+          [](const Board& b, const std::vector<BoundedResult>& runs, const std::string& row) {
+            EXPECT_EQ(runs[0].status, 0) << row << ": " << runs[0].output;
+            expectNodeTwoFiled(b, row);
+            EXPECT_FALSE(fs::exists(b.in("qri00002.001"))) << row;
+          }};
+}
+
+std::vector<Attack> attacks() {
+  std::vector<Attack> rows;
+
+  rows.push_back(
+      {"forged later records", true,
+       {[](const Board& b) {
+         std::string forged = kNodeTwoScores;
+         forged.replace(4 * 74 + 10, 25, fixedText("Node Three", 25));  // record 5 names another board
+         forged.replace(4 * 74 + 70, 4, std::string("\xff\xff\xff\x7f", 4));
+         arrive(b.in("QRI00002.001"), forged);
+         arrive(b.in("QRI00003.001"), kNodeThreeScores);
+       }},
+       [](const Board& b, const std::vector<BoundedResult>& runs, const std::string& row) {
+         EXPECT_EQ(runs[0].status, 0) << row;
+         // Nothing of the forged packet is filed: only node 3's block exists.
+         expectNodeThreeFiled(b, row);
+         EXPECT_TRUE(b.logHas("Refused Inbound File: QRI00002.001 - record 5 names BBS NODE THREE, not NODE TWO of "
+                              "node 1:100/2\r\n"))
+             << row << b.log();
+         EXPECT_TRUE(fileExists(b.in("BAD/QRI00002.001"))) << row;
+         EXPECT_FALSE(fs::exists(b.in("QRI00002.001"))) << row;
+       }});
+
+  rows.push_back({"a QRO link to a file", false,
+                  {[](const Board& b) {
+                    writeFile(b.root + "/secret.dat", scoreList(11, "Secret"));
+                    ASSERT_EQ(::symlink((b.root + "/secret.dat").c_str(), b.in("QRO00002.001").c_str()), 0);
+                    arrive(b.in("QRO00002.009"), scoreList(11, "New"));
+                  }},
+                  [](const Board& b, const std::vector<BoundedResult>& runs, const std::string& row) {
+                    EXPECT_EQ(runs[0].status, 0) << row;
+                    expectNewListInstalled(b, row);
+                    EXPECT_TRUE(isLink(b.in("QRO00002.001"))) << row << ": the link is passed over, not taken";
+                    EXPECT_EQ(readFile(b.root + "/secret.dat"), scoreList(11, "Secret")) << row;
+                  }});
+
+  rows.push_back({"a QRI link to /etc/passwd", true,
+                  {[](const Board& b) {
+                    ASSERT_EQ(::symlink("/etc/passwd", b.in("QRI00002.001").c_str()), 0);
+                    arrive(b.in("QRI00003.001"), kNodeThreeScores);
+                  }},
+                  [](const Board& b, const std::vector<BoundedResult>& runs, const std::string& row) {
+                    EXPECT_EQ(runs[0].status, 0) << row;
+                    expectNodeThreeFiled(b, row);
+                    EXPECT_FALSE(b.logHas("root")) << row << ": bytes of the link's target reached the log";
+                    EXPECT_FALSE(b.logHas("Refused")) << row;
+                    EXPECT_TRUE(isLink(b.in("QRI00002.001"))) << row;
+                  }});
+
+  rows.push_back({"a dangling link beside a real packet", true,
+                  {[](const Board& b) {
+                    ASSERT_EQ(::symlink((b.root + "/made-by-the-open").c_str(), b.in("QRI00002.001").c_str()), 0);
+                    arrive(b.in("qri00002.001"), kNodeTwoScores);
+                  }},
+                  [](const Board& b, const std::vector<BoundedResult>& runs, const std::string& row) {
+                    EXPECT_EQ(runs[0].status, 0) << row;
+                    expectNodeTwoFiled(b, row);
+                    EXPECT_FALSE(fs::exists(fs::symlink_status(b.root + "/made-by-the-open")))
+                        << row << ": the open created the link's target";
+                  }});
+
+  rows.push_back(besideRealPacket("a FIFO beside a real packet",
+                                  [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }));
+  rows.push_back(besideRealPacket("a folder beside a real packet", [](const std::string& path) { makeDirs(path); }));
+  rows.push_back(besideRealPacket("a socket beside a real packet", [](const std::string& path) {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    path.copy(address.sun_path, path.size());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+  }));
+
+  for (auto [name, size] : {std::pair{"an 8 GB sparse QRO under a 2 GB address space", 8LL << 30},
+                            std::pair{"a 200 MB QRO under a 2 GB address space", 200LL << 20}}) {
+    rows.push_back({name, false,
+                    {[size](const Board& b) {
+                      sparseFile(b.in("QRO00002.001"), size);
+                      arrive(b.in("QRO00002.009"), scoreList(11, "New"));
+                    }},
+                    [size](const Board& b, const std::vector<BoundedResult>& runs, const std::string& row) {
+                      EXPECT_EQ(runs[0].status, 0) << row << ": " << runs[0].output;
+                      expectNewListInstalled(b, row);
+                      std::error_code missing;
+                      EXPECT_EQ(fs::file_size(b.in("BAD/QRO00002.001"), missing), static_cast<uintmax_t>(size))
+                          << row << ": not moved into BAD";
+                      EXPECT_TRUE(b.logHas("Refused Inbound File: QRO00002.001 - " + std::to_string(size) +
+                                           " bytes, more than the 11 records of a league list\r\n"))
+                          << row << b.log();
+                    },
+                    kAddressSanitizer ? -1 : kTwoGigabytes});
+  }
+
+  rows.push_back({"a stale copy of an older list after a newer one", false,
+                  {[](const Board& b) { arrive(b.in("QRO00002.001"), scoreList(11, "A")); },
+                   [](const Board& b) { arrive(b.in("QRO00002.002"), scoreList(11, "B")); },
+                   [](const Board& b) { arrive(b.in("QRO00002.003"), scoreList(11, "A")); }},
+                  [](const Board& b, const std::vector<BoundedResult>& runs, const std::string& row) {
+                    EXPECT_EQ(runs[2].status, 0) << row;
+                    EXPECT_EQ(b.top(), scoreList(11, "B")) << row << ": the board was rolled back";
+                    EXPECT_FALSE(fs::exists(b.in("QRO00002.003"))) << row;
+                    EXPECT_TRUE(b.logHas("Stale Inbound File: QRO00002.003 - same as the packet taken on " + today() +
+                                         "\r\n"))
+                        << row << b.log();
+                  }});
+
+  rows.push_back({"a stale copy of an older node packet after a newer one", true,
+                  {[](const Board& b) { arrive(b.in("QRI00002.001"), boardList("Node Two", "A", 10, 9000)); },
+                   [](const Board& b) { arrive(b.in("QRI00002.002"), kNodeTwoScores); },
+                   [](const Board& b) { arrive(b.in("QRI00002.003"), boardList("Node Two", "A", 10, 9000)); }},
+                  [](const Board& b, const std::vector<BoundedResult>& runs, const std::string& row) {
+                    EXPECT_EQ(runs[2].status, 0) << row;
+                    EXPECT_EQ(b.league(), kNodeTwoScores) << row << ": the board was rolled back";
+                    EXPECT_FALSE(fs::exists(b.in("QRI00002.003"))) << row;
+                    EXPECT_TRUE(b.logHas("Stale Inbound File: QRI00002.003 - same as the packet taken on " + today()))
+                        << row << b.log();
+                  }});
+
+  rows.push_back({"the same list twice in a row", false,
+                  {[](const Board& b) { arrive(b.in("QRO00002.001"), scoreList(11, "New")); },
+                   [](const Board& b) { arrive(b.in("QRO00002.009"), scoreList(11, "New")); }},
+                  [](const Board& b, const std::vector<BoundedResult>& runs, const std::string& row) {
+                    EXPECT_EQ(runs[1].status, 0) << row;
+                    expectNewListInstalled(b, row);
+                    for (const char* noise : {"Stale", "Refused", "History", "Deleted"})
+                      EXPECT_FALSE(b.logHas(noise)) << row << ": " << noise;
+                  }});
+
+  return rows;
+}
+
+TEST(HostileInboundTest, EveryAttackIsPassedOverOrRefusedAndTheGoodPacketBehindItIsTaken) {
+  for (const Attack& attack : attacks()) {
+    TempDir dir;
+    Board board{dir.path() + "/board"};
+    makeBoard(board.root, attack.coordinator);
+    std::vector<BoundedResult> runs;
+    for (const auto& deliver : attack.deliveries) {
+      deliver(board);
+      BoundedRun run{board.root, {"-IBBSIN"}, "\n"};
+      run.addressSpaceLimit = attack.addressSpaceLimit;
+      runs.push_back(runBounded(run, 20));
+      ASSERT_FALSE(runs.back().timedOut) << attack.name << ": the run hung";
+      ASSERT_EQ(runs.back().signal, 0) << attack.name << ": the run crashed";
+    }
+    attack.check(board, runs, attack.name);
+  }
+}
+
+}  // namespace
+}  // namespace qrb::test

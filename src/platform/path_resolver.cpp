@@ -104,13 +104,19 @@ std::string PathResolver::resolve(std::string_view path, bool* found) {
   }
   std::string base;
   std::string_view rest = path;
+  // The drive's root is found only when it is needed: a folder that exists as written
+  // under an entry "X:" (the drive letter in upper case, the first spelling the case
+  // rule tries) already shows that entry is there.
+  char drive = 0;
   if (rest.size() >= 2 && rest[1] == ':' && isLetter(rest[0])) {
-    base = driveRoot(upperAscii(rest.substr(0, 1))[0]);
+    drive = upperAscii(rest.substr(0, 1))[0];
+    base = std::string(1, drive) + ":";
     rest.remove_prefix(2);
   } else if (!rest.empty() && rest[0] == '/') {
     base = "/";
   } else if (!rest.empty() && rest[0] == '\\') {
-    base = driveRoot('C');
+    drive = 'C';
+    base = "C:";
   }
   std::vector<std::string> components;
   size_t i = 0;
@@ -123,12 +129,21 @@ std::string PathResolver::resolve(std::string_view path, bool* found) {
   // When the folder exists as written, every component of it is its own exact match:
   // one look-up settles them all, and only the last name is left to match.
   size_t matched = 0;
-  if (components.size() >= 2) {
+  auto takeFolderAsWritten = [&] {
+    if (components.size() < 2) return;
     std::string folder = base;
     for (size_t k = 0; k + 1 < components.size(); ++k) folder = childPath(folder, components[k]);
     if (host_.exists(folder)) {
       base = folder;
       matched = components.size() - 1;
+    }
+  };
+  takeFolderAsWritten();
+  if (drive != 0 && matched == 0) {
+    std::string root = driveRoot(drive);
+    if (root != base) {
+      base = std::move(root);
+      takeFolderAsWritten();
     }
   }
   bool lastMatched = false;

@@ -127,14 +127,14 @@ addr() { echo "1:$net/$1"; }
 scores() {
   local board=$1 cycle=$2
   case $cycle:$board in
-    1:1) echo "Zed Marlowe=4200|Ida Quill=1730|Otto Brändt=610" ;;
-    1:2) echo "Mara Vance=3900|Lou Dietz=2250|Pia Holm=95" ;;
+    1:1) echo "Zed Marlowe=4200|Ida Quill=1730|Otto Brandt=610" ;;
+    1:2) echo "Mara Vance=3900|Lou Müller=2250|Pia Holm=95" ;;
     1:3) echo "Rex Ortega=5100|Tess Amari=880" ;;
     1:4) echo "Gus Pennyworth=2990|Yana Roth=1410|Eli Stone=-20" ;;
     1:5) echo "Kit Carver=3330|Bo Lindqvist=720" ;;
     1:6) echo "Nell Fairbanks=4480|Ray Cobb=1190" ;;
-    2:1) echo "Zed Marlowe=4210|Ida Quill=2100|Otto Brändt=615" ;;
-    2:2) echo "Mara Vance=4800|Lou Dietz=2260|Pia Holm=140" ;;
+    2:1) echo "Zed Marlowe=4210|Ida Quill=2100|Otto Brandt=615" ;;
+    2:2) echo "Mara Vance=4800|Lou Müller=2260|Pia Holm=140" ;;
     2:3) echo "Rex Ortega=2400|Tess Amari=1005" ;;
     3:4) echo "Gus Pennyworth=7010|Yana Roth=1420|Eli Stone=33" ;;
     3:6) echo "Nell Fairbanks=4490|Ray Cobb=6600" ;;

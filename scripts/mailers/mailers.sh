@@ -1,6 +1,7 @@
 # shellcheck shell=bash
 # Shell library (bash, sourced): configures and drives Debian's crashmail tosser and
-# binkd mailer for boards of a league on this machine, on loopback ports.
+# binkd mailer for boards of a league: on loopback ports of this machine, or each on
+# an address of its own (MAILERS_LISTEN, e.g. in a network namespace).
 #
 # A board is a folder set as qrb-ibbs sees it: its netmail folder (stored *.msg
 # messages), its IBBS data folder (the packets those messages attach) and its inbound
@@ -22,12 +23,14 @@
 #   mailers_configure_board MAILER_DIR IBBS_DIR PORT PEER...   (settings from IBBS_DIR/QRB-IBBS.CFG,
 #                                        folders found as qrb-ibbs finds them: mailers_resolve_folder)
 #       PEER is "ADDRESS,PORT,PASSWORD" (zone:net/node, the peer's binkd port, 1 to 8
-#       letters or digits shared by both sides as session and packet password)
+#       letters or digits shared by both sides as session and packet password); PORT
+#       may be HOST:PORT for a peer on another host (an IPv4 address)
 #   mailers_start MAILER_DIR             start the board's binkd server, wait until it listens
 #   mailers_scan MAILER_DIR              crashmail SCAN: export stored netmail into the outbound
 #   mailers_poll MAILER_DIR PEER_ADDR    one binkd session with the peer (sends and receives)
 #   mailers_toss MAILER_DIR              crashmail TOSS: import received .pkt files
 #   mailers_stop_all                     stop every binkd this shell started, by PID
+#   mailers_clear_stale_busy MAILER_DIR  delete the busy flags (.bsy, .csy) a killed binkd left
 #   mailers_node_list IBBS_DIR           print the addresses of IBBS_DIR/QRB-NODE.DAT
 #   mailers_clean_data IBBS_DIR [AGE]    delete sent packets from the data folder
 #   mailers_cfg_text IBBS_DIR FIELD      print a field of QRB-IBBS.CFG (own, route, game, ibbs,
@@ -50,6 +53,11 @@
 # - The configurations hold the session passwords in the clear (binkd needs them so),
 #   so they are written readable by their owner only.
 
+# Settings a caller may change before writing configurations and starting binkd:
+# the IPv4 address binkd listens on, and a command that binkd is started through
+# (e.g. "ip netns exec NAME" for a board in a network namespace of its own).
+MAILERS_LISTEN=${MAILERS_LISTEN:-127.0.0.1}
+MAILERS_RUN=()
 # PIDs of the binkd servers started by this shell.
 MAILERS_PIDS=()
 # Ports handed out by mailers_free_port in this shell.
@@ -166,13 +174,13 @@ mailers_write_configs() {
     echo "address $own@fidonet"
     echo "sysname \"QRB-IBBS board $own\""
     echo "sysop \"Sysop of $own\""
-    echo "location \"loopback\""
+    echo "location \"$MAILERS_LISTEN\""
     echo "nodeinfo 115200,TCP,BINKP"
     echo "log $dir/binkd.log"
     echo "loglevel 4"
     echo "conlog 4"
     echo "iport $port"
-    echo "listen 127.0.0.1"
+    echo "listen $MAILERS_LISTEN"
     echo "inbound $inbound"
     echo "inbound-nonsecure $dir/insecure"
     echo "temp-inbound $dir/partial"
@@ -181,12 +189,16 @@ mailers_write_configs() {
     echo "connect-timeout 10s"
     echo "remove-try-files"
     echo "kill-dup-partial-files"
+    echo "kill-old-bsy 10m"
   } >"$bk" || return 1
 
-  local peer addr pport pwd
+  local peer addr pport pwd phost
   for peer in "$@"; do
     IFS=, read -r addr pport pwd <<<"$peer"
     mailers_check_address "$addr" || return 1
+    phost=127.0.0.1
+    if [[ $pport == *:* ]]; then phost=${pport%:*} pport=${pport##*:}; fi
+    [[ $phost =~ ^[0-9]{1,3}(\.[0-9]{1,3}){3}$ ]] || { mailers_fail "bad host in peer '$peer'"; return 1; }
     [[ $pport =~ ^[0-9]+$ ]] || { mailers_fail "bad port in peer '$peer'"; return 1; }
     [[ $pwd =~ ^[A-Za-z0-9]{1,8}$ ]] ||
       { mailers_fail "password of peer $addr must be 1 to 8 letters or digits"; return 1; }
@@ -195,7 +207,7 @@ mailers_write_configs() {
       echo "FILEATTACH \"$addr\""
       echo "ROUTE \"$addr\" \"$addr\" $own"
     } >>"$cm"
-    echo "node $addr@fidonet -md 127.0.0.1:$pport $pwd" >>"$bk"
+    echo "node $addr@fidonet -md $phost:$pport $pwd" >>"$bk"
   done
   {
     echo "NETMAIL \"NETMAIL\" $own MSG \"$netmail\""
@@ -322,30 +334,32 @@ mailers_alive() {
   [[ -n $state && $state != Z ]]
 }
 
-# True when a process listens on 127.0.0.1:$1.
+# True when a socket of process $3's network namespace listens on address $1, port $2.
 mailers_listening() {
-  local hex
-  hex=$(printf '0100007F:%04X' "$1")
-  awk -v p="$hex" '$2 == p && $4 == "0A" { found = 1 } END { exit !found }' /proc/net/tcp
+  local hex a b c d
+  IFS=. read -r a b c d <<<"$1"
+  hex=$(printf '%02X%02X%02X%02X:%04X' "$d" "$c" "$b" "$a" "$2")
+  awk -v p="$hex" '$2 == p && $4 == "0A" { found = 1 } END { exit !found }' "/proc/$3/net/tcp" 2>/dev/null
 }
 
 mailers_start() {
-  local dir=$1 port
+  local dir=$1 port listen
   [[ -f $dir/binkd.cfg ]] || { mailers_fail "no binkd configuration in $dir"; return 1; }
   port=$(awk '$1 == "iport" { print $2 }' "$dir/binkd.cfg")
-  "$(mailers_binkd)" -s "$dir/binkd.cfg" </dev/null >>"$dir/binkd.out" 2>&1 &
+  listen=$(awk '$1 == "listen" { print $2 }' "$dir/binkd.cfg")
+  "${MAILERS_RUN[@]}" "$(mailers_binkd)" -s "$dir/binkd.cfg" </dev/null >>"$dir/binkd.out" 2>&1 &
   local pid=$!
   MAILERS_PIDS+=("$pid")
   echo "$pid" >"$dir/binkd.pid"
   local waited=0
-  until mailers_listening "$port"; do
+  until mailers_listening "$listen" "$port" "$pid"; do
     if ! mailers_alive "$pid"; then
       mailers_fail "binkd of $dir ended at start (port $port); its output ends:"
       tail -n 5 "$dir/binkd.out" >&2
       return 1
     fi
     if ((waited++ >= 100)); then
-      mailers_fail "binkd of $dir does not listen on 127.0.0.1:$port after 10 seconds"
+      mailers_fail "binkd of $dir does not listen on $listen:$port after 10 seconds"
       return 1
     fi
     sleep 0.1
@@ -378,7 +392,7 @@ mailers_poll() {
   local out="$dir/poll.out"
   : >"$out"
   local status=0
-  timeout 60 "$(mailers_binkd)" -p -P "$peer" "$dir/binkd.cfg" </dev/null >"$out" 2>&1 || status=$?
+  timeout 60 "${MAILERS_RUN[@]}" "$(mailers_binkd)" -p -P "$peer" "$dir/binkd.cfg" </dev/null >"$out" 2>&1 || status=$?
   cat "$out" >>"$dir/binkd.out"
   if ((status == 124)); then
     mailers_fail "binkd poll of $peer from $dir did not end within 60 seconds"
@@ -389,6 +403,21 @@ mailers_poll() {
     tail -n 5 "$out" >&2
     return 1
   fi
+}
+
+# binkd marks a node it is in session with by a busy flag in the outbound (.bsy, .csy)
+# holding its PID, and skips that node while the flag is there. A binkd killed in a
+# session leaves its flags behind and the node is never called again; this deletes
+# every flag whose process no longer runs, as a board's start-up script does.
+mailers_clear_stale_busy() {
+  local flag pid
+  for flag in "$1"/outbound/*.[bc]sy; do
+    [[ -f $flag ]] || continue
+    read -r pid <"$flag" 2>/dev/null || pid=
+    [[ $pid =~ ^[0-9]+$ ]] && mailers_alive "$pid" && continue
+    rm -f "$flag"
+  done
+  return 0
 }
 
 mailers_stop_all() {

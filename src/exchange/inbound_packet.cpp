@@ -67,7 +67,9 @@ bool enterUnlessStale(RunState& state, std::string_view path, std::string_view n
   taken.day = now.day;
   taken.hash = hash;
   kept.push_back(taken);
-  replaceWholeFile(files, kPacketHistoryName, packetHistoryBytes(kept));
+  // Written again for every packet taken: swapped in, so that a run taking a hundred
+  // packets does not wait a hundred times for the disk.
+  swapInWholeFile(files, kPacketHistoryName, packetHistoryBytes(kept));
   return true;
 }
 

@@ -1,0 +1,598 @@
+#!/usr/bin/env bash
+# A league across separate hosts: every board in a network namespace of its own, with
+# one address on a private bridge (10.250.0.0/16) that a namespace of this script
+# holds, its own binkd listening on that address, its own crashmail and its own board
+# folder configured through qrb-ibbs -SETUP. Board 1:100/1 is the co-ordinator; every
+# other board routes to it, with a session password on every link.
+#
+# Usage (root): scripts/league-net.sh [--boards N] [--cycles C] [--loss PCT] [--chaos]
+#                 [--seed S] [--keep DIR] [--clean-bound B] [--build BUILD_DIR]
+#   --boards N     boards in the league, the co-ordinator included (2 to 250, default 12)
+#   --cycles C     cycles with new scores and faults (default 4)
+#   --loss PCT     drop PCT % of the packets arriving on every board (nftables numgen)
+#   --chaos        cut a few boards off for a whole cycle, kill binkd with SIGKILL in
+#                  the middle of sessions, kill qrb-ibbs with SIGKILL at random moments
+#                  of its runs (each followed by the next scheduled run)
+#   --seed S       repeat the random choices of an earlier run (the seed is printed)
+#   --keep DIR     set the boards up in DIR (new or empty) and keep them
+#   --clean-bound B  at most B clean cycles to converge (default 6)
+#   --build        the build folder (default build/; configured and built when needed)
+#
+# A cycle: some boards get new scores from the stand-in game; every node runs -IBBSOUT,
+# crashmail SCAN and a binkd poll of the co-ordinator; the co-ordinator tosses, runs
+# -IBBSIN and -IBBSOUT and scans; the nodes poll again, toss and run -IBBSIN. Nodes run
+# in parallel. After the last cycle with faults, clean cycles (no new scores, no
+# faults) run until every board's TOP-IBBS.DAT equals the ranking computed here from
+# all the boards' last local lists, or the bound is reached. Exit status 0 only when
+# the league converged and every board passed its checks: every stored message whole
+# and, while unsent, with its packet; nothing in an inbound folder but its BAD folder;
+# every file in BAD logged as refused or stale; no run failing in the clean cycles.
+#
+# Everything the script starts is stopped by its PID, and every namespace it made is
+# deleted by name, at the end, on failure and on SIGINT/SIGTERM.
+set -uo pipefail
+
+repo=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=mailers/mailers.sh
+. "$repo/scripts/mailers/mailers.sh"
+
+usage() {
+  echo "usage: $0 [--boards N] [--cycles C] [--loss PCT] [--chaos] [--seed S] [--keep DIR] [--clean-bound B] [--build BUILD_DIR]" >&2
+  exit 2
+}
+boards_wanted=12 cycles=4 loss=0 chaos=0 seed= keep= clean_bound=6 build=$repo/build
+while (($#)); do
+  case $1 in
+    --boards) (($# >= 2)) || usage; boards_wanted=$2; shift ;;
+    --cycles) (($# >= 2)) || usage; cycles=$2; shift ;;
+    --loss) (($# >= 2)) || usage; loss=$2; shift ;;
+    --chaos) chaos=1 ;;
+    --seed) (($# >= 2)) || usage; seed=$2; shift ;;
+    --keep) (($# >= 2)) || usage; keep=$2; shift ;;
+    --clean-bound) (($# >= 2)) || usage; clean_bound=$2; shift ;;
+    --build) (($# >= 2)) || usage; build=$(realpath -m "$2"); shift ;;
+    *) usage ;;
+  esac
+  shift
+done
+number() { [[ $1 =~ ^[0-9]{1,6}$ ]]; }
+number "$boards_wanted" && ((boards_wanted >= 2 && boards_wanted <= 250)) || usage
+number "$cycles" && ((cycles >= 1)) || usage
+number "$loss" && ((loss <= 50)) || usage
+number "$clean_bound" && ((clean_bound >= 1)) || usage
+[[ -z $seed ]] && seed=$(( $(od -An -N2 -tu2 /dev/urandom) ))
+number "$seed" || usage
+RANDOM=$seed
+
+say() { printf '%s\n' "$*"; }
+fail() {
+  printf 'league-net: %s\n' "$*" >&2
+  exit 1
+}
+[[ $(id -u) == 0 ]] || fail "run as root: the boards live in network namespaces"
+
+# ---- tools and build --------------------------------------------------------------
+need=()
+command -v ip >/dev/null 2>&1 || need+=(iproute2)
+command -v nft >/dev/null 2>&1 || need+=(nftables)
+command -v perl >/dev/null 2>&1 || need+=(perl)
+if ((${#need[@]})); then
+  say "Installing ${need[*]}"
+  DEBIAN_FRONTEND=noninteractive apt-get update -q >/dev/null &&
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${need[@]}" >/dev/null || fail "could not install ${need[*]}"
+fi
+mailers_need_tools || fail "crashmail and binkd are needed"
+if [[ ! -f $build/CMakeCache.txt ]]; then
+  cmake -S "$repo" -B "$build" >/dev/null || fail "cmake configure failed"
+fi
+say "Building qrb-ibbs in $build (when out of date)"
+build_out=$(cmake --build "$build" -j"$(($(nproc) < 8 ? $(nproc) : 8))" --target qrb-ibbs 2>&1) ||
+  { printf '%s\n' "$build_out" | tail -n 30 >&2; fail "the build failed"; }
+program=$build/qrb-ibbs
+[[ -x $program ]] || fail "no $program after the build"
+
+# ---- the work folder ----------------------------------------------------------------
+temporary=0
+if [[ -n $keep ]]; then
+  mkdir -p "$keep" || fail "cannot create $keep"
+  [[ -z $(ls -A "$keep") ]] || fail "$keep is not empty; give a new or empty folder"
+  dir=$(cd "$keep" && pwd -P)
+else
+  dir=$(mktemp -d /tmp/qrb-net.XXXXXX) || fail "cannot make a work folder"
+  temporary=1
+fi
+[[ $dir =~ ^[A-Za-z0-9/._+-]+$ ]] ||
+  fail "$dir holds characters the mailers' configurations cannot carry; use letters, digits and / . _ + -"
+# A stored message names its attached packet ($dir/b250/data/QRI00250.001) in at most 71 characters.
+((${#dir} + 23 <= 71)) || fail "$dir is too long a path for the packets' names in netmail (at most 48 characters)"
+
+# ---- clean-up: by PID and by the names this run made ----------------------------------
+tag=qln$$
+hubns=${tag}h
+made_ns=()
+jobs_running=()
+
+# Prints every descendant of the processes given, by their parent links in /proc.
+descendants() {
+  perl -e '
+    my %kids;
+    for my $stat (glob "/proc/[0-9]*/stat") {
+      open(my $h, "<", $stat) or next;
+      my $s = <$h> // next;
+      $s =~ /^(\d+) \(.*\) \S+ (\d+)/s or next;
+      push @{ $kids{$2} }, $1;
+    }
+    my @queue = @ARGV;
+    while (@queue) {
+      my $p = shift @queue;
+      for my $k (@{ $kids{$p} || [] }) { print "$k\n"; push @queue, $k }
+    }' "$@"
+}
+
+# Kills process $1 and every process it started, with SIGKILL, and waits (at most two
+# seconds) until they are gone, so that what they leave behind can be judged.
+kill_tree() {
+  local pids p waited=0
+  mapfile -t pids < <(descendants "$1")
+  pids+=("$1")
+  kill -KILL "${pids[@]}" 2>/dev/null
+  for p in "${pids[@]}"; do
+    while mailers_alive "$p" && ((waited++ < 20)); do sleep 0.1; done
+  done
+  return 0
+}
+
+finish() {
+  local status=$?
+  trap - EXIT INT TERM
+  local p pids
+  # Whatever this script still runs (parallel jobs, the daemons and their sessions).
+  mapfile -t pids < <(descendants $$)
+  for p in "${pids[@]}"; do
+    [[ $p == "$BASHPID" ]] && continue
+    kill -KILL "$p" 2>/dev/null
+  done
+  for p in "${pids[@]}"; do wait "$p" 2>/dev/null; done
+  MAILERS_PIDS=()
+  for p in "${made_ns[@]}"; do ip netns del "$p" 2>/dev/null; done
+  if ((status == 0 && temporary)); then
+    rm -rf "$dir"
+  elif ((status != 0)); then
+    echo "league-net: the boards stay in $dir (program output in b*/log, mailers in b*/mailer)" >&2
+  fi
+  exit "$status"
+}
+trap finish EXIT
+trap "exit 130" INT
+trap "exit 143" TERM
+
+# ---- the boards ---------------------------------------------------------------------
+net=100
+coordinator=1
+nodes=()
+for ((b = 2; b <= boards_wanted; b++)); do nodes+=("$b"); done
+boards=("$coordinator" "${nodes[@]}")
+root() { echo "$dir/b$1"; }
+addr() { echo "1:$net/$1"; }
+ns() { echo "${tag}b$1"; }
+ipof() { echo "10.250.$(($1 / 200)).$(($1 % 200 + 10))"; }
+name_of() { if (($1 == coordinator)); then echo "Quorba Central"; else echo "Board $1 BBS"; fi; }
+first=(Ann Bo Cy Dee Eli Fay Gus Hal Ida Jo Kit Lou Mara Ned Otto Pia Rex Sol Tess Uma)
+last=(Vance Holm Quill Roth Stone Amari Dietz Cobb Ortega Brandt Lind Carver Marlowe)
+players_of() { echo $((2 + $1 % 3)); }
+player_name() { local i=$(($1 * 4 + $2)); echo "${first[i % 20]} ${last[i / 20 % 13]}"; }
+
+# Runs qrb-ibbs -SETUP with the keys a sysop types for a board.
+setup_keys() {
+  local board=$1 r
+  r=$(root "$board")
+  printf 'C'
+  printf '%s\n"%s"\n' A "$(addr "$board")" B "$(addr "$coordinator")" \
+    C "$r/game" D "$r/ibbs" E "$r/data" F "$r/netmail" G "$r/inbound" H "$r/log" \
+    K "Sysop of $(name_of "$board")" L "$(name_of "$board")"
+  ((board == coordinator)) && printf 'J\n'
+  printf 'Q\n'
+  ((board == coordinator)) && printf 'N '
+  printf 'Q'
+}
+
+say "Seed $seed (repeat the choices of this run with --seed $seed)"
+say "Setting up a league of ${#boards[@]} boards in $dir"
+for b in "${boards[@]}"; do mkdir -p "$(root "$b")"/{game,ibbs,data,netmail,inbound,log}; done
+for b in "${boards[@]}"; do printf '%s\r\n%s\r\n' "$(addr "$b")" "$(name_of "$b")"; done \
+  >"$(root "$coordinator")/ibbs/QRB-NODE.LST"
+for b in "${boards[@]}"; do
+  r=$(root "$b")
+  (cd "$r/ibbs" && setup_keys "$b" | TERM=dumb timeout 30 "$program" -SETUP >"$r/log/setup.out" 2>&1) ||
+    fail "qrb-ibbs -SETUP on $(addr "$b") failed; see $r/log/setup.out"
+  [[ $(mailers_cfg_text "$r/ibbs" own) == "$(addr "$b")" && $(mailers_cfg_text "$r/ibbs" bbs) == "$(name_of "$b")" ]] ||
+    fail "QRB-IBBS.CFG of $(addr "$b") does not hold what was typed into the setup"
+  printf ' ' >"$r/ibbs/.key"
+done
+[[ $(stat -c %s "$(root "$coordinator")/ibbs/QRB-NODE.DAT" 2>/dev/null) == $((41 * ${#boards[@]})) ]] ||
+  fail "the setup's node-list compiler did not write ${#boards[@]} records into QRB-NODE.DAT"
+
+# ---- the network --------------------------------------------------------------------
+ip netns add "$hubns" || fail "cannot make the namespace $hubns"
+made_ns+=("$hubns")
+ip -n "$hubns" link add br0 type bridge && ip -n "$hubns" link set br0 up || fail "cannot make the bridge"
+for b in "${boards[@]}"; do
+  n=$(ns "$b")
+  ip netns add "$n" || fail "cannot make the namespace $n"
+  made_ns+=("$n")
+  ip -n "$hubns" link add "v$b" type veth peer name eth0 netns "$n" &&
+    ip -n "$hubns" link set "v$b" master br0 up &&
+    ip -n "$n" addr add "$(ipof "$b")/16" dev eth0 &&
+    ip -n "$n" link set eth0 up && ip -n "$n" link set lo up ||
+    fail "cannot connect $n to the bridge"
+done
+
+# Packet loss and partitions: a table of this script in every board's namespace.
+nft_board() { ip netns exec "$(ns "$1")" nft "${@:2}"; }
+set_loss() {
+  local b pct=$1
+  for b in "${boards[@]}"; do
+    nft_board "$b" delete table inet qrbloss 2>/dev/null
+    ((pct > 0)) || continue
+    nft_board "$b" -f - <<EOF || fail "cannot set the packet loss on $(addr "$b")"
+table inet qrbloss {
+  chain input { type filter hook input priority 0; policy accept; iifname "eth0" numgen random mod 100 < $pct drop; }
+}
+EOF
+  done
+}
+set_cut() {
+  local b=$1 on=$2
+  nft_board "$b" delete table inet qrbcut 2>/dev/null
+  ((on)) || return 0
+  nft_board "$b" -f - <<EOF || fail "cannot cut $(addr "$b") off"
+table inet qrbcut {
+  chain input { type filter hook input priority -10; policy accept; iifname "eth0" drop; }
+}
+EOF
+}
+
+# ---- the mailers --------------------------------------------------------------------
+binkp=24554
+declare -A password
+for b in "${nodes[@]}"; do password[$b]=$(od -An -N4 -tx4 /dev/urandom | tr -d ' \n'); done
+for b in "${boards[@]}"; do
+  peers=()
+  if ((b == coordinator)); then
+    for n in "${nodes[@]}"; do peers+=("$(addr "$n"),$(ipof "$n"):$binkp,${password[$n]}"); done
+  else
+    peers+=("$(mailers_cfg_text "$(root "$b")/ibbs" route),$(ipof "$coordinator"):$binkp,${password[$b]}")
+  fi
+  MAILERS_LISTEN=$(ipof "$b")
+  mailers_configure_board "$(root "$b")/mailer" "$(root "$b")/ibbs" "$binkp" "${peers[@]}" ||
+    fail "cannot configure the mailers of $(addr "$b")"
+done
+declare -A server
+start_server() {
+  MAILERS_RUN=(ip netns exec "$(ns "$1")")
+  mailers_clear_stale_busy "$(root "$1")/mailer"
+  mailers_start "$(root "$1")/mailer" || fail "binkd of $(addr "$1") does not start"
+  server[$1]=${MAILERS_PIDS[-1]}
+  MAILERS_RUN=()
+}
+for b in "${boards[@]}"; do start_server "$b"; done
+say "  every board configured by qrb-ibbs -SETUP, in a namespace of its own, its binkd on $(ipof "$coordinator") to $(ipof "${boards[-1]}") port $binkp"
+
+# ---- the work of one board ------------------------------------------------------------
+events=$dir/events.log
+: >"$events"
+event() { printf '%s %s %s\n' "$cycle" "$1" "$2" >>"$events"; }
+
+# Runs qrb-ibbs WORD on board B; with a delay in tenths of a millisecond, the run is
+# killed with SIGKILL that long after its start if it still runs, and the next scheduled
+# run follows.
+run_board() {
+  local b=$1 word=$2 delay=$3 r pid status out
+  r=$(root "$b")
+  out=$r/log/run$word.out
+  (cd "$r/ibbs" && TERM=dumb exec timeout -s KILL 60 "$program" "$word" <.key >"$out" 2>&1) &
+  pid=$!
+  if [[ -n $delay ]]; then
+    sleep "$(printf '%d.%04d' $((delay / 10000)) $((delay % 10000)))"
+    if mailers_alive "$pid"; then
+      kill_tree "$pid"
+      wait "$pid" 2>/dev/null
+      event killed "$b $word"
+      run_board "$b" "$word" ""
+      return
+    fi
+  fi
+  wait "$pid"
+  status=$?
+  if ((status != 0)) || grep -q 'ERROR:[0-9]' "$out"; then
+    event failed "$b $word $(grep -ao 'ERROR:[0-9]*' "$out" | head -1) status $status"
+    cp "$out" "$r/log/failed-c$cycle$word.out"
+  fi
+}
+
+# One binkd session of board B with the co-ordinator, given 15 seconds as a mailer
+# event of a scheduler is; with a delay in milliseconds, binkd is killed with SIGKILL
+# that long after its start and the board calls again.
+poll() {
+  local b=$1 delay=$2 r pid waited=0 started=$SECONDS
+  r=$(root "$b")
+  mailers_clear_stale_busy "$r/mailer"
+  ip netns exec "$(ns "$b")" "$(mailers_binkd)" -p -P "$(addr "$coordinator")" "$r/mailer/binkd.cfg" \
+    </dev/null >"$r/mailer/poll.out" 2>&1 &
+  pid=$!
+  if [[ -n $delay ]]; then
+    sleep "$(printf '%d.%03d' $((delay / 1000)) $((delay % 1000)))"
+    if mailers_alive "$pid"; then
+      kill_tree "$pid"
+      wait "$pid" 2>/dev/null
+      cat "$r/mailer/poll.out" >>"$r/mailer/binkd.out"
+      event binkd-killed "$b poll"
+      poll "$b" ""
+      return
+    fi
+  fi
+  while mailers_alive "$pid" && ((waited++ < 150)); do sleep 0.1; done
+  mailers_alive "$pid" && kill_tree "$pid"
+  wait "$pid" 2>/dev/null
+  cat "$r/mailer/poll.out" >>"$r/mailer/binkd.out"
+  if ! grep -q "done (to $(addr "$coordinator")@fidonet, OK" "$r/mailer/poll.out"; then
+    event poll-failed "$b $((SECONDS - started)) s"
+  fi
+}
+
+node_send() {
+  local b=$1 run_delay=$2 poll_delay=$3 r
+  r=$(root "$b")
+  run_board "$b" -IBBSOUT "$run_delay"
+  mailers_scan "$r/mailer" 2>/dev/null || event failed "$b crashmail-scan"
+  mailers_clean_data "$r/ibbs" 0 2>/dev/null || event failed "$b clean-data"
+  poll "$b" "$poll_delay"
+}
+node_receive() {
+  local b=$1 run_delay=$2 poll_delay=$3 r
+  r=$(root "$b")
+  poll "$b" "$poll_delay"
+  mailers_toss "$r/mailer" 2>/dev/null || event failed "$b crashmail-toss"
+  run_board "$b" -IBBSIN "$run_delay"
+}
+coordinator_work() {
+  local in_delay=$1 out_delay=$2 r
+  r=$(root "$coordinator")
+  mailers_toss "$r/mailer" 2>/dev/null || event failed "$coordinator crashmail-toss"
+  run_board "$coordinator" -IBBSIN "$in_delay"
+  run_board "$coordinator" -IBBSOUT "$out_delay"
+  mailers_scan "$r/mailer" 2>/dev/null || event failed "$coordinator crashmail-scan"
+  mailers_clean_data "$r/ibbs" 0 2>/dev/null || event failed "$coordinator clean-data"
+}
+
+# ---- random choices, all drawn here so that a seed repeats them -------------------------
+# (Only in this shell: a subshell draws from a generator seeded afresh.)
+chance() { ((RANDOM % 100 < $1)); }
+# Sets run_kill to a kill delay for a qrb-ibbs run in tenths of a millisecond, or to
+# nothing. A run takes a few milliseconds (the co-ordinator's outbound longer, one
+# message per node), so most kills land inside it.
+draw_run_kill() {
+  run_kill=
+  if ((faulty && chaos)) && chance 20; then run_kill=$((RANDOM % (100 + 5 * ${#nodes[@]}))); fi
+}
+# Sets poll_kill to a kill delay for a binkd poll (ms), or to nothing.
+draw_poll_kill() { poll_kill=; if ((faulty && chaos)) && chance 20; then poll_kill=$((50 + RANDOM % 700)); fi; }
+
+# Runs the nodes' jobs in parallel, the co-ordinator's binkd perhaps killed in between.
+parallel_nodes() {
+  local job=$1 b pid kill_at
+  jobs_running=()
+  for b in "${nodes[@]}"; do
+    draw_run_kill
+    draw_poll_kill
+    "$job" "$b" "$run_kill" "$poll_kill" 2>>"$(root "$b")/log/jobs.err" &
+    jobs_running+=($!)
+  done
+  if ((faulty && chaos)) && chance 50; then
+    kill_at=$((100 + RANDOM % 900))
+    sleep "0.$(printf '%03d' "$kill_at")"
+    { kill_tree "${server[$coordinator]}"; wait "${server[$coordinator]}"; } 2>/dev/null
+    event binkd-killed "$coordinator server"
+    start_server "$coordinator"
+  fi
+  for pid in "${jobs_running[@]}"; do wait "$pid"; done
+  jobs_running=()
+}
+
+# ---- scores ---------------------------------------------------------------------------
+# Every player's score only grows, and no two scores of the league are equal, so the
+# ranking of the boards' last lists is the one list every board must show at the end.
+declare -A score
+play() {
+  local b=$1 k list=()
+  for ((k = 0; k < $(players_of "$b"); k++)); do
+    if [[ -z ${score[$b.$k]:-} ]] || chance 70; then
+      score[$b.$k]=$((${score[$b.$k]:-0} + (1 + RANDOM % 3000) * 1024))
+    fi
+    list+=("$(player_name "$b" "$k")=$((score[$b.$k] - score[$b.$k] % 1024 + b * 4 + k))")
+  done
+  "$repo/scripts/stand-in-game.pl" "$(root "$b")/game" "${list[@]}" || fail "the stand-in game failed on $(addr "$b")"
+}
+
+expected=$dir/expected-TOP-IBBS.DAT
+compute_expected() {
+  local b args=()
+  for b in "${boards[@]}"; do
+    [[ -s $(root "$b")/game/QUORBA.IBT ]] && args+=("$(name_of "$b")=$(root "$b")/game/QUORBA.IBT")
+  done
+  rm -f "$dir/expected-high-score"
+  "$repo/scripts/league-ranking.pl" "$expected" "$dir/expected-high-score" "${args[@]}" ||
+    fail "cannot compute the ranking"
+}
+agreeing() {
+  local b count=0
+  for b in "${boards[@]}"; do cmp -s "$expected" "$(root "$b")/game/TOP-IBBS.DAT" && ((count++)); done
+  echo "$count"
+}
+
+# ---- counting ------------------------------------------------------------------------
+# Lines of a kind added to the boards' logs since the last mark.
+declare -A mark
+mark_logs() {
+  local b f
+  for b in "${boards[@]}"; do
+    for f in "$(root "$b")/log/QRB-IBBS.LOG" "$(root "$b")/mailer/binkd.log"; do
+      mark[$f]=$(stat -c %s "$f" 2>/dev/null || echo 0)
+    done
+  done
+}
+new_lines() {
+  local which=$1 pattern=$2 b f total=0 n
+  for b in "${boards[@]}"; do
+    if [[ $which == log ]]; then f=$(root "$b")/log/QRB-IBBS.LOG; else f=$(root "$b")/mailer/binkd.log; fi
+    [[ -f $f ]] || continue
+    n=$(tail -c +$((${mark[$f]:-0} + 1)) "$f" | grep -aEc "$pattern")
+    total=$((total + n))
+  done
+  echo "$total"
+}
+# Sets resent to the packet files received again by a board that had received the
+# same name before (called in this shell, which keeps the names received).
+declare -A received
+count_resent() {
+  local b f name
+  resent=0
+  for b in "${boards[@]}"; do
+    f=$(root "$b")/mailer/binkd.log
+    [[ -f $f ]] || continue
+    while read -r name; do
+      name=${name^^}
+      if [[ -n ${received[$b.$name]:-} ]]; then ((resent++)); fi
+      received[$b.$name]=1
+    done < <(tail -c +$((${mark[$f]:-0} + 1)) "$f" | grep -aoiE 'rcvd: QR[IO][0-9]{5}\.[0-9A-Z]{3}' | cut -c7-)
+  done
+}
+events_of() { awk -v c="$1" -v e="$2" '$1 == c && $2 == e' "$events" | wc -l; }
+
+rows=()
+header=$(printf '%5s  %-9s  %6s  %5s  %7s  %6s  %5s  %7s  %6s  %6s  %6s  %8s  %5s' \
+  cycle kind scores sent carried resent stale refused killed binkd failed agreeing secs)
+
+run_cycle() {
+  local started=$SECONDS played=0 cut=() b kind
+  mark_logs
+  if ((faulty)); then
+    for b in "${boards[@]}"; do
+      if ((cycle == 1)) || chance 35; then play "$b"; ((played++)); fi
+    done
+    if ((chaos)); then
+      for b in "${nodes[@]}"; do
+        ((${#cut[@]} < (${#nodes[@]} + 9) / 10)) && chance 15 && cut+=("$b")
+      done
+      ((${#cut[@]})) || cut+=("${nodes[RANDOM % ${#nodes[@]}]}")
+      for b in "${cut[@]}"; do set_cut "$b" 1; event cut "$b"; done
+    fi
+    kind=faulty
+  else
+    kind=clean
+  fi
+
+  parallel_nodes node_send
+  draw_run_kill
+  local in_kill=$run_kill
+  draw_run_kill
+  coordinator_work "$in_kill" "$run_kill"
+  parallel_nodes node_receive
+  for b in "${cut[@]}"; do set_cut "$b" 0; done
+
+  compute_expected
+  local agree
+  agree=$(agreeing)
+  count_resent
+  rows+=("$(printf '%5s  %-9s  %6s  %5s  %7s  %6s  %5s  %7s  %6s  %6s  %6s  %8s  %5s' \
+    "$cycle" "$kind${cut[*]:+ cut${#cut[@]}}" "$played" \
+    "$(new_lines log 'Packet to Node')" "$(new_lines binkd 'rcvd: QR[IO]')" "$resent" \
+    "$(new_lines log 'Stale Inbound File')" "$(new_lines log 'Refused Inbound File')" \
+    "$(events_of "$cycle" killed)" "$(events_of "$cycle" binkd-killed)" "$(events_of "$cycle" failed)" \
+    "$agree/${#boards[@]}" $((SECONDS - started)))")
+  say "${rows[-1]}"
+  ((agree == ${#boards[@]}))
+}
+
+# ---- the checks on every board --------------------------------------------------------
+check_boards() {
+  local b r problems=0 f name
+  for b in "${boards[@]}"; do
+    r=$(root "$b")
+    # Stored messages: a whole header, and an unsent message of this board names a packet that is there.
+    if ! perl -e '
+        my ($netmail, $own) = @ARGV; my $bad = 0;
+        opendir(my $d, $netmail) or die "cannot read $netmail\n";
+        for my $m (sort grep { /^\d+\.msg$/i } readdir $d) {
+          open(my $h, "<:raw", "$netmail/$m") or next;
+          local $/; my $bytes = <$h> // "";
+          if (length($bytes) < 190) { print "  $m: shorter than its 190-byte header\n"; $bad++; next }
+          my @text = map { substr($bytes, $_->[0], $_->[1]) } [0, 36], [36, 36], [72, 72], [144, 20];
+          if (grep { index($_, "\0") < 0 } @text) { print "  $m: a header text without its NUL\n"; $bad++; next }
+          my ($orig, $attribute) = (unpack("s<", substr($bytes, 168, 2)), unpack("S<", substr($bytes, 186, 2)));
+          next unless $orig == $own && ($attribute & 0x10) && !($attribute & 0x08);
+          (my $subject = substr($bytes, 72, 72)) =~ s/\0.*//s;
+          unless (-f $subject) { print "  $m: unsent, names $subject, which is not there\n"; $bad++ }
+        }
+        exit($bad ? 1 : 0);' "$r/netmail" "$b" >"$dir/check.out" 2>&1; then
+      say "  $(addr "$b"): stored messages:"; cat "$dir/check.out"; ((problems++))
+    fi
+    # The inbound holds nothing but BAD, and every file in BAD is logged as refused or stale.
+    for f in "$r/inbound"/* "$r/inbound"/.[!.]*; do
+      [[ -e $f && ${f##*/} != BAD ]] || continue
+      say "  $(addr "$b"): left in the inbound: ${f##*/}"; ((problems++))
+    done
+    for f in "$r/inbound/BAD"/*; do
+      [[ -e $f ]] || continue
+      # A name already taken in BAD gets .1, .2, ... added.
+      name=${f##*/}
+      [[ $name =~ ^(.+\.[^.]*)\.[0-9]+$ ]] && name=${BASH_REMATCH[1]}
+      grep -aqiE "(Refused|Stale) Inbound File: ${name//./\\.}" "$r/log/QRB-IBBS.LOG" ||
+        { say "  $(addr "$b"): $name is in BAD without a log line"; ((problems++)); }
+    done
+  done
+  ((problems == 0))
+}
+
+# ---- the run --------------------------------------------------------------------------
+say "  faults: loss $loss % on every board's arriving packets$( ((chaos)) && echo ', cut boards, binkd and qrb-ibbs killed with SIGKILL')"
+say ""
+say "$header"
+total_started=$SECONDS
+faulty=1
+set_loss "$loss"
+for ((cycle = 1; cycle <= cycles; cycle++)); do run_cycle || true; done
+faulty=0
+set_loss 0
+converged=0 clean=0
+faulty_seconds=$((SECONDS - total_started))
+while ((clean < clean_bound)); do
+  ((clean++))
+  if run_cycle; then converged=1; break; fi
+  ((cycle++))
+done
+say ""
+status=0
+if ((converged)); then
+  say "Converged after $clean clean cycle(s): all ${#boards[@]} boards show the ranking computed from the boards' last local lists."
+else
+  say "NOT converged after $clean clean cycles: $(agreeing) of ${#boards[@]} boards show the computed ranking ($expected)."
+  for b in "${boards[@]}"; do
+    cmp -s "$expected" "$(root "$b")/game/TOP-IBBS.DAT" || say "  differs: $(addr "$b") ($(name_of "$b"))"
+  done
+  status=1
+fi
+failed_clean=$(awk -v from=$((cycles + 1)) '$1 >= from && $2 == "failed"' "$events")
+if [[ -n $failed_clean ]]; then
+  say "Runs failed in the clean cycles (cycle event board run):"
+  printf '  %s\n' "$failed_clean"
+  status=1
+fi
+if check_boards; then
+  say "Every board: stored messages whole and with their packets; inbound folders hold only BAD, every file there logged."
+else
+  status=1
+fi
+say "Wall time: $((faulty_seconds / cycles)) s per faulty cycle on average, $((SECONDS - total_started)) s for all cycles."
+"$repo/scripts/league-table.pl" "$(root "$coordinator")/game/TOP-IBBS.DAT" >/dev/null 2>&1 || true
+exit "$status"

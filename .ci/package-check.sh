@@ -55,7 +55,7 @@ done
 scripts/league-demo.sh --installed
 
 DEBIAN_FRONTEND=noninteractive apt-get remove -y -q qrb-ibbs
-if dpkg -s qrb-ibbs 2>/dev/null | grep -q '^Status: install ok installed'; then
+if [[ $(dpkg-query -W -f '${Status}' qrb-ibbs 2>/dev/null) == *" installed" ]]; then
   echo "FAIL: qrb-ibbs is still installed" >&2
   exit 1
 fi

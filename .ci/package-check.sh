@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # CI step (as root): builds the Debian package from the sources, runs lintian on it
-# (an error or a warning fails), installs it with apt-get, runs a league
-# cycle with the installed qrb-ibbs and qrb-view from PATH, checks that man finds the
-# three pages, and removes the package again, also when a check fails.
+# (an error or a warning fails), installs it with apt-get, runs a league cycle with
+# the installed qrb-ibbs, qrb-view and qrb-bulletin from PATH, checks that man finds
+# the four pages, and removes the package again, also when a check fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -41,10 +41,10 @@ for f in "${excluded[@]}"; do
 done
 
 DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$(realpath "$deb")"
-for p in qrb-ibbs qrb-view; do
+for p in qrb-ibbs qrb-view qrb-bulletin; do
   [[ $(command -v "$p") == /usr/bin/$p ]] || { echo "FAIL: $p is not /usr/bin/$p in PATH" >&2; exit 1; }
 done
-for page in "qrb-ibbs" "5 qrb-ibbs" "qrb-view"; do
+for page in "qrb-ibbs" "5 qrb-ibbs" "qrb-view" "qrb-bulletin"; do
   # shellcheck disable=SC2086
   found=$(man -w $page) || { echo "FAIL: man -w $page finds nothing" >&2; exit 1; }
   echo "man -w $page: $found"
@@ -55,7 +55,7 @@ done
 scripts/league-demo.sh --installed
 
 DEBIAN_FRONTEND=noninteractive apt-get remove -y -q qrb-ibbs
-if dpkg -s qrb-ibbs 2>/dev/null | grep -q '^Status: install ok installed'; then
+if [[ $(dpkg-query -W -f '${Status}' qrb-ibbs 2>/dev/null) == *" installed" ]]; then
   echo "FAIL: qrb-ibbs is still installed" >&2
   exit 1
 fi

@@ -15,11 +15,14 @@ need_packages g++ cmake make dpkg-dev file gzip
 rm -rf "$build"
 # Debian's flags: hardening (stack protector, fortify, relro, now) for a package.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-CXXFLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+# -Wno-restrict: g++ 12 warns falsely inside libstdc++'s string copies at this
+# optimisation (GCC bug 105329); the -Werror build of the tests keeps the warning on.
+CXXFLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS) -Wno-restrict"
 LDFLAGS=$(dpkg-buildflags --get LDFLAGS)
 export CXXFLAGS LDFLAGS
 {
-  cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQRB_TESTS=OFF \
+  # Without the tests, and with GoogleTest out of reach: the programs need none of it.
+  cmake -S "$repo" -B "$build" --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release -DQRB_TESTS=OFF \
     -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON
   cmake --build "$build" -j"$(($(nproc) < 8 ? $(nproc) : 8))"
   (cd "$build" && cpack -G DEB)

@@ -67,6 +67,12 @@ bool ConfinedFileSystem::renameNoReplace(std::string_view from, std::string_view
   return inner_.renameNoReplace(from, to);
 }
 
+bool ConfinedFileSystem::exchange(std::string_view from, std::string_view to) {
+  check(from);
+  check(to);
+  return inner_.exchange(from, to);
+}
+
 bool ConfinedFileSystem::exists(std::string_view path) {
   check(path);
   return inner_.exists(path);

@@ -1,5 +1,6 @@
 #include "exchange/inbound_packet.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "exchange/packet_history.h"
@@ -17,6 +18,25 @@ std::string dateOf(const TakenPacket& entry) {
   return text;
 }
 
+// The history as this run holds it: read once, without the entries too old to keep (a
+// date after today was written under a wrong clock and goes too).
+std::vector<TakenPacket>& historyOf(RunState& state, int64_t today) {
+  if (!state.packetHistory) {
+    PacketHistory history = readPacketHistory(state.io.files);
+    // A missing history is how every board begins: only a damaged one is worth a line.
+    if (history.damaged) {
+      logLine(state, std::string("Packet History Started Afresh: ") + kPacketHistoryName + " was damaged");
+    }
+    std::vector<TakenPacket> kept;
+    for (const TakenPacket& entry : history.entries) {
+      const int64_t age = today - dayNumber(entry.year, entry.month, entry.day);
+      if (age >= 0 && age <= kPacketHistoryDays) kept.push_back(entry);
+    }
+    state.packetHistory = std::move(kept);
+  }
+  return *state.packetHistory;
+}
+
 }  // namespace
 
 void refusePacket(RunState& state, std::string_view path, std::string_view name, std::string_view reason) {
@@ -28,37 +48,32 @@ void refusePacket(RunState& state, std::string_view path, std::string_view name,
   }
 }
 
+bool takenInThisRun(const RunState& state, std::string_view path) {
+  return std::find(state.takenPackets.begin(), state.takenPackets.end(), path) != state.takenPackets.end();
+}
+
 bool enterUnlessStale(RunState& state, std::string_view path, std::string_view name, char kind, int16_t node,
                       std::string_view bytes) {
-  FileSystem& files = state.io.files;
   setCheckpoint(state, "ERROR:039");
-  PacketHistory history = readPacketHistory(files);
-  // A missing history is how every board begins: only a damaged one is worth a line.
-  if (history.damaged) logLine(state, std::string("Packet History Started Afresh: ") + kPacketHistoryName + " was damaged");
   const DateTime now = state.io.clock.now();
-  const int64_t today = dayNumber(now.year, now.month, now.day);
+  std::vector<TakenPacket>& kept = historyOf(state, dayNumber(now.year, now.month, now.day));
   const uint64_t hash = packetHash(bytes);
 
-  // Entries within the kept days; a date after today was written under a wrong clock.
-  std::vector<TakenPacket> kept;
-  for (const TakenPacket& entry : history.entries) {
-    const int64_t age = today - dayNumber(entry.year, entry.month, entry.day);
-    if (age >= 0 && age <= kPacketHistoryDays) kept.push_back(entry);
+  size_t last = kept.size();
+  size_t sameBytes = kept.size();
+  for (size_t i = 0; i < kept.size(); ++i) {
+    if (kept[i].kind != kind || kept[i].node != node) continue;
+    last = i;
+    if (kept[i].hash == hash) sameBytes = i;
   }
-  const TakenPacket* last = nullptr;
-  const TakenPacket* sameBytes = nullptr;
-  for (const TakenPacket& entry : kept) {
-    if (entry.kind != kind || entry.node != node) continue;
-    last = &entry;
-    if (entry.hash == hash) sameBytes = &entry;
-  }
-  if (sameBytes != nullptr && last != nullptr && last->hash != hash) {
-    logLine(state, "Stale Inbound File: " + upperAscii(name) + " - same as the packet taken on " + dateOf(*sameBytes));
-    files.remove(path);
+  if (sameBytes != kept.size() && kept[last].hash != hash) {
+    logLine(state, "Stale Inbound File: " + upperAscii(name) + " - same as the packet taken on " +
+                       dateOf(kept[sameBytes]));
+    state.io.files.remove(path);
     return false;
   }
   // The packet becomes the last one taken from that node: an equal entry before it goes.
-  if (last != nullptr && last->hash == hash) kept.erase(kept.begin() + (last - kept.data()));
+  if (last != kept.size() && kept[last].hash == hash) kept.erase(kept.begin() + static_cast<ptrdiff_t>(last));
   TakenPacket taken;
   taken.node = node;
   taken.kind = kind;
@@ -67,8 +82,20 @@ bool enterUnlessStale(RunState& state, std::string_view path, std::string_view n
   taken.day = now.day;
   taken.hash = hash;
   kept.push_back(taken);
-  replaceWholeFile(files, kPacketHistoryName, packetHistoryBytes(kept));
   return true;
+}
+
+void packetTaken(RunState& state, std::string_view path) { state.takenPackets.emplace_back(path); }
+
+void deleteTakenPackets(RunState& state, std::string_view deleteCode) {
+  if (state.takenPackets.empty()) return;
+  setCheckpoint(state, "ERROR:039");
+  // Swapped in rather than renamed over, so the host is not made to put it on disk first.
+  swapInWholeFile(state.io.files, kPacketHistoryName,
+                  packetHistoryBytes(state.packetHistory.value_or(std::vector<TakenPacket>{})));
+  setCheckpoint(state, deleteCode);
+  for (const std::string& path : state.takenPackets) state.io.files.remove(path);
+  state.takenPackets.clear();
 }
 
 }  // namespace qrb

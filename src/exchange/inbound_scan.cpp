@@ -38,7 +38,9 @@ void nodeInboundPacket(RunState& state, std::string_view listed, size_t position
     setCheckpoint(state, "ERROR:005");
     const std::string packetPath = joinOutsideName(inboundFolder(state), name);
     // A link, folder, FIFO or socket of that name is passed over as a folder is.
-    if (std::optional<FileSystem::Handle> opened = files.openListed(packetPath)) {
+    std::optional<FileSystem::Handle> opened;
+    if (!takenInThisRun(state, packetPath)) opened = files.openListed(packetPath);
+    if (opened) {
       RecordFile packet(files, *opened, kScoreRecordLength);
       const int64_t length = packet.length();
       if (length < 2) {
@@ -57,7 +59,7 @@ void nodeInboundPacket(RunState& state, std::string_view listed, size_t position
         if (enterUnlessStale(state, packetPath, name, 'O', ownNode, records)) {
           showStep(state, kDatabaseRow, kBrightWhite, "Updating");
           installTopList(state, records, "ERROR:006");
-          files.remove(packetPath);
+          packetTaken(state, packetPath);
           showStep(state, kDatabaseRow, kYellow, "Completed");
         }
       }
@@ -96,6 +98,8 @@ void runInboundScan(RunState& state) {
       }
     }
   }
+  // The packets taken are deleted once the history that names them is written.
+  deleteTakenPackets(state, coordinator ? "ERROR:012" : "ERROR:006");
   files.remove(kInboundListingName);
   finishRun(state);
 }

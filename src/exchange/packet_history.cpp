@@ -48,6 +48,25 @@ std::optional<TakenPacket> TakenPacket::fromBytes(std::string_view bytes) {
   return entry;
 }
 
+PacketHistory parsePacketHistory(std::string_view bytes) {
+  PacketHistory history;
+  history.found = true;
+  if (bytes.size() % kPacketHistoryRecordLength != 0 || bytes.substr(0, kPacketHistoryRecordLength) != headerBytes()) {
+    history.damaged = true;
+    return history;
+  }
+  for (size_t at = kPacketHistoryRecordLength; at < bytes.size(); at += kPacketHistoryRecordLength) {
+    std::optional<TakenPacket> entry = TakenPacket::fromBytes(bytes.substr(at, kPacketHistoryRecordLength));
+    if (!entry) {
+      history.damaged = true;
+      history.entries.clear();
+      return history;
+    }
+    history.entries.push_back(*entry);
+  }
+  return history;
+}
+
 PacketHistory readPacketHistory(FileSystem& files, std::string_view path) {
   PacketHistory history;
   if (!files.exists(path)) return history;
@@ -57,29 +76,15 @@ PacketHistory readPacketHistory(FileSystem& files, std::string_view path) {
     file.close();
     return history;
   }
-  history.found = true;
   if (length > kMostHistoryBytes || length % kPacketHistoryRecordLength != 0) {
     file.close();
+    history.found = true;
     history.damaged = true;
     return history;
   }
   const std::string bytes = file.readBytes(0, static_cast<size_t>(length));
   file.close();
-  if (bytes.compare(0, kPacketHistoryRecordLength, headerBytes()) != 0) {
-    history.damaged = true;
-    return history;
-  }
-  for (size_t at = kPacketHistoryRecordLength; at < bytes.size(); at += kPacketHistoryRecordLength) {
-    std::optional<TakenPacket> entry =
-        TakenPacket::fromBytes(std::string_view(bytes).substr(at, kPacketHistoryRecordLength));
-    if (!entry) {
-      history.damaged = true;
-      history.entries.clear();
-      return history;
-    }
-    history.entries.push_back(*entry);
-  }
-  return history;
+  return parsePacketHistory(bytes);
 }
 
 std::string packetHistoryBytes(const std::vector<TakenPacket>& entries) {

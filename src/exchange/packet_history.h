@@ -57,6 +57,9 @@ struct PacketHistory {
 // Reads every entry of the history at `path`; a missing file gives an empty history.
 PacketHistory readPacketHistory(FileSystem& files, std::string_view path = kPacketHistoryName);
 
+// The history that the bytes of a file of at least 2 bytes hold.
+PacketHistory parsePacketHistory(std::string_view bytes);
+
 // The whole file for these entries, header included.
 std::string packetHistoryBytes(const std::vector<TakenPacket>& entries);
 

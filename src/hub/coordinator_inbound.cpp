@@ -51,6 +51,7 @@ void takePacket(RunState& state, std::string_view name, const std::string& inbou
   // the packet is opened by the very name the listing showed, once: the check, the
   // history and the filing all use what that one open read.
   const std::string path = joinPath(resolvedFolder(files, inbound), name);
+  if (takenInThisRun(state, path)) return;  // filed at an earlier node record of that number
   std::optional<FileSystem::Handle> opened = files.openListed(path);
   if (!opened) return;  // gone, or a link, folder, FIFO or socket: passed over
   RecordFile packet(files, *opened, kScoreRecordLength);
@@ -88,7 +89,7 @@ void takePacket(RunState& state, std::string_view name, const std::string& inbou
   showStep(state, kDatabaseRow, kBrightWhite, "Processing");
   const std::string key = upperAscii(ScoreRecord::fromBytes(records.substr(0, kScoreRecordLength)).bbsName);
   fileLeagueRecords(state, key, kNodePacketFiling, records);
-  files.remove(path);
+  packetTaken(state, path);
 }
 
 }  // namespace

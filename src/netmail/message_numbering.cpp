@@ -22,21 +22,20 @@ constexpr const char* kListingName = "QRB-MSG.DAT";
 constexpr const char* kPiecesName = "QRB-MSG.TMP";
 constexpr int kPieceLength = 12;
 
-// The blank-separated names of a listing line. Whatever the column widths and however
-// many names a line holds (a real DOS shell puts all of them on one line, its footer
-// behind), every name stands alone.
-std::vector<std::string> namesOf(std::string_view line) {
-  std::vector<std::string> names;
+// Calls `take` with each blank-separated name of a listing line. Whatever the column
+// widths and however many names a line holds (a real DOS shell puts all of them on one
+// line, its footer behind), every name stands alone.
+template <typename Take>
+void forEachName(std::string_view line, Take take) {
   size_t i = 0;
   while (i < line.size()) {
     size_t start = line.find_first_not_of(' ', i);
     if (start == std::string_view::npos) break;
     size_t end = line.find(' ', start);
     if (end == std::string_view::npos) end = line.size();
-    names.emplace_back(line.substr(start, end - start));
+    take(line.substr(start, end - start));
     i = end;
   }
-  return names;
 }
 
 // A 0.MSG that only a run of ours can have left: empty (created, then stopped) or the
@@ -73,7 +72,19 @@ void placeProbe(FileSystem& files, const std::string& probe, std::optional<Recor
   }
 }
 
-bool endsWithMsg(std::string_view name) { return name.size() >= 4 && name.substr(name.size() - 4) == ".MSG"; }
+bool endsWithMsg(std::string_view name) {
+  return name.size() >= 4 && equalsIgnoreCase(name.substr(name.size() - 4), ".MSG");
+}
+
+// A name as its piece of QRB-MSG.TMP: upper-cased, cut or padded with blanks to 12.
+void appendPiece(std::string& pieces, std::string_view name) {
+  const size_t at = pieces.size();
+  pieces.append(name.substr(0, kPieceLength));
+  for (size_t i = at; i < pieces.size(); ++i) {
+    if (pieces[i] >= 'a' && pieces[i] <= 'z') pieces[i] = static_cast<char>(pieces[i] - 'a' + 'A');
+  }
+  pieces.resize(at + kPieceLength, ' ');
+}
 
 // Appends the pieces of one listing to QRB-MSG.TMP through one open. They take the
 // records after the last (record number length / 12 + 1, a file cut inside a record
@@ -136,11 +147,12 @@ void nextMessageNumber(RunState& state) {
 
   setCheckpoint(state, "ERROR:033");
   std::string pieces;  // one 12-byte record for every *.MSG name, in listing order
-  for (const std::string& line : readTextLines(files, kListingName)) {
+  const std::string listing = readTextFile(files, kListingName);
+  for (std::string_view line : splitTextLineViews(listing)) {
     if (!line.empty() && line[0] == ' ') continue;
-    for (const std::string& name : namesOf(upperAscii(trimRight(line)))) {
-      if (endsWithMsg(name)) pieces += fixedText(name, kPieceLength);
-    }
+    forEachName(line, [&](std::string_view name) {
+      if (endsWithMsg(name)) appendPiece(pieces, name);
+    });
   }
   if (!pieces.empty()) appendPieces(state, pieces);
   files.remove(kListingName);

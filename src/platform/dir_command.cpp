@@ -9,13 +9,15 @@
 namespace qrb {
 namespace {
 
+char upperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 bool matchPart(std::string_view text, std::string_view pattern) {
   size_t i = 0;
   for (size_t p = 0; p < pattern.size(); ++p) {
     char c = pattern[p];
     if (c == '*') return true;
     if (i >= text.size()) return false;
-    if (c != '?' && !equalsIgnoreCase(text.substr(i, 1), pattern.substr(p, 1))) return false;
+    if (c != '?' && upperChar(text[i]) != upperChar(c)) return false;
     ++i;
   }
   return i == text.size();
@@ -56,39 +58,38 @@ std::string wideListing(std::string_view shownDirectory, std::string_view patter
   const std::string crlf = "\r\n";
   std::string out = " Volume in drive C has no label" + crlf;
   out += " Directory of " + std::string(shownDirectory) + crlf + crlf;
-  struct Shown {
-    std::string name;  // as the host spells it, so that a reader opens that very entry
-    std::string key;   // upper-cased, for the order of equal times
-    int64_t modifiedNs;
-    int64_t size;
-  };
-  std::vector<Shown> shown;
+  // The entries shown, as the host spells them, so that a reader opens that very entry.
+  std::vector<const DirEntry*> shown;
   if (entries) {
+    shown.reserve(entries->size());
     for (const DirEntry& e : *entries) {
-      if (e.regular && isDosName(e.name) && matchesDosPattern(e.name, pattern)) {
-        shown.push_back({e.name, upperAscii(e.name), e.modifiedNs, e.size});
-      }
+      if (e.regular && isDosName(e.name) && matchesDosPattern(e.name, pattern)) shown.push_back(&e);
     }
   }
   if (shown.empty()) return out + " File not found" + crlf;
   if (order == ListingOrder::OldestFirst) {
-    std::sort(shown.begin(), shown.end(), [](const Shown& a, const Shown& b) {
-      if (a.modifiedNs != b.modifiedNs) return a.modifiedNs < b.modifiedNs;
-      if (a.key != b.key) return a.key < b.key;
-      return a.name < b.name;
+    // Equal times in the order of the upper-cased names, each upper-cased once.
+    std::vector<std::pair<std::string, const DirEntry*>> keyed;
+    keyed.reserve(shown.size());
+    for (const DirEntry* e : shown) keyed.emplace_back(upperAscii(e->name), e);
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+      if (a.second->modifiedNs != b.second->modifiedNs) return a.second->modifiedNs < b.second->modifiedNs;
+      if (a.first != b.first) return a.first < b.first;
+      return a.second->name < b.second->name;
     });
+    for (size_t i = 0; i < keyed.size(); ++i) shown[i] = keyed[i].second;
   }
+  // Each name in a cell of 16, five to a line; the last name of a line is not padded.
+  out.reserve(out.size() + shown.size() * 16 + shown.size() / 5 * 2 + 64);
   int64_t bytes = 0;
-  std::string line;
   for (size_t i = 0; i < shown.size(); ++i) {
-    const std::string& name = shown[i].name;
-    bytes += shown[i].size;
+    const std::string& name = shown[i]->name;
+    bytes += shown[i]->size;
+    out += name;
     if (i % 5 == 4 || i + 1 == shown.size()) {
-      line += name;
-      out += line + crlf;
-      line.clear();
+      out += crlf;
     } else {
-      line += name + std::string(16 - std::min<size_t>(name.size(), 15), ' ');
+      out.append(16 - std::min<size_t>(name.size(), 15), ' ');
     }
   }
   out += padLeft(std::to_string(shown.size()), 9) + " file(s)";

@@ -55,6 +55,12 @@ class FileSystem {
   virtual void rename(std::string_view from, std::string_view to) = 0;
   // Gives a file a new name only when no file has that name yet (false when one has).
   virtual bool renameNoReplace(std::string_view from, std::string_view to) = 0;
+  // Swaps the names of two regular files in one step: `from` takes the place of `to`, and
+  // the file that was `to` is left under the name `from`. Unlike a rename over a file, it
+  // does not make the host write the new file to disk first (ext4 does that for a
+  // replacing rename, at the cost of a disk write per file). False when `to` is not a
+  // regular file or the host cannot swap: nothing is done then.
+  virtual bool exchange(std::string_view from, std::string_view to) = 0;
   // True when a file or folder of that name exists (names compare without case).
   virtual bool exists(std::string_view path) = 0;
   // The entries of a folder, or nothing when the path is not a folder. An entry is

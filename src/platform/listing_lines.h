@@ -15,7 +15,12 @@ namespace qrb {
 // missing file is a Failure, as opening a file for reading is.
 std::vector<std::string> readTextLines(FileSystem& files, std::string_view path);
 
-// The same for text already read.
+// The whole of a text file that is read for its lines; a missing file is a Failure.
+std::string readTextFile(FileSystem& files, std::string_view path);
+
+// The lines of text already read.
 std::vector<std::string> splitTextLines(std::string_view text);
+// The same as views into the text, for a reader that keeps none of them.
+std::vector<std::string_view> splitTextLineViews(std::string_view text);
 
 }  // namespace qrb

@@ -104,13 +104,14 @@ std::string PathResolver::resolve(std::string_view path, bool* found) {
   }
   std::string base;
   std::string_view rest = path;
+  char drive = 0;  // the drive letter of a DOS path, its root found below
   if (rest.size() >= 2 && rest[1] == ':' && isLetter(rest[0])) {
-    base = driveRoot(upperAscii(rest.substr(0, 1))[0]);
+    drive = upperAscii(rest.substr(0, 1))[0];
     rest.remove_prefix(2);
   } else if (!rest.empty() && rest[0] == '/') {
     base = "/";
   } else if (!rest.empty() && rest[0] == '\\') {
-    base = driveRoot('C');
+    drive = 'C';
   }
   std::vector<std::string> components;
   size_t i = 0;
@@ -121,18 +122,34 @@ std::string PathResolver::resolve(std::string_view path, bool* found) {
     i = j + 1;
   }
   // When the folder exists as written, every component of it is its own exact match:
-  // one look-up settles them all, and only the last name is left to match.
+  // one look-up settles them all, and only the last name is left to match. On a drive,
+  // the folder is first tried below an entry named as the drive ("C:"): when it is there,
+  // so is that entry, which is then the drive's root by the case rule, exact name first.
   size_t matched = 0;
-  if (components.size() >= 2) {
-    std::string folder = base;
+  auto folderAsWritten = [&](const std::string& root) {
+    std::string folder = root;
     for (size_t k = 0; k + 1 < components.size(); ++k) folder = childPath(folder, components[k]);
-    if (host_.exists(folder)) {
-      base = folder;
-      matched = components.size() - 1;
-    }
+    if (!host_.exists(folder)) return false;
+    base = folder;
+    matched = components.size() - 1;
+    return true;
+  };
+  const std::string driveEntry = drive != 0 ? std::string(1, drive) + ":" : std::string();
+  const bool onDriveEntry = drive != 0 && components.size() >= 2 && folderAsWritten(driveEntry);
+  if (drive != 0 && !onDriveEntry) {
+    base = driveRoot(drive);
+    if (components.size() >= 2 && base != driveEntry) folderAsWritten(base);
+  } else if (drive == 0 && components.size() >= 2) {
+    folderAsWritten(base);
   }
   bool lastMatched = false;
   for (size_t k = matched; k < components.size(); ++k) {
+    // The program's own scratch names match only as written: when nobody asks whether
+    // the file is there, nothing needs looking up.
+    if (k + 1 == components.size() && found == nullptr && components[k].rfind(kScratchPrefix, 0) == 0) {
+      base = childPath(base, components[k]);
+      break;
+    }
     std::optional<std::string> match = matchName(base, components[k]);
     lastMatched = match.has_value();
     base = childPath(base, match.value_or(components[k]));

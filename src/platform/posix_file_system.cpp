@@ -180,6 +180,16 @@ bool PosixFileSystem::renameNoReplace(std::string_view from, std::string_view to
   return true;
 }
 
+bool PosixFileSystem::exchange(std::string_view from, std::string_view to) {
+  std::string a = hostPath(from);
+  std::string b = hostPath(to);
+  struct stat st;
+  if (::lstat(b.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) return true;
+  if (errno == ENOENT || errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) return false;
+  throw Failure(systemReason("swap " + a + " with", b, errno));
+}
+
 bool PosixFileSystem::exists(std::string_view path) {
   bool found = false;
   resolver_.resolve(path, &found);
@@ -214,22 +224,31 @@ std::optional<std::vector<DirEntry>> PosixFileSystem::listNames(std::string_view
   DIR* dir = ::opendir(host.c_str());
   if (dir == nullptr) return std::nullopt;
   std::vector<DirEntry> entries;
+  // Room for as many entries as the folder's size suggests (on ext4 a stored message's
+  // name takes about 24 bytes of its folder), so that a folder of thousands is not
+  // copied over and over as it grows.
+  struct stat folder;
+  if (::fstat(::dirfd(dir), &folder) == 0 && folder.st_size > 0) {
+    entries.reserve(static_cast<size_t>(std::min<off_t>(folder.st_size / 24, 1 << 20)));
+  }
   while (dirent* e = ::readdir(dir)) {
-    std::string name = e->d_name;
-    if (name == "." || name == "..") continue;
-    DirEntry entry;
+    const char* name = e->d_name;
+    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+    bool directory, regular;
     if (e->d_type != DT_UNKNOWN) {
-      entry.directory = e->d_type == DT_DIR;
-      entry.regular = e->d_type == DT_REG;
+      directory = e->d_type == DT_DIR;
+      regular = e->d_type == DT_REG;
     } else {
       // A file system that keeps no kinds in its folders: the entry itself tells.
       struct stat st;
-      if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-      entry.directory = S_ISDIR(st.st_mode);
-      entry.regular = S_ISREG(st.st_mode);
+      if (::fstatat(::dirfd(dir), name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      directory = S_ISDIR(st.st_mode);
+      regular = S_ISREG(st.st_mode);
     }
-    entry.name = std::move(name);
-    entries.push_back(std::move(entry));
+    DirEntry& entry = entries.emplace_back();
+    entry.name = name;
+    entry.directory = directory;
+    entry.regular = regular;
   }
   ::closedir(dir);
   return entries;

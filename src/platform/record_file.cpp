@@ -76,4 +76,20 @@ void replaceWholeFile(FileSystem& files, std::string_view path, std::string_view
   files.rename(scratch, path);
 }
 
+void swapInWholeFile(FileSystem& files, std::string_view path, std::string_view bytes) {
+  std::string scratch;
+  {
+    RecordFile file(files, createScratchFor(files, path, scratch), 1);
+    file.writeBytes(0, bytes);
+    file.close();
+  }
+  // Swapped, the old file is the scratch file; without a file to swap with (the first
+  // time) a rename puts the new one in place.
+  if (files.exchange(scratch, path)) {
+    files.remove(scratch);
+  } else {
+    files.rename(scratch, path);
+  }
+}
+
 }  // namespace qrb

@@ -52,6 +52,13 @@ std::string resolvedFolder(FileSystem& files, std::string_view folder);
 // the old file or the new one, never half of either.
 void replaceWholeFile(FileSystem& files, std::string_view path, std::string_view bytes);
 
+// The same for a file that is written again and again in one run and whose loss in a
+// power cut costs little (it is then read as missing or damaged and begun afresh): the
+// new file is swapped with the old one, which is then deleted, so the host is not made to
+// write each new file to disk before it takes its place. A reader still sees the old
+// file or the new one, never half of either.
+void swapInWholeFile(FileSystem& files, std::string_view path, std::string_view bytes);
+
 // A scratch path beside `path`, new on every call (see scratchNameFor).
 std::string scratchPathFor(std::string_view path);
 

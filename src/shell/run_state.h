@@ -5,7 +5,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "exchange/packet_history.h"
 #include "platform/platform.h"
 #include "shell/config_record.h"
 #include "shell/parse_address.h"
@@ -57,6 +59,10 @@ struct RunState {
   int32_t messageCounter = 0;
   // Packets sent in this run.
   int packetsSent = 0;
+  // Inbound: the packet history, read when the first packet is looked up in it, and the
+  // paths of the packets taken in this run, deleted once the history naming them is written.
+  std::optional<std::vector<TakenPacket>> packetHistory;
+  std::vector<std::string> takenPackets;
 };
 
 // Thrown to end the program with an exit status; caught at the top of runProgram.

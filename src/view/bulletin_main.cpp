@@ -5,9 +5,13 @@
 
 #include "platform/clock.h"
 #include "platform/posix_file_system.h"
+#include "platform/process.h"
 #include "view/run_bulletin.h"
 
 int main(int argc, char** argv) {
+  // A file-size limit or a web server's pipe must end in an error line and a removed
+  // scratch file, not in death by signal with half a bulletin left beside its target.
+  qrb::prepareProcess();
   std::vector<std::string> arguments(argv + 1, argv + argc);
   qrb::PosixFileSystem files;
   qrb::SystemClock clock;

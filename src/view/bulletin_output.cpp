@@ -2,6 +2,8 @@
 
 #include "platform/dos_path.h"
 #include "platform/failure.h"
+#include "platform/record_file.h"
+#include "platform/scratch_file.h"
 
 namespace qrb::view {
 namespace {
@@ -16,9 +18,11 @@ std::string lastComponent(std::string_view path) {
 void writeInPlace(FileSystem& files, const std::string& target, std::string_view bytes) {
   const std::string name = lastComponent(target);
   if (name.empty() || name == "." || name == "..") throw Failure("write " + target + ": not a file name");
-  const std::string scratch = siblingPath(target, std::string(kScratchPrefix) + name + ".new");
-  // A scratch file left by a run that was stopped would keep its longer tail.
-  if (files.exists(scratch)) files.remove(scratch);
+  // A scratch name of this run alone (process id and a random part), as qrb-ibbs writes
+  // its own: a board's runs tidy away the old fixed-name form, and no other program
+  // writing beside the same target can hold it. Those left by runs that were stopped go.
+  removeDeadScratch(files, siblingPath(target, ""));
+  const std::string scratch = scratchPathFor(target);
   FileSystem::Handle handle = -1;
   try {
     handle = files.open(scratch, Access::Default);

@@ -5,8 +5,10 @@
 
 #include "view/bulletin_text.h"
 
-#ifndef QRB_VERSION
-#define QRB_VERSION "2.0.2"
+// The build names the version (CMakeLists.txt); a build that does not, such as the
+// fuzz targets', says only the program.
+#ifndef QRB_VERSION_LINE
+#define QRB_VERSION_LINE "qrb-ibbs"
 #endif
 
 namespace qrb::view {
@@ -140,7 +142,7 @@ std::string dateText(const DateTime& date) {
   return text;
 }
 
-std::string versionText() { return std::string("qrb-ibbs ") + QRB_VERSION; }
+std::string versionText() { return QRB_VERSION_LINE; }
 
 std::vector<std::vector<TextLine>> bulletinScreens(const BulletinLeague& league) {
   std::vector<std::vector<TextLine>> screens;

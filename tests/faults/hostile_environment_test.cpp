@@ -241,6 +241,27 @@ TEST(HostileEnvironmentTest, AFileSizeLimitEndsTheRunWithExit1AndTheReasonInTheL
   EXPECT_TRUE(fileExists("game/QUORBA.PLK")) << "the scores are sent by the next run";
 }
 
+// Attack: a file size limit smaller than the page qrb-bulletin writes. Must: no death by
+// SIGXFSZ; exit 1 with a line on stderr, the old page as it was, no scratch file left.
+TEST(HostileEnvironmentTest, AFileSizeLimitLeavesTheOldBulletinAndNoScratchFile) {
+#ifdef QRB_BULLETIN_BINARY
+  TempDir dir;
+  prepareNodeWithScores(dir.path(), 11);
+  writeFile("game/TOP-IBBS.DAT", boardList("Night Owl BBS", "P", 11));
+  makeDirs("www");
+  writeFile("www/league.html", "old page");
+  Spawned run = spawnProgram(QRB_BULLETIN_BINARY, {"--html", "www/league.html"}, dir.path(), Output::Captured, 2048);
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.signal, 0) << "killed by signal " << run.signal;
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find("qrb-bulletin: "), std::string::npos) << run.output;
+  EXPECT_EQ(readFile("www/league.html"), "old page");
+  EXPECT_EQ(listNames("www"), std::vector<std::string>{"league.html"}) << "a scratch file was left";
+#else
+  GTEST_SKIP() << "qrb-bulletin is not built";
+#endif
+}
+
 // ---------------------------------------------------------------------------------------
 // The viewer and things that are not regular files.
 

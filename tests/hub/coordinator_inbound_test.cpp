@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "exchange/inbound_packet.h"
 #include "exchange/score_record.h"
 #include "hub/league_records.h"
 #include "hub/league_test_data.h"
@@ -46,10 +47,12 @@ class CoordinatorInboundTest : public ::testing::Test {
   void nodes(const std::vector<NodeRecord>& list) { writeFile("QRB-NODE.DAT", nodeList(list)); }
   std::string inbound(const std::string& name) { return root + "/inbound/" + name; }
   void packet(const std::string& name, const std::string& bytes) { writeFile(inbound(name), bytes); }
-  // Runs the procedure for every "QRI" of a listing line, as the scan does.
+  // Runs the procedure for every "QRI" of a listing line, and deletes the packets taken,
+  // as the scan does.
   void scanLine(const std::string& line) {
     for (size_t at = line.find("QRI"); at != std::string::npos; at = line.find("QRI", at + 1))
       coordinatorInboundPacket(state, line, at + 1);
+    deleteTakenPackets(state, "ERROR:012");
   }
   // The log lines after the creation banner, without their date, time and program tag.
   std::vector<std::string> logMessages() { return logMessagesOf(readFile(root + "/log/QRB-IBBS.LOG")); }
@@ -105,7 +108,8 @@ TEST_F(CoordinatorInboundTest, DuplicateNodeNumbersFileOnceAndLeaveNoEmptyFile) 
   EXPECT_EQ(stepLines(console.writes), kFiledSteps);
   EXPECT_EQ(listNames(root + "/inbound"), std::vector<std::string>{});
   EXPECT_EQ(readFile("QRB-IBBS.DAT"), boardList("Node Twelve", "t", 10));
-  EXPECT_EQ(state.checkpoint, "ERROR:008");
+  // The packet is deleted at the end, once the history naming it is written.
+  EXPECT_EQ(state.checkpoint, "ERROR:012");
 }
 
 TEST_F(CoordinatorInboundTest, OddExtensionsAndTwoPacketsOfOneNodeAreFiledInListingOrder) {
@@ -179,10 +183,13 @@ TEST_F(CoordinatorInboundTest, CheckpointsFollowTheirOrder) {
   for (long failAt = 1;; ++failAt) {
     packet("QRI00012.001", boardList("Node Twelve", "t", 10));
     std::remove("QRB-DUPE.DAT");  // the same operations every time
+    state.packetHistory.reset();
+    state.takenPackets.clear();
     long before = p.files.operations();
     p.files.failAt(before + failAt);
     try {
       coordinatorInboundPacket(state, "QRI00012.001", 1);
+      deleteTakenPackets(state, "ERROR:012");
       p.files.failAt(0);
       break;
     } catch (const Failure&) {
@@ -190,9 +197,10 @@ TEST_F(CoordinatorInboundTest, CheckpointsFollowTheirOrder) {
     }
   }
   // The log line comes first, under the code the scan left current.
-  // The packet is read once: the history comes between its check and the news flag.
+  // The packet is read once: the history comes between its check and the news flag; at
+  // the end the history is written and the packet deleted.
   EXPECT_EQ(codes, (std::vector<std::string>{"ERROR:002", "ERROR:007", "ERROR:008", "ERROR:010", "ERROR:039",
-                                             "ERROR:010", "ERROR:009", "ERROR:012"}));
+                                             "ERROR:010", "ERROR:009", "ERROR:012", "ERROR:039", "ERROR:012"}));
 }
 
 }  // namespace

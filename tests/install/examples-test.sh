@@ -5,7 +5,8 @@
 #   mailers     the binkd and crashmail examples carry the same league lines (inbound
 #               folders, outbound, packet folder, routes, file attaches, session
 #               passwords) as the configurations scripts/mailers/mailers.sh writes for
-#               the same boards; the sample node list compiles to those boards
+#               the same boards; binkd and crashmail (where installed) take them; the
+#               sample node list compiles to those boards
 #   schedulers  the crontabs and units run qrb-ibbs with its command words in the
 #               board's folder
 #   units       the systemd units pass systemd-analyze verify (exit 77, skipped,
@@ -90,6 +91,30 @@ check_mailers() {
       <(league_lines "$b/mailer/binkd.cfg" "${binkd_words[@]}" | to_example_paths "$b" "${hosts[@]}") \
       <(league_lines "$examples/binkd.cfg.$role" "${binkd_words[@]}") ||
       fail "examples/binkd.cfg.$role does not agree with scripts/mailers/mailers.sh"
+  done
+
+  # The tools themselves read every line of the examples, moved into a scratch tree:
+  # binkd -d parses its configuration, crashmail SCAN reads its own and runs.
+  local root=$work/spool-root cfg out
+  mkdir -p "$root"/spool/{inb,outb,tmp,packets,netmail,bad,partial,insecure} "$root"/{log,lib,run}
+  for role in node coordinator; do
+    if [[ -x $(mailers_binkd) ]]; then
+      cfg=$root/binkd.cfg.$role
+      sed -e "s#/var/spool/ftn#$root/spool#g; s#/var/log/binkd#$root/log#g; s#/run/ftn#$root/run#g" \
+        "$examples/binkd.cfg.$role" >"$cfg"
+      out=$("$(mailers_binkd)" -d "$cfg" 2>&1 >/dev/null) || fail "binkd does not take examples/binkd.cfg.$role:"$'\n'"$out"
+    else
+      echo "note: no binkd, examples/binkd.cfg.$role not parsed"
+    fi
+    if command -v crashmail >/dev/null 2>&1; then
+      cfg=$root/crashmail.prefs.$role
+      sed -e "s#/var/spool/ftn#$root/spool#g; s#/var/log/crashmail#$root/log#g; s#/var/lib/crashmail#$root/lib#g" \
+        "$examples/crashmail.prefs.$role" >"$cfg"
+      out=$(cd "$root" && timeout 30 crashmail SETTINGS "$cfg" SCAN </dev/null 2>&1) ||
+        fail "crashmail does not take examples/crashmail.prefs.$role:"$'\n'"$out"
+    else
+      echo "note: no crashmail, examples/crashmail.prefs.$role not read"
+    fi
   done
 
   # The sample node list, compiled by the program's own setup as the demo does it,

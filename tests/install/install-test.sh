@@ -33,9 +33,8 @@ for f in "$prefix"/share/man/*/*.gz "$prefix"/share/doc/qrb-ibbs/changelog.gz; d
   gzip -t "$f" || fail "${f#"$prefix"/} is not a sound gzip file"
 done
 # Examples are documents: nothing in the documentation folder is executable.
-if find "$prefix/share/doc" -type f -perm /111 | grep -q .; then
-  fail "executable files in share/doc: $(find "$prefix/share/doc" -type f -perm /111)"
-fi
+executable=$(find "$prefix/share/doc" -type f -perm /111)
+[[ -z $executable ]] || fail "executable files in share/doc: $executable"
 if command -v man >/dev/null 2>&1; then
   for page in "1 qrb-ibbs" "5 qrb-ibbs"; do
     read -r section name <<<"$page"

@@ -32,9 +32,10 @@ page=$repo/man/qrb-ibbs.1
 for code in $(grep -rhoE '"ERROR:[0-9]{3}"' "$repo/src" | tr -d '"' | sort -u); do
   grep -qx "\.B $code" "$page" || fail "qrb-ibbs.1 does not explain $code"
 done
+shown=$(sed 's/\\%//g' "$page")
 while IFS= read -r message; do
   message=${message% }
-  grep -qF "$message" "$page" || fail "qrb-ibbs.1 does not list the log message \"$message\""
+  [[ $shown == *"$message"* ]] || fail "qrb-ibbs.1 does not list the log message \"$message\""
 done < <(grep -rhoE 'logLine\(state, "[^"]+' "$repo/src" | sed 's/^[^"]*"//' | sort -u)
 # Every command word the usage screen offers has its entry.
 for word in -IBBSOUT -IBBSIN -SETUP; do

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -7,6 +11,7 @@
 #include <set>
 
 #include "netmail/message_numbering.h"
+#include "platform/dir_command.h"
 #include "platform/failure.h"
 #include "support/board_state.h"
 #include "support/listing_command.h"
@@ -112,6 +117,47 @@ TEST(MessageNumberingTest, AProbeLeftByAStoppedRunIsTakenAway) {
       EXPECT_EQ(readFile(b.netmail() + "/" + c.name), c.bytes);
     }
   }
+}
+
+// Another run's probe (another board sharing the netmail folder, say) is held locked
+// while that run lists the folder: it is neither read, written nor deleted, and this run
+// ends without a failure; once its holder has let it go, the next call takes it away.
+// One deleted by somebody else before this run deletes its own is just as well.
+TEST(MessageNumberingTest, AProbeThatAnotherRunHoldsIsLeftToIt) {
+  NumberingBoard b;
+  b.store({"3.msg"});
+  const std::string probe = b.netmail() + "/0.MSG";
+  writeFile(probe, "*****");
+  int held = ::open(probe.c_str(), O_RDWR);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  nextMessageNumber(b.state);
+  EXPECT_EQ(b.state.messageCounter, 4);
+  EXPECT_EQ(readFile(probe), "*****");
+  ::close(held);
+
+  nextMessageNumber(b.state);
+  EXPECT_FALSE(fileExists(probe)) << "a probe nobody holds is a stopped run's";
+
+  // The own probe gone before the run deletes it: a listing command takes it away.
+  struct TakingProbe : CommandInterpreter {
+    TakingProbe(FileSystem& files, std::string probe) : listing(files), probe(std::move(probe)) {}
+    void run(std::string_view line, ListingOrder order) override {
+      listing.run(line, order);
+      fs::remove(probe);
+    }
+    DirCommand listing;
+    std::string probe;
+  };
+  NumberingBoard c;
+  c.store({"3.msg"});
+  TakingProbe taking(c.p.files, c.netmail() + "/0.MSG");
+  Platform platform{c.p.screen, c.p.keys, c.p.clock, c.p.files, taking};
+  RunState state(platform);
+  useBoard(state, boardConfig(c.dir.path()));
+  EXPECT_NO_THROW(nextMessageNumber(state));
+  EXPECT_EQ(state.messageCounter, 4);
+  EXPECT_FALSE(fileExists(taking.probe));
 }
 
 TEST(MessageNumberingTest, PiecesLeftByAnInterruptedRunCountToo) {

@@ -216,6 +216,38 @@ TEST_F(PosixFileSystemTest, ReplaceWholeFileLeavesExactlyTheNewBytes) {
   EXPECT_EQ(listNames("."), std::vector<std::string>{"TOP-IBBS.DAT"});
 }
 
+// Swapped in, a file is replaced as a whole as by a rename over it, found in any case,
+// and the file it replaced is gone; the first time, with nothing to swap with, it is
+// simply put in place.
+TEST_F(PosixFileSystemTest, SwapInWholeFileLeavesExactlyTheNewBytes) {
+  swapInWholeFile(files, "QRB-DUPE.DAT", "first");
+  EXPECT_EQ(readFile("QRB-DUPE.DAT"), "first");
+  writeFile("QRB-DUPE.DAT", std::string(500, 'o'));
+  swapInWholeFile(files, "qrb-dupe.dat", "second");
+  EXPECT_EQ(readFile("QRB-DUPE.DAT"), "second");
+  EXPECT_EQ(listNames("."), std::vector<std::string>{"QRB-DUPE.DAT"});
+}
+
+// Two regular files swap their names; with anything else in the place of the second
+// (nothing, a folder, a link) nothing is swapped and false says so.
+TEST_F(PosixFileSystemTest, ExchangeSwapsOnlyTwoRegularFiles) {
+  writeFile("NEW", "new");
+  writeFile("OLD", "old");
+  EXPECT_TRUE(files.exchange("NEW", "old"));
+  EXPECT_EQ(readFile("OLD"), "new");
+  EXPECT_EQ(readFile("NEW"), "old");
+
+  makeDirs("FOLDER");
+  ASSERT_EQ(::symlink("OLD", "LINK"), 0);
+  for (const char* other : {"MISSING", "FOLDER", "LINK"}) {
+    EXPECT_FALSE(files.exchange("NEW", other)) << other;
+    EXPECT_EQ(readFile("NEW"), "old") << other;
+  }
+  EXPECT_EQ(readFile("LINK"), "new");
+  EXPECT_EQ(listNames("."), (std::vector<std::string>{"FOLDER", "LINK", "NEW", "OLD"}));
+  EXPECT_THROW(files.exchange("NEW", std::string("OLD") + '\0'), Failure);
+}
+
 // A listed name is opened as written, read-only, and only when it is a regular file that
 // is no link: the rest are passed over without being created, followed or waited on.
 TEST_F(PosixFileSystemTest, AListedNameOpensOnlyTheRegularFileOfThatVerySpelling) {

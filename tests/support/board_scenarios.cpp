@@ -123,9 +123,10 @@ RunScenario nodeInboundScenario() {
                   {root + "/inbound/QRO00005.003", scoreList(11, "B")},
                   {root + "/inbound/FILES.TXT", "a file for the sysop\r\n"}});
   };
-  // Each list is entered in the packet history before it is installed.
+  // The history is read at the first list; once both are installed it is written and
+  // they are deleted.
   s.codes = {"ERROR:001", "ERROR:002", "ERROR:005", "ERROR:039", "ERROR:006",
-             "ERROR:005", "ERROR:039", "ERROR:006"};
+             "ERROR:005", "ERROR:006", "ERROR:039", "ERROR:006"};
   return s;
 }
 
@@ -148,8 +149,8 @@ RunScenario coordinatorInboundScenario() {
                   {root + "/inbound/QRI00007.005", ""}});
   };
   s.codes = {"ERROR:001", "ERROR:002", "ERROR:007", "ERROR:008", "ERROR:010", "ERROR:039", "ERROR:010", "ERROR:009",
-             "ERROR:012", "ERROR:007", "ERROR:008", "ERROR:010", "ERROR:039", "ERROR:010", "ERROR:009", "ERROR:012",
-             "ERROR:007", "ERROR:008", "ERROR:010", "ERROR:038", "ERROR:007", "ERROR:008"};
+             "ERROR:012", "ERROR:007", "ERROR:008", "ERROR:010", "ERROR:009", "ERROR:012", "ERROR:007", "ERROR:008",
+             "ERROR:010", "ERROR:038", "ERROR:007", "ERROR:008", "ERROR:039", "ERROR:012"};
   return s;
 }
 

@@ -80,3 +80,13 @@ def make_coordinator(root):
         for node, day in ((2, 19), (3, 20), (4, 20), (2, 21)):
             f.write(struct.pack('<hcxhBBQ', node, b'I', 2026, 12, day, 0x5EED + node))
     return PLACES
+
+
+def make_empty_node(root):
+    """A node in `root` whose league list holds no score yet."""
+    game = os.path.join(root, 'game')
+    os.makedirs(game, exist_ok=True)
+    with open(os.path.join(root, 'QRB-IBBS.CFG'), 'wb') as f:
+        f.write(config(game, b'Night Owl BBS', False))
+    with open(os.path.join(game, 'TOP-IBBS.DAT'), 'wb') as f:
+        f.write(score_record(b'', b'', 0) * 11)

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """The web page of qrb-bulletin in a real browser: headless Chromium loads the page of a
-co-ordinator, at 1280 x 800 and at 360 x 740. It checks that the rows stand in order,
-that the bars follow the scores, that nothing is wider than the narrow screen, that no
-request leaves the page, and that tidy finds no error.
+co-ordinator. --dump-dom gives the rows, which must stand in order; then, driven over its
+DevTools pipe at 1280 x 800 and at 360 x 740 (set as device metrics: a headless window is
+never narrower than 500 px), the bars must follow the scores, nothing may be wider than
+the screen, and the page may ask for nothing but itself; a screenshot is taken at each
+size. tidy must find no error.
 
 Usage: bulletin_page_test.py QRB_BULLETIN [SCREENSHOT_DIR]
 Chromium is found as $QRB_CHROMIUM or as chromium on PATH; without it the test is
@@ -10,11 +12,9 @@ skipped (exit 77). With SCREENSHOT_DIR the two screenshots are copied there."""
 
 import base64
 import fcntl
-import html
 import html.parser
 import json
 import os
-import re
 import select
 import shutil
 import signal
@@ -216,9 +216,12 @@ MEASURE = """JSON.stringify((() => {
     const r = e.getBoundingClientRect();
     if (r.right > widest) { widest = r.right; widestWhat = e.tagName + '.' + e.className; }
   }
+  // Text wider than its own box spills over its neighbours even when no box is too wide.
+  const spills = [...document.querySelectorAll('h1, h2, p, th, td, figcaption, footer')]
+    .filter(e => e.scrollWidth > e.clientWidth + 1).map(e => e.tagName + ': ' + e.textContent.slice(0, 40));
   const bars = [...document.querySelectorAll('svg rect.bar')].map(
     r => [Number(r.parentNode.dataset.score), r.getBoundingClientRect().width]);
-  return {view, scroll: document.documentElement.scrollWidth, widest, widestWhat, bars};
+  return {view, scroll: document.documentElement.scrollWidth, widest, widestWhat, spills, bars};
 })())"""
 
 
@@ -257,11 +260,20 @@ def main():
         status, out, err = run_bounded([binary, '-C', board, '--html', page], 20)
         check(status == 0, 'qrb-bulletin exited %d: %s' % (status, err))
 
+        # The page of an empty league on a node has neither chart nor board table.
+        node = os.path.join(work, 'node')
+        os.makedirs(node)
+        bulletin_boards.make_empty_node(node)
+        empty = os.path.join(work, 'empty.html')
+        status, out, err = run_bounded([binary, '-C', node, '--html', empty], 20)
+        check(status == 0, 'qrb-bulletin on an empty league exited %d: %s' % (status, err))
+
         tidy = shutil.which('tidy')
         check(tidy is not None, 'tidy is installed')
         if tidy:
-            status, out, err = run_bounded([tidy, '-errors', '-quiet', page], 20)
-            check(status < 2 and 'Error:' not in err, 'tidy reports no error: ' + err)
+            for name in (page, empty):
+                status, out, err = run_bounded([tidy, '-errors', '-quiet', name], 20)
+                check(status < 2 and 'Error:' not in err, 'tidy reports no error in %s: %s' % (name, err))
 
         url = 'file://' + page
         dom = browse(chromium, work, url, '--dump-dom')
@@ -274,8 +286,9 @@ def main():
         check('<script' not in dom, 'a name like <script> shows as text')
         boards = table_rows(dom, 'boards')
         names = [r[0] for r in boards]
+        hostile = bulletin_boards.HOSTILE_BOARD.decode('cp437').replace('\x1b', '?')
         check(names[:6] == ['Quorba Central', 'Night Owl BBS', 'Copper Wire', 'Harbour Light', 'Silent Harbour',
-                            '&amp; ét\u00e9 ?[2J'.replace('\u00e9', 'é')],
+                            hostile],
               'the boards in node list order: %r' % names)
         check(len(boards) > 4 and boards[4][1:] == ['1:100/5', '-', '0', 'never'],
               'a board that never reported: %r' % (boards[4] if len(boards) > 4 else None))
@@ -293,6 +306,7 @@ def main():
                 check(m['scroll'] <= width and m['widest'] <= width + 0.5,
                       'nothing wider than %d px: scroll %r, widest %r (%s)' %
                       (width, m['scroll'], m['widest'], m['widestWhat']))
+                check(not m['spills'], '%d px: text spills out of its box: %r' % (width, m['spills']))
                 bars = m['bars']
                 check(len(bars) == 10, '%d px: ten bars, found %d' % (width, len(bars)))
                 if bars:

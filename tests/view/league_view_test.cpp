@@ -51,6 +51,27 @@ TEST(LeagueViewTest, ShowsTheDatabaseBlockByBlockUnderItsKeys) {
             std::string::npos);
 }
 
+// The index beside the database is found as the program finds it: of several spellings,
+// the upper-case one, else the lower-case one, else the first in byte order.
+TEST(LeagueViewTest, TheIndexBesideIsFoundByTheProgramsCaseRule) {
+  struct Case {
+    std::vector<const char*> spellings;  // each holds a key naming its own spelling
+    const char* chosen;
+  } cases[] = {
+      {{"Qrb-Ibbs.Idx", "qrb-ibbs.idx"}, "qrb-ibbs.idx"},
+      {{"Qrb-Ibbs.Idx", "QRB-IBBS.IDX", "qrb-ibbs.idx"}, "QRB-IBBS.IDX"},
+      {{"qRB-IBBS.IDX", "Qrb-Ibbs.Idx"}, "Qrb-Ibbs.Idx"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    writeFile("QRB-IBBS.DAT", block("B", 1, 0));
+    for (const char* spelling : c.spellings) writeFile(spelling, keys({spelling}));
+    ViewerRun run = runViewerWith({"QRB-IBBS.DAT"});
+    EXPECT_NE(run.out.find(std::string("Block 1: key \"") + c.chosen + "\""), std::string::npos)
+        << c.chosen << "\n" << run.out;
+  }
+}
+
 TEST(LeagueViewTest, BlocksWithoutKeysAreShownAndReported) {
   TempDir dir;
   writeFile("QRB-IBBS.DAT", block("ONE", 10, 0) + block("TWO", 10, 0) + block("THREE", 1, 0));

@@ -98,6 +98,11 @@ bool FaultyFileSystem::renameNoReplace(std::string_view from, std::string_view t
   KillOnExit kill{count_ == killAfter_};
   return inner_.renameNoReplace(from, to);
 }
+bool FaultyFileSystem::exchange(std::string_view from, std::string_view to) {
+  count("rename " + inner_.hostPath(from));
+  KillOnExit kill{count_ == killAfter_};
+  return inner_.exchange(from, to);
+}
 bool FaultyFileSystem::exists(std::string_view path) {
   count("look up " + inner_.hostPath(path));
   KillOnExit kill{count_ == killAfter_};

@@ -26,6 +26,7 @@ class FaultyFileSystem : public FileSystem {
   void remove(std::string_view path) override;
   void rename(std::string_view from, std::string_view to) override;
   bool renameNoReplace(std::string_view from, std::string_view to) override;
+  bool exchange(std::string_view from, std::string_view to) override;
   bool exists(std::string_view path) override;
   std::optional<std::vector<DirEntry>> list(std::string_view directory) override;
   std::optional<Handle> openListed(std::string_view path) override;

@@ -13,6 +13,10 @@
 #   --chaos        cut a few boards off for a whole cycle, kill binkd with SIGKILL in
 #                  the middle of sessions, kill qrb-ibbs with SIGKILL at random moments
 #                  of its runs (each followed by the next scheduled run)
+#   --kill-percent P  with --chaos, the share of qrb-ibbs runs and binkd polls killed
+#                  (default 20)
+#   --rate CPS     binkd sends files at CPS bytes a second (default 400, a slow line, so
+#                  that a session is killed in the middle of a file; 0: unlimited)
 #   --seed S       repeat the random choices of an earlier run (the seed is printed)
 #   --keep DIR     set the boards up in DIR (new or empty) and keep them
 #   --clean-bound B  at most B clean cycles to converge (default 6)
@@ -37,16 +41,18 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 . "$repo/scripts/mailers/mailers.sh"
 
 usage() {
-  echo "usage: $0 [--boards N] [--cycles C] [--loss PCT] [--chaos] [--seed S] [--keep DIR] [--clean-bound B] [--build BUILD_DIR]" >&2
+  echo "usage: $0 [--boards N] [--cycles C] [--loss PCT] [--chaos] [--kill-percent P] [--rate CPS] [--seed S] [--keep DIR] [--clean-bound B] [--build BUILD_DIR]" >&2
   exit 2
 }
-boards_wanted=12 cycles=4 loss=0 chaos=0 seed= keep= clean_bound=6 build=$repo/build
+boards_wanted=12 cycles=4 loss=0 chaos=0 kill_percent=20 rate=400 seed= keep= clean_bound=6 build=$repo/build
 while (($#)); do
   case $1 in
     --boards) (($# >= 2)) || usage; boards_wanted=$2; shift ;;
     --cycles) (($# >= 2)) || usage; cycles=$2; shift ;;
     --loss) (($# >= 2)) || usage; loss=$2; shift ;;
     --chaos) chaos=1 ;;
+    --kill-percent) (($# >= 2)) || usage; kill_percent=$2; shift ;;
+    --rate) (($# >= 2)) || usage; rate=$2; shift ;;
     --seed) (($# >= 2)) || usage; seed=$2; shift ;;
     --keep) (($# >= 2)) || usage; keep=$2; shift ;;
     --clean-bound) (($# >= 2)) || usage; clean_bound=$2; shift ;;
@@ -60,6 +66,8 @@ number "$boards_wanted" && ((boards_wanted >= 2 && boards_wanted <= 250)) || usa
 number "$cycles" && ((cycles >= 1)) || usage
 number "$loss" && ((loss <= 50)) || usage
 number "$clean_bound" && ((clean_bound >= 1)) || usage
+number "$kill_percent" && ((kill_percent <= 100)) || usage
+number "$rate" || usage
 [[ -z $seed ]] && seed=$(( $(od -An -N2 -tu2 /dev/urandom) ))
 number "$seed" || usage
 RANDOM=$seed
@@ -266,6 +274,7 @@ for b in "${boards[@]}"; do
   MAILERS_LISTEN=$(ipof "$b")
   mailers_configure_board "$(root "$b")/mailer" "$(root "$b")/ibbs" "$binkp" "${peers[@]}" ||
     fail "cannot configure the mailers of $(addr "$b")"
+  ((rate == 0)) || echo "limit-rate $rate *" >>"$(root "$b")/mailer/binkd.cfg"
 done
 declare -A server
 start_server() {
@@ -340,12 +349,32 @@ poll() {
   fi
 }
 
+# Queues again, in the mailer's outbound to the co-ordinator, the oldest packet board B
+# sent whose bytes differ from its newest: a stale copy, as a mailer that resends an old
+# file after a newer one (or an outbound restored from a backup) delivers it.
+replay_old_packet() {
+  local b=$1 r old new
+  r=$(root "$b")
+  new=$(ls -t "$r/mailer/kept" 2>/dev/null | head -1)
+  [[ -n $new ]] || return 0
+  for old in $(ls -tr "$r/mailer/kept"); do
+    cmp -s "$r/mailer/kept/$old" "$r/mailer/kept/$new" && continue
+    mkdir -p "$r/mailer/replay" && cp -p "$r/mailer/kept/$old" "$r/mailer/replay/$old" &&
+      echo "^$r/mailer/replay/$old" >>"$r/mailer/outbound/$(printf '%04x%04x' "$net" "$coordinator").dlo" &&
+      event replayed "$b $old"
+    return 0
+  done
+}
+
 node_send() {
   local b=$1 run_delay=$2 poll_delay=$3 r
   r=$(root "$b")
   run_board "$b" -IBBSOUT "$run_delay"
   mailers_scan "$r/mailer" 2>/dev/null || event failed "$b crashmail-scan"
+  # Every packet sent is kept (with its time) for replay_old_packet.
+  mkdir -p "$r/mailer/kept" && find "$r/data" -maxdepth 1 -name 'QRI*' -exec cp -p -n {} "$r/mailer/kept/" \;
   mailers_clean_data "$r/ibbs" 0 2>/dev/null || event failed "$b clean-data"
+  ((b == replay_board)) && replay_old_packet "$b"
   poll "$b" "$poll_delay"
 }
 node_receive() {
@@ -373,10 +402,10 @@ chance() { ((RANDOM % 100 < $1)); }
 # message per node), so most kills land inside it.
 draw_run_kill() {
   run_kill=
-  if ((faulty && chaos)) && chance 20; then run_kill=$((RANDOM % (100 + 5 * ${#nodes[@]}))); fi
+  if ((faulty && chaos)) && chance "$kill_percent"; then run_kill=$((RANDOM % (100 + 5 * ${#nodes[@]}))); fi
 }
 # Sets poll_kill to a kill delay for a binkd poll (ms), or to nothing.
-draw_poll_kill() { poll_kill=; if ((faulty && chaos)) && chance 20; then poll_kill=$((50 + RANDOM % 700)); fi; }
+draw_poll_kill() { poll_kill=; if ((faulty && chaos)) && chance "$kill_percent"; then poll_kill=$((50 + RANDOM % 3000)); fi; }
 
 # Runs the nodes' jobs in parallel, the co-ordinator's binkd perhaps killed in between.
 parallel_nodes() {
@@ -389,8 +418,8 @@ parallel_nodes() {
     jobs_running+=($!)
   done
   if ((faulty && chaos)) && chance 50; then
-    kill_at=$((100 + RANDOM % 900))
-    sleep "0.$(printf '%03d' "$kill_at")"
+    kill_at=$((100 + RANDOM % 3000))
+    sleep "$(printf '%d.%03d' $((kill_at / 1000)) $((kill_at % 1000)))"
     { kill_tree "${server[$coordinator]}"; wait "${server[$coordinator]}"; } 2>/dev/null
     event binkd-killed "$coordinator server"
     start_server "$coordinator"
@@ -467,14 +496,17 @@ count_resent() {
     done < <(tail -c +$((${mark[$f]:-0} + 1)) "$f" | grep -aoiE 'rcvd: QR[IO][0-9]{5}\.[0-9A-Z]{3}' | cut -c7-)
   done
 }
+# Files binkd of any board holds partly received.
+partial_files() { find "$dir"/b*/mailer/partial -type f 2>/dev/null | wc -l; }
 events_of() { awk -v c="$1" -v e="$2" '$1 == c && $2 == e' "$events" | wc -l; }
 
 rows=()
-header=$(printf '%5s  %-9s  %6s  %5s  %7s  %6s  %5s  %7s  %6s  %6s  %6s  %8s  %5s' \
-  cycle kind scores sent carried resent stale refused killed binkd failed agreeing secs)
+header=$(printf '%5s  %-9s  %6s  %5s  %7s  %6s  %7s  %6s  %5s  %7s  %6s  %6s  %6s  %8s  %5s' \
+  cycle kind scores sent carried resent partial replay stale refused killed binkd failed agreeing secs)
 
 run_cycle() {
   local started=$SECONDS played=0 cut=() b kind
+  replay_board=0
   mark_logs
   if ((faulty)); then
     for b in "${boards[@]}"; do
@@ -486,6 +518,13 @@ run_cycle() {
       done
       ((${#cut[@]})) || cut+=("${nodes[RANDOM % ${#nodes[@]}]}")
       for b in "${cut[@]}"; do set_cut "$b" 1; event cut "$b"; done
+      # A stale copy from a node that sent lists of different bytes before.
+      local candidates=()
+      for b in "${nodes[@]}"; do
+        (($(find "$(root "$b")/mailer/kept" -type f 2>/dev/null | xargs -r md5sum | cut -d' ' -f1 | sort -u | wc -l) >= 2)) &&
+          candidates+=("$b")
+      done
+      ((${#candidates[@]})) && replay_board=${candidates[RANDOM % ${#candidates[@]}]}
     fi
     kind=faulty
   else
@@ -496,7 +535,7 @@ run_cycle() {
   draw_run_kill
   local in_kill=$run_kill
   draw_run_kill
-  coordinator_work "$in_kill" "$run_kill"
+  coordinator_work "$in_kill" "$run_kill" 2>>"$(root "$coordinator")/log/jobs.err"
   parallel_nodes node_receive
   for b in "${cut[@]}"; do set_cut "$b" 0; done
 
@@ -504,9 +543,10 @@ run_cycle() {
   local agree
   agree=$(agreeing)
   count_resent
-  rows+=("$(printf '%5s  %-9s  %6s  %5s  %7s  %6s  %5s  %7s  %6s  %6s  %6s  %8s  %5s' \
+  rows+=("$(printf '%5s  %-9s  %6s  %5s  %7s  %6s  %7s  %6s  %5s  %7s  %6s  %6s  %6s  %8s  %5s' \
     "$cycle" "$kind${cut[*]:+ cut${#cut[@]}}" "$played" \
-    "$(new_lines log 'Packet to Node')" "$(new_lines binkd 'rcvd: QR[IO]')" "$resent" \
+    "$(new_lines log 'Packet to Node')" "$(new_lines binkd 'rcvd: QR[IO]')" "$resent" "$(partial_files)" \
+    "$(events_of "$cycle" replayed)" \
     "$(new_lines log 'Stale Inbound File')" "$(new_lines log 'Refused Inbound File')" \
     "$(events_of "$cycle" killed)" "$(events_of "$cycle" binkd-killed)" "$(events_of "$cycle" failed)" \
     "$agree/${#boards[@]}" $((SECONDS - started)))")

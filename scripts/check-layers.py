@@ -6,7 +6,8 @@ qrb_layer(NAME [OBJECT] USES lower... SOURCES files...) and qrb_program(...) cal
 its files and the layers below it. A file of src/ may include a file of its own layer or
 of a layer it uses (directly or through the layers those use); any other edge points
 upward or sideways and fails the check, as does a file of src/ that is in no list or in
-two.
+two. Only the files of src/platform/ speak to the host: a file of src/ outside it that
+includes a POSIX header (<unistd.h>, <fcntl.h>, <sys/...> and the like) fails too.
 
 Usage: scripts/check-layers.py [ROOT]   (ROOT defaults to the checkout of this script)
 Exit status 0 when the graph is clean, 1 with one line on stderr for each fault.
@@ -17,6 +18,15 @@ import sys
 
 CALL = re.compile(r"^\s*(qrb_layer|qrb_program)\s*\((.*?)\)", re.S | re.M)
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+SYSTEM_INCLUDE = re.compile(r"^\s*#\s*include\s*<([^>]+)>", re.M)
+# The headers of the host; the C++ standard library headers are everyone's.
+POSIX_HEADERS = {"fcntl.h", "unistd.h", "dirent.h", "signal.h", "poll.h", "termios.h", "langinfo.h",
+                 "pty.h", "pwd.h", "grp.h", "spawn.h", "glob.h", "fnmatch.h", "utime.h"}
+HOST_FOLDER = "src/platform/"
+
+
+def posix_header(name):
+    return name in POSIX_HEADERS or name.startswith(("sys/", "linux/", "arpa/", "netinet/"))
 
 
 def read_layers(cmake_text):
@@ -83,6 +93,10 @@ def check(root):
                     faults.append(f"{path}: includes {included}, which is no file of src/")
                 elif owner[target] not in allowed:
                     faults.append(f"{path}: {owner[path]} may not include {included} of {owner[target]}")
+            if not path.replace(os.sep, "/").startswith(HOST_FOLDER):
+                for header in SYSTEM_INCLUDE.findall(text):
+                    if posix_header(header.strip()):
+                        faults.append(f"{path}: includes <{header.strip()}>; only {HOST_FOLDER} may speak to the host")
     return faults
 
 

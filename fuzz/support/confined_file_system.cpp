@@ -12,8 +12,9 @@ constexpr size_t kMaxWrite = 16 * 1024 * 1024;
 ConfinedFileSystem::ConfinedFileSystem(FileSystem& inner, std::string root)
     : inner_(inner), root_(std::filesystem::weakly_canonical(root).string()) {}
 
-bool ConfinedFileSystem::inside(std::string_view path) {
-  std::string host = inner_.hostPath(path);
+bool ConfinedFileSystem::inside(std::string_view path) { return insideHost(inner_.hostPath(path)); }
+
+bool ConfinedFileSystem::insideHost(std::string host) {
   host = host.substr(0, host.find('\0'));  // the system sees the path up to a NUL
   if (host.empty()) return false;
   std::error_code ec;
@@ -59,6 +60,12 @@ void ConfinedFileSystem::rename(std::string_view from, std::string_view to) {
   check(from);
   check(to);
   inner_.rename(from, to);
+}
+
+void ConfinedFileSystem::renameExact(std::string_view from, std::string_view to) {
+  check(from);
+  if (!insideHost(std::string(to))) throw Failure("fuzz board: \"" + std::string(to) + "\" lies outside " + root_);
+  inner_.renameExact(from, to);
 }
 
 bool ConfinedFileSystem::renameNoReplace(std::string_view from, std::string_view to) {

@@ -24,6 +24,7 @@ class ConfinedFileSystem : public FileSystem {
   void close(Handle file) override { inner_.close(file); }
   void remove(std::string_view path) override;
   void rename(std::string_view from, std::string_view to) override;
+  void renameExact(std::string_view from, std::string_view to) override;
   bool renameNoReplace(std::string_view from, std::string_view to) override;
   bool exchange(std::string_view from, std::string_view to) override;
   bool exists(std::string_view path) override;
@@ -36,6 +37,8 @@ class ConfinedFileSystem : public FileSystem {
   bool inside(std::string_view path);
 
  private:
+  // The same for a host path taken as written, not looked up in any case.
+  bool insideHost(std::string host);
   void check(std::string_view path);
   FileSystem& inner_;
   std::string root_;

@@ -1,10 +1,10 @@
 // sendPacketNetmail: writes the work list as a packet and a file-attach netmail for it.
-#include <filesystem>
 #include <limits>
 
 #include "exchange/score_record.h"
 #include "netmail/message_numbering.h"
 #include "netmail/msg_header.h"
+#include "platform/current_folder.h"
 #include "platform/dos_path.h"
 #include "platform/failure.h"
 #include "platform/record_file.h"
@@ -33,7 +33,7 @@ std::string packetSubject(RunState& state, std::string_view dataFolder, const st
     subject = state.io.files.hostPath(packetPath);
     if (subject.empty() || subject[0] != '/') {
       if (subject.rfind("./", 0) == 0) subject.erase(0, 2);
-      std::string here = std::filesystem::current_path().string();
+      std::string here = absoluteHostPath(".");
       subject = here + (here.back() == '/' ? "" : "/") + subject;
     }
   } else {

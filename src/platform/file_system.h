@@ -53,6 +53,10 @@ class FileSystem {
   virtual void remove(std::string_view path) = 0;
   // Gives a file a new name, replacing a file of that name.
   virtual void rename(std::string_view from, std::string_view to) = 0;
+  // Gives a file a new name, replacing a file of that name, where the new name is a host
+  // path that someone typed: `to` is taken exactly as written, none of its names matched
+  // in another case, so a file whose name differs from it only in case stays as it is.
+  virtual void renameExact(std::string_view from, std::string_view to) = 0;
   // Gives a file a new name only when no file has that name yet (false when one has).
   virtual bool renameNoReplace(std::string_view from, std::string_view to) = 0;
   // Swaps the names of two regular files in one step: `from` takes the place of `to`, and

@@ -162,6 +162,13 @@ void PosixFileSystem::rename(std::string_view from, std::string_view to) {
   if (::rename(a.c_str(), b.c_str()) != 0) throw Failure(systemReason("rename " + a + " to", b, errno));
 }
 
+void PosixFileSystem::renameExact(std::string_view from, std::string_view to) {
+  std::string a = hostPath(from);
+  std::string b(to);
+  if (b.find('\0') != std::string::npos) throw Failure("rename " + a + " to " + b + ": the path holds a NUL byte");
+  if (::rename(a.c_str(), b.c_str()) != 0) throw Failure(systemReason("rename " + a + " to", b, errno));
+}
+
 bool PosixFileSystem::renameNoReplace(std::string_view from, std::string_view to) {
   std::string a = hostPath(from);
   std::string b = hostPath(to);

@@ -26,6 +26,7 @@ class PosixFileSystem : public FileSystem {
   void close(Handle file) override;
   void remove(std::string_view path) override;
   void rename(std::string_view from, std::string_view to) override;
+  void renameExact(std::string_view from, std::string_view to) override;
   bool renameNoReplace(std::string_view from, std::string_view to) override;
   bool exchange(std::string_view from, std::string_view to) override;
   bool exists(std::string_view path) override;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/current_folder.h"
 #include "platform/failure.h"
@@ -43,6 +44,55 @@ std::optional<std::string> readWholeFile(FileSystem& files, std::string_view pat
     if (bytes.size() > limit) throw Failure("read " + host + ": it grew past " + std::to_string(limit) + " bytes while being read");
   }
   return bytes;
+}
+
+HostFileRead readHostFile(const std::string& hostPath, size_t limit) {
+  HostFileRead result;
+  // Without O_NONBLOCK the open of a FIFO waits for a writer that may never come; the
+  // file's kind is checked on the open descriptor, so nothing else is ever read.
+  int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    result.reason = std::strerror(errno);
+    return result;
+  }
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    result.reason = std::strerror(errno);
+    return result;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    result.outcome = S_ISDIR(st.st_mode) ? HostFileRead::Outcome::Directory : HostFileRead::Outcome::NotRegular;
+    return result;
+  }
+  if (static_cast<uint64_t>(st.st_size) > limit) {
+    result.outcome = HostFileRead::Outcome::TooLarge;
+    result.size = static_cast<uint64_t>(st.st_size);
+    return result;
+  }
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      result.reason = std::strerror(errno);
+      result.bytes.clear();
+      return result;
+    }
+    if (n == 0) break;
+    result.bytes.append(buffer, static_cast<size_t>(n));
+    if (result.bytes.size() > limit) {
+      result.outcome = HostFileRead::Outcome::Grew;
+      result.bytes.clear();
+      return result;
+    }
+  }
+  result.outcome = HostFileRead::Outcome::Read;
+  return result;
 }
 
 }  // namespace qrb

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,5 +17,26 @@ namespace qrb {
 // created and a file the caller may only read is read. A Failure when it is not a
 // regular file, cannot be read, or holds more than `limit` bytes.
 std::optional<std::string> readWholeFile(FileSystem& files, std::string_view path, size_t limit);
+
+// What reading a host file exactly as named gave: its bytes, or why not.
+struct HostFileRead {
+  enum class Outcome {
+    Read,        // `bytes` holds the whole file
+    Failed,      // the host refused; `reason` gives its words
+    Directory,   // a folder, not read
+    NotRegular,  // a FIFO, device or socket, not read
+    TooLarge,    // more than the limit; `size` is the size found
+    Grew,        // it grew past the limit while being read
+  };
+  Outcome outcome = Outcome::Failed;
+  std::string bytes;
+  std::string reason;
+  uint64_t size = 0;
+};
+
+// Reads the whole regular file at the host path `hostPath`, no name of it matched in
+// another case. It is opened read-only and without waiting: a FIFO put there is refused
+// at once, as is anything else that is not a regular file, before a byte is read.
+HostFileRead readHostFile(const std::string& hostPath, size_t limit);
 
 }  // namespace qrb

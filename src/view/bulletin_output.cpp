@@ -30,7 +30,7 @@ void writeInPlace(FileSystem& files, const std::string& target, std::string_view
     FileSystem::Handle closing = handle;
     handle = -1;
     files.close(closing);
-    files.rename(scratch, target);
+    files.renameExact(scratch, target);
   } catch (const Failure&) {
     if (handle >= 0) {
       try {

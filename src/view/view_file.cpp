@@ -1,17 +1,12 @@
 #include "view/view_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 
 #include "hub/league_records.h"
 #include "platform/host_probe.h"
 #include "platform/path_resolver.h"
+#include "platform/read_only_file.h"
 #include "view/config_view.h"
 #include "view/file_kind.h"
 #include "view/high_score_view.h"
@@ -74,45 +69,21 @@ FileView viewBytes(FileKind kind, const std::string& path, const std::string& by
 }  // namespace
 
 bool readHostFile(const std::string& path, std::string& bytes, std::string& reason) {
-  // Without O_NONBLOCK the open of a FIFO waits for a writer that may never come; the
-  // file's kind is checked on the open descriptor, so nothing else is ever read.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) {
-    reason = std::strerror(errno);
-    return false;
+  HostFileRead read = qrb::readHostFile(path, kMaxViewedBytes);
+  switch (read.outcome) {
+    case HostFileRead::Outcome::Read:
+      bytes = std::move(read.bytes);
+      return true;
+    case HostFileRead::Outcome::Failed: reason = read.reason; break;
+    case HostFileRead::Outcome::Directory: reason = "is a directory"; break;
+    case HostFileRead::Outcome::NotRegular: reason = "not a regular file"; break;
+    case HostFileRead::Outcome::TooLarge:
+      reason = "too large (" + std::to_string(read.size) + " bytes; the viewer reads at most " +
+               std::to_string(kMaxViewedBytes) + ")";
+      break;
+    case HostFileRead::Outcome::Grew: reason = "too large (it grew while being read)"; break;
   }
-  struct stat st;
-  bool ok = false;
-  if (::fstat(fd, &st) != 0) {
-    reason = std::strerror(errno);
-  } else if (!S_ISREG(st.st_mode)) {
-    reason = S_ISDIR(st.st_mode) ? "is a directory" : "not a regular file";
-  } else if (static_cast<uint64_t>(st.st_size) > kMaxViewedBytes) {
-    reason = "too large (" + std::to_string(st.st_size) + " bytes; the viewer reads at most " +
-             std::to_string(kMaxViewedBytes) + ")";
-  } else {
-    bytes.clear();
-    char buffer[65536];
-    ok = true;
-    for (;;) {
-      ssize_t n = ::read(fd, buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        reason = std::strerror(errno);
-        ok = false;
-        break;
-      }
-      if (n == 0) break;
-      bytes.append(buffer, static_cast<size_t>(n));
-      if (bytes.size() > kMaxViewedBytes) {
-        reason = "too large (it grew while being read)";
-        ok = false;
-        break;
-      }
-    }
-  }
-  ::close(fd);
-  return ok;
+  return false;
 }
 
 FileView viewFile(const std::string& path) {

@@ -10,7 +10,7 @@ SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "s
 CMAKE = """
 # low/ is the bottom, high/ uses it, side/ uses low/ only
 qrb_layer(low SOURCES
-  src/low/a.h src/low/a.cpp)
+  src/low/a.h src/low/a.cpp src/platform/host.cpp)
 qrb_layer(high USES low SOURCES
   src/high/b.h src/high/b.cpp)
 qrb_layer(side OBJECT USES low SOURCES
@@ -22,6 +22,7 @@ qrb_program(prog USES high SOURCES
 CLEAN = {
     "src/low/a.h": "#pragma once\n#include <string>\n",
     "src/low/a.cpp": '#include "low/a.h"\n',
+    "src/platform/host.cpp": "#include <fcntl.h>\n#include <sys/stat.h>\n#include <unistd.h>\n#include <cstdio>\n",
     "src/high/b.h": '#pragma once\n#include "low/a.h"\n',
     "src/high/b.cpp": '#include "high/b.h"\n#include "low/a.h"\n',
     "src/side/c.cpp": '#include "low/a.h"\n',
@@ -40,6 +41,10 @@ ROWS = [
      "src/high/stray.h: in no layer"),
     ("include of a missing file", {"src/high/b.cpp": '#include "high/gone.h"\n'},
      "includes high/gone.h, which is no file of src/"),
+    ("POSIX header outside the platform", {"src/high/b.cpp": '#include <unistd.h>\n#include "high/b.h"\n'},
+     "src/high/b.cpp: includes <unistd.h>; only src/platform/ may speak to the host"),
+    ("system folder header outside the platform", {"src/side/c.cpp": "#include <cstring>\n# include <sys/stat.h>\n"},
+     "src/side/c.cpp: includes <sys/stat.h>"),
 ]
 
 

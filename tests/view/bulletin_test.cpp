@@ -444,5 +444,27 @@ TEST(BulletinTest, OutputsAreRenamedIntoPlaceAndNamedFromWhereTheRunStarted) {
   EXPECT_NE(run.err.find("missing/"), std::string::npos) << run.err;
 }
 
+// An output is a host path as the sysop typed it: a name in another case is another file.
+TEST(BulletinTest, OutputNamesAreTakenAsSpelled) {
+  Board board;
+  board.list(leagueList({record("Night Owl BBS", "Mara Vance", 4800)}, emptyRecord()));
+  makeDirs("www");
+  writeFile("league.html", "the page of another league");
+  writeFile("www/bull.asc", "old");
+
+  BulletinRun run = runWith({"--html", "League.html", "--ascii", "www/BULL.ASC"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(readFile("league.html"), "the page of another league");
+  EXPECT_EQ(readFile("League.html").substr(0, 15), "<!DOCTYPE html>");
+  EXPECT_EQ(readFile("www/bull.asc"), "old");
+  EXPECT_NE(readFile("www/BULL.ASC").find("Mara Vance"), std::string::npos);
+
+  // A folder is taken as spelled too: WWW is not www, and nothing is left in either.
+  run = runWith({"--html", "WWW/league.html"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find(board.dir.path() + "/WWW/league.html"), std::string::npos) << run.err;
+  EXPECT_EQ(listNames("www"), (std::vector<std::string>{"BULL.ASC", "bull.asc"}));
+}
+
 }  // namespace
 }  // namespace qrb::test

@@ -93,6 +93,11 @@ void FaultyFileSystem::rename(std::string_view from, std::string_view to) {
   KillOnExit kill{count_ == killAfter_};
   inner_.rename(from, to);
 }
+void FaultyFileSystem::renameExact(std::string_view from, std::string_view to) {
+  count("rename " + inner_.hostPath(from));
+  KillOnExit kill{count_ == killAfter_};
+  inner_.renameExact(from, to);
+}
 bool FaultyFileSystem::renameNoReplace(std::string_view from, std::string_view to) {
   count("rename " + inner_.hostPath(from));
   KillOnExit kill{count_ == killAfter_};

@@ -216,6 +216,9 @@ for b in "${boards[@]}"; do
   [[ $(mailers_cfg_text "$r/ibbs" own) == "$(addr "$b")" && $(mailers_cfg_text "$r/ibbs" bbs) == "$(name_of "$b")" ]] ||
     fail "QRB-IBBS.CFG of $(addr "$b") does not hold what was typed into the setup"
   printf ' ' >"$r/ibbs/.key"
+  # The packet serial of a board that has sent for years: its names wrap from 999 to 001
+  # within the run (the co-ordinator's within its first ranking).
+  perl -e 'print pack("s<", 994)' >"$r/ibbs/PACKET.CTL" || fail "cannot write the packet serial of $(addr "$b")"
 done
 [[ $(stat -c %s "$(root "$coordinator")/ibbs/QRB-NODE.DAT" 2>/dev/null) == $((41 * ${#boards[@]})) ]] ||
   fail "the setup's node-list compiler did not write ${#boards[@]} records into QRB-NODE.DAT"

@@ -38,7 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::require(fuzz::boardFile("QRB/INBOUND/QRI00005.001").has_value(), "a node took in a node packet");
     auto top = fuzz::boardFile("QRB/GAME/TOP-IBBS.DAT");
     fuzz::require(!top || *top == ours, "the installed league list is not the packet");
-    fuzz::require(!top || !fuzz::boardFile("QRB/INBOUND/QRO00005.001"), "an installed packet stayed");
+    // Taken packets are deleted once the run has written its history of them, at the end
+    // of the scan; a run that fails before then leaves them for the next run to take again.
+    fuzz::require(!top || status != kExitOk || !fuzz::boardFile("QRB/INBOUND/QRO00005.001"),
+                  "an installed packet stayed after a run that ended normally");
   }
   if (status == kExitOk) fuzz::require(!fuzz::boardFile("DIR-INB.DAT"), "the listing stayed after the run");
   return 0;

@@ -577,6 +577,10 @@ check_boards() {
         exit($bad ? 1 : 0);' "$r/netmail" "$b" >"$dir/check.out" 2>&1; then
       say "  $(addr "$b"): stored messages:"; cat "$dir/check.out"; ((problems++))
     fi
+    # The mailer delivered what was queued again (binkd deletes such a copy once sent).
+    for f in "$r/mailer/replay"/*; do
+      [[ -e $f ]] && { say "  $(addr "$b"): the old packet ${f##*/} queued again was never sent"; ((problems++)); }
+    done
     # The inbound holds nothing but BAD, and every file in BAD is logged as refused or stale.
     for f in "$r/inbound"/* "$r/inbound"/.[!.]*; do
       [[ -e $f && ${f##*/} != BAD ]] || continue

@@ -53,9 +53,11 @@ TEST(StopSignalTest, AStoppedRunResetsTheColoursAndTheKeyboard) {
   struct Row {
     int signal;
     bool terminal;  // the keyboard a terminal, else a pipe that stays open and empty
-  } rows[] = {{SIGTERM, true}, {SIGINT, true}, {SIGTERM, false}, {SIGINT, false}};
+    bool startedIgnoringInt = false;  // as a script's "qrb-ibbs ... &" starts it
+  } rows[] = {{SIGTERM, true}, {SIGINT, true}, {SIGTERM, false}, {SIGINT, false}, {SIGTERM, true, true}};
   for (const Row& row : rows) {
-    const std::string shown = std::string(strsignal(row.signal)) + (row.terminal ? " on a terminal" : " on a pipe");
+    const std::string shown = std::string(strsignal(row.signal)) + (row.terminal ? " on a terminal" : " on a pipe") +
+                              (row.startedIgnoringInt ? ", SIGINT ignored" : "");
     int keys[2];  // [0] the run's standard input, [1] the test's end of it
     if (row.terminal) {
       ASSERT_EQ(::openpty(&keys[1], &keys[0], nullptr, nullptr, nullptr), 0);
@@ -73,6 +75,7 @@ TEST(StopSignalTest, AStoppedRunResetsTheColoursAndTheKeyboard) {
       int null = ::open("/dev/null", O_WRONLY);
       ::dup2(null, 2);
       for (int fd : {keys[0], keys[1], screen[0], screen[1], null}) ::close(fd);
+      if (row.startedIgnoringInt) ::signal(SIGINT, SIG_IGN);
       if (::chdir(dir.path().c_str()) == 0) ::execl(binary.c_str(), binary.c_str(), "-SETUP", nullptr);
       ::_exit(127);
     }
@@ -83,12 +86,18 @@ TEST(StopSignalTest, AStoppedRunResetsTheColoursAndTheKeyboard) {
     readUntil(screen[0], output, 10, [](const std::string& text) { return text.find("Setup Utility") != std::string::npos; });
     ASSERT_NE(output.find("Setup Utility"), std::string::npos) << shown;
     termios during{};
-    if (row.terminal) {
-      ::usleep(100000);  // the menu takes the keyboard before it draws; let it settle
+    if (row.terminal) {  // the keyboard is taken before anything is drawn
       ASSERT_EQ(::tcgetattr(keys[0], &during), 0);
       EXPECT_FALSE(during.c_lflag & ICANON) << shown;
     }
     EXPECT_FALSE(endsWith(output, "\x1b[0m")) << shown;
+    if (row.startedIgnoringInt) {
+      ASSERT_EQ(::kill(pid, SIGINT), 0);
+      ::usleep(200000);
+      pid_t early = ::waitpid(pid, nullptr, WNOHANG);
+      if (early == pid) guard.pid = 0;  // collected: no longer ours to kill
+      ASSERT_EQ(early, 0) << shown << ": SIGINT ended it";
+    }
     ASSERT_EQ(::kill(pid, row.signal), 0);
     readUntil(screen[0], output, 10, [](const std::string&) { return false; });  // to the end
 

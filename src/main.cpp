@@ -9,6 +9,7 @@
 #include "platform/dir_command.h"
 #include "platform/posix_file_system.h"
 #include "platform/process.h"
+#include "platform/stop_signals.h"
 #include "platform/terminal_keyboard.h"
 #include "shell/program.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
   int status;
   {
     qrb::AnsiConsole console(1, qrb::terminalCharset());
+    qrb::resetColoursOnStop(1);
     qrb::TerminalKeyboard keyboard;
     qrb::SystemClock clock;
     qrb::PosixFileSystem files;

@@ -70,7 +70,7 @@ void AnsiConsole::flush() {
 }
 
 void AnsiConsole::resetTerminal() {
-  emit("\x1b[0m");
+  emit(kResetColours);
   flush();
 }
 

@@ -9,6 +9,9 @@
 
 namespace qrb {
 
+// The sequence that gives a terminal back its own colours.
+inline constexpr char kResetColours[] = "\x1b[0m";
+
 class AnsiConsole : public Console {
  public:
   // The screen goes to `fd`, error lines to `errorFd`.

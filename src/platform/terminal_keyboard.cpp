@@ -1,7 +1,6 @@
 #include "platform/terminal_keyboard.h"
 
 #include <poll.h>
-#include <signal.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -9,6 +8,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+
+#include "platform/stop_signals.h"
 
 namespace qrb {
 namespace {
@@ -19,12 +20,6 @@ struct SavedTerminal {
   termios settings{};
 };
 SavedTerminal gSaved;
-
-void restoreOnSignal(int sig) {
-  restoreTerminal();
-  ::signal(sig, SIG_DFL);
-  ::raise(sig);
-}
 
 void restoreAtExit() { restoreTerminal(); }
 
@@ -55,9 +50,8 @@ TerminalKeyboard::TerminalKeyboard(int fd) : fd_(fd) {
     if (!hooked) {
       hooked = true;
       std::atexit(restoreAtExit);
-      ::signal(SIGINT, restoreOnSignal);
-      ::signal(SIGTERM, restoreOnSignal);
     }
+    restoreTerminalOnStop();
     t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     t.c_cc[VMIN] = 1;
     t.c_cc[VTIME] = 0;

@@ -24,108 +24,23 @@
 #include "setup/setup_session.h"
 #include "shell/failure_handler.h"
 #include "shell/program.h"
+#include "support/bounded_run.h"
 #include "support/message_bytes.h"
 #include "support/test_board.h"
 
 namespace qrb::test {
 namespace {
 
-// ---------------------------------------------------------------------------------------
-// Running the built programs with standard streams set up as the attack needs.
-
-enum class Output {
-  Closed,      // standard output and error closed before the program starts
-  BrokenPipe,  // a pipe whose reading end is already gone
-  Captured,    // a pipe read by the test
-  Null,        // /dev/null
-};
-
-struct Spawned {
-  int status = -1;
-  int signal = 0;
-  bool timedOut = false;
-  std::string output;
-};
-
-// Starts a program in a folder, with keys on standard input, and waits at most `seconds`;
-// a program still running then is killed by its process id. The signal dispositions are
-// the defaults, so the program itself must ignore what it means to survive.
-Spawned spawnProgram(const std::string& program, const std::vector<std::string>& arguments,
-                     const std::string& directory, Output output, long fileSizeLimit = -1, int seconds = 20) {
-  const std::string keys = directory + "/.keys";
-  writeFile(keys, "\n");
-  int out[2] = {-1, -1};
-  if (output == Output::BrokenPipe || output == Output::Captured) {
-    if (::pipe(out) != 0) throw std::runtime_error("pipe failed");
-  }
-  std::vector<std::string> args = arguments;
-  std::string bin = program;
-  pid_t pid = ::fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
-    ::signal(SIGPIPE, SIG_DFL);
-    ::signal(SIGXFSZ, SIG_DFL);
-    if (::chdir(directory.c_str()) != 0) ::_exit(126);
-    int in = ::open(keys.c_str(), O_RDONLY);
-    ::dup2(in, 0);
-    ::close(in);
-    if (output == Output::Closed) {
-      ::close(1);
-      ::close(2);
-    } else if (output == Output::Null) {
-      int null = ::open("/dev/null", O_WRONLY);
-      ::dup2(null, 1);
-      ::dup2(null, 2);
-      ::close(null);
-    } else {
-      if (output == Output::BrokenPipe) ::close(out[0]);
-      ::dup2(out[1], 1);
-      ::dup2(out[1], 2);
-      ::close(out[1]);
-      if (output == Output::Captured) ::close(out[0]);
-    }
-    if (fileSizeLimit >= 0) {
-      rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
-      ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    std::vector<char*> argv{bin.data()};
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::execv(bin.c_str(), argv.data());
-    ::_exit(127);
-  }
-  if (out[1] >= 0) ::close(out[1]);
-  if (output == Output::BrokenPipe) ::close(out[0]);  // the reader is gone before the first write
-  if (output == Output::Captured) ::fcntl(out[0], F_SETFL, O_NONBLOCK);
-
-  Spawned result;
-  auto drain = [&] {
-    if (output != Output::Captured) return;
-    char buf[4096];
-    ssize_t n;
-    while ((n = ::read(out[0], buf, sizeof buf)) > 0) result.output.append(buf, static_cast<size_t>(n));
-  };
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  for (;;) {
-    drain();
-    int status = 0;
-    if (::waitpid(pid, &status, WNOHANG) == pid) {
-      if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
-      if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
-      break;
-    }
-    if (std::chrono::steady_clock::now() > deadline) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, nullptr, 0);
-      result.timedOut = true;
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  drain();
-  if (output == Output::Captured) ::close(out[0]);
-  ::unlink(keys.c_str());
-  return result;
+// Runs a built program in a folder with an Enter key on standard input, bounded in
+// time. The signal dispositions are the defaults, so the program itself must ignore what
+// it means to survive.
+BoundedResult runIn(const std::string& directory, std::vector<std::string> arguments, RunStreams streams,
+                    std::string program = {}, long fileSizeLimit = -1, int seconds = 20) {
+  BoundedRun run{directory, std::move(arguments), "\n"};
+  run.program = std::move(program);
+  run.streams = streams;
+  run.fileSizeLimit = fileSizeLimit;
+  return runBounded(run, seconds);
 }
 
 // A node with new scores, ready for -IBBSOUT: node 1:234/5 "Test Board" routing to 1:234/1.
@@ -207,11 +122,11 @@ TEST(HostileEnvironmentTest, ControlBytesInARefusedPacketsBbsNameGiveOneCleanLog
 // Attack: standard output (and error) closed, or a pipe whose reader is gone. Must: the
 // run does its whole work and exits 0; no file it opens takes the console's place.
 TEST(HostileEnvironmentTest, AConsoleThatCannotBeWrittenDoesNotStopTheRun) {
-  for (Output output : {Output::Closed, Output::BrokenPipe}) {
-    const std::string row = output == Output::Closed ? "closed stdout" : "stdout a pipe without reader";
+  for (RunStreams streams : {RunStreams::Closed, RunStreams::ReaderGone}) {
+    const std::string row = streams == RunStreams::Closed ? "closed stdout" : "stdout a pipe without reader";
     TempDir dir;
     prepareNodeWithScores(dir.path(), 4);
-    Spawned run = spawnProgram(binaryPath(), {"-IBBSOUT"}, dir.path(), output);
+    BoundedResult run = runIn(dir.path(), {"-IBBSOUT"}, streams);
     ASSERT_FALSE(run.timedOut) << row;
     EXPECT_EQ(run.signal, 0) << row << ": killed by signal " << run.signal;
     EXPECT_EQ(run.status, 0) << row;
@@ -230,7 +145,7 @@ TEST(HostileEnvironmentTest, AConsoleThatCannotBeWrittenDoesNotStopTheRun) {
 TEST(HostileEnvironmentTest, AFileSizeLimitEndsTheRunWithExit1AndTheReasonInTheLog) {
   TempDir dir;
   prepareNodeWithScores(dir.path(), 11);  // 814 bytes of work list, the log stays far below
-  Spawned run = spawnProgram(binaryPath(), {"-IBBSOUT"}, dir.path(), Output::Null, 700);
+  BoundedResult run = runIn(dir.path(), {"-IBBSOUT"}, RunStreams::Captured, {}, 700);
   ASSERT_FALSE(run.timedOut);
   EXPECT_EQ(run.signal, 0) << "killed by signal " << run.signal;
   EXPECT_EQ(run.status, 1);
@@ -250,11 +165,11 @@ TEST(HostileEnvironmentTest, AFileSizeLimitLeavesTheOldBulletinAndNoScratchFile)
   writeFile("game/TOP-IBBS.DAT", boardList("Night Owl BBS", "P", 11));
   makeDirs("www");
   writeFile("www/league.html", "old page");
-  Spawned run = spawnProgram(QRB_BULLETIN_BINARY, {"--html", "www/league.html"}, dir.path(), Output::Captured, 2048);
+  BoundedResult run = runIn(dir.path(), {"--html", "www/league.html"}, RunStreams::Captured, QRB_BULLETIN_BINARY, 2048);
   ASSERT_FALSE(run.timedOut);
   EXPECT_EQ(run.signal, 0) << "killed by signal " << run.signal;
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.output.find("qrb-bulletin: "), std::string::npos) << run.output;
+  EXPECT_NE(run.errors.find("qrb-bulletin: "), std::string::npos) << run.errors;
   EXPECT_EQ(readFile("www/league.html"), "old page");
   EXPECT_EQ(listNames("www"), std::vector<std::string>{"league.html"}) << "a scratch file was left";
 #else
@@ -272,11 +187,11 @@ TEST(HostileEnvironmentTest, AFifoGivenToTheViewerIsRefusedAtOnce) {
   TempDir dir;
   ASSERT_EQ(::mkfifo("QRI00002.001", 0600), 0) << std::strerror(errno);
   const auto started = std::chrono::steady_clock::now();
-  Spawned run = spawnProgram(QRB_VIEW_BINARY, {"QRI00002.001"}, dir.path(), Output::Captured, -1, 10);
+  BoundedResult run = runIn(dir.path(), {"QRI00002.001"}, RunStreams::Captured, QRB_VIEW_BINARY, -1, 10);
   ASSERT_FALSE(run.timedOut) << "the viewer waited on the FIFO";
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.output, "qrb-view: QRI00002.001: cannot read: not a regular file\n");
+  EXPECT_EQ(run.errors, "qrb-view: QRI00002.001: cannot read: not a regular file\n");
 #else
   GTEST_SKIP() << "qrb-view is not built";
 #endif

@@ -40,7 +40,7 @@ std::vector<BoundedResult> runTogether(const std::vector<BoundedRun>& runs, int 
     if (::pipe(out) != 0 || ::pipe(err) != 0) throw std::runtime_error("pipe failed");
     outputs.push_back(out[0]);
     errors.push_back(err[0]);
-    std::string bin = binaryPath();
+    std::string bin = run.program.empty() ? binaryPath() : run.program;
     std::vector<std::string> args = run.arguments;
     pid_t pid = ::fork();
     if (pid < 0) throw std::runtime_error("fork failed");
@@ -54,6 +54,10 @@ std::vector<BoundedResult> runTogether(const std::vector<BoundedRun>& runs, int 
       ::dup2(in, 0);
       ::dup2(out[1], 1);
       ::dup2(err[1], 2);
+      if (run.streams == RunStreams::Closed) {
+        ::close(1);
+        ::close(2);
+      }
       ::close(out[0]);
       ::close(out[1]);
       ::close(err[0]);
@@ -87,6 +91,13 @@ std::vector<BoundedResult> runTogether(const std::vector<BoundedRun>& runs, int 
     pids.push_back(pid);
     ::close(out[1]);
     ::close(err[1]);
+    if (run.streams == RunStreams::ReaderGone) {
+      // Nothing of the run is read: its first write meets a pipe without a reader.
+      ::close(out[0]);
+      ::close(err[0]);
+      outputs.back() = errors.back() = -1;
+      continue;
+    }
     ::fcntl(out[0], F_SETFL, O_NONBLOCK);
     ::fcntl(err[0], F_SETFL, O_NONBLOCK);
   }
@@ -98,6 +109,7 @@ std::vector<BoundedResult> runTogether(const std::vector<BoundedRun>& runs, int 
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   size_t left = runs.size();
   auto drain = [&](size_t i) {
+    if (outputs[i] < 0) return;
     char buf[4096];
     ssize_t n;
     while ((n = ::read(outputs[i], buf, sizeof buf)) > 0) results[i].output.append(buf, static_cast<size_t>(n));
@@ -129,8 +141,8 @@ std::vector<BoundedResult> runTogether(const std::vector<BoundedRun>& runs, int 
   }
   for (size_t i = 0; i < runs.size(); ++i) {
     drain(i);
-    ::close(outputs[i]);
-    ::close(errors[i]);
+    if (outputs[i] >= 0) ::close(outputs[i]);
+    if (errors[i] >= 0) ::close(errors[i]);
     ::unlink(scratchName(".in", i).c_str());
   }
   return results;

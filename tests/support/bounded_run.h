@@ -7,6 +7,13 @@
 
 namespace qrb::test {
 
+// Where a run's standard output and error go.
+enum class RunStreams {
+  Captured,    // pipes read by the test (BoundedResult::output and ::errors)
+  Closed,      // closed before the program starts
+  ReaderGone,  // pipes whose reading end is closed before the first write
+};
+
 struct BoundedRun {
   std::string directory;
   std::vector<std::string> arguments;
@@ -15,6 +22,8 @@ struct BoundedRun {
   long long addressSpaceLimit = -1;  // RLIMIT_AS in bytes, -1 for none
   // Changes to the run's environment: "NAME=VALUE" sets a variable, "NAME" removes it.
   std::vector<std::string> environment = {};
+  std::string program = {};  // the program to run; empty for the built qrb-ibbs
+  RunStreams streams = RunStreams::Captured;
 };
 
 struct BoundedResult {

@@ -31,29 +31,25 @@ std::string FaultyFileSystem::pathOf(Handle file) const {
   return it == paths_.end() ? std::string("file handle ") + std::to_string(file) : it->second;
 }
 
-FileSystem::Handle FaultyFileSystem::open(std::string_view path, Access access) {
+template <typename OpenOnInner>
+std::optional<FileSystem::Handle> FaultyFileSystem::countedOpen(const char* verb, std::string_view path,
+                                                                OpenOnInner openOnInner) {
   std::string host = inner_.hostPath(path);
-  count("open " + host);
+  count(verb + (" " + host));
   KillOnExit kill{count_ == killAfter_};
-  Handle file = inner_.open(path, access);
-  paths_[file] = host;
+  std::optional<Handle> file = openOnInner();
+  if (file) paths_[*file] = host;
   return file;
+}
+
+FileSystem::Handle FaultyFileSystem::open(std::string_view path, Access access) {
+  return *countedOpen("open", path, [&] { return std::optional<Handle>(inner_.open(path, access)); });
 }
 std::optional<FileSystem::Handle> FaultyFileSystem::create(std::string_view path, Access access) {
-  std::string host = inner_.hostPath(path);
-  count("create " + host);
-  KillOnExit kill{count_ == killAfter_};
-  std::optional<Handle> file = inner_.create(path, access);
-  if (file) paths_[*file] = host;
-  return file;
+  return countedOpen("create", path, [&] { return inner_.create(path, access); });
 }
 std::optional<FileSystem::Handle> FaultyFileSystem::openUnlessHeld(std::string_view path) {
-  std::string host = inner_.hostPath(path);
-  count("open " + host);
-  KillOnExit kill{count_ == killAfter_};
-  std::optional<Handle> file = inner_.openUnlessHeld(path);
-  if (file) paths_[*file] = host;
-  return file;
+  return countedOpen("open", path, [&] { return inner_.openUnlessHeld(path); });
 }
 int64_t FaultyFileSystem::length(Handle file) {
   count("measure " + pathOf(file));
@@ -125,12 +121,7 @@ std::optional<std::vector<DirEntry>> FaultyFileSystem::listNames(std::string_vie
 }
 
 std::optional<FileSystem::Handle> FaultyFileSystem::openListed(std::string_view path) {
-  std::string host = inner_.hostPath(path);
-  count("open " + host);
-  KillOnExit kill{count_ == killAfter_};
-  std::optional<Handle> file = inner_.openListed(path);
-  if (file) paths_[*file] = host;
-  return file;
+  return countedOpen("open", path, [&] { return inner_.openListed(path); });
 }
 std::optional<std::string> FaultyFileSystem::moveAside(std::string_view path, std::string_view folderName) {
   count("move " + inner_.hostPath(path));

@@ -44,6 +44,10 @@ class FaultyFileSystem : public FileSystem {
   void count(const std::string& what);
   void afterOperation();
   std::string pathOf(Handle file) const;
+  // Counts an operation that opens `path` (as `verb`), runs `openOnInner` and remembers
+  // the host path of the handle it gives, for the operations on that handle.
+  template <typename OpenOnInner>
+  std::optional<Handle> countedOpen(const char* verb, std::string_view path, OpenOnInner openOnInner);
   FileSystem& inner_;
   long failAt_;
   long killAfter_ = 0;

@@ -24,6 +24,7 @@ set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=mailers/mailers.sh
 . "$repo/scripts/mailers/mailers.sh"
+. "$repo/scripts/board-setup.sh"
 
 usage() {
   echo "usage: $0 [--large] [--build BUILD_DIR | --installed] [DIR]" >&2
@@ -153,20 +154,11 @@ run_program() {
   fi
 }
 
-# The keys a sysop types into qrb-ibbs -SETUP for a board: option C, each field letter
-# and its value, J for the co-ordinator, Q to save; the co-ordinator also compiles its
-# node list (N, then a key); Q quits.
+# The keys a sysop types into qrb-ibbs -SETUP for a board.
 setup_keys() {
-  local board=$1 r
-  r=$(root "$board")
-  printf 'C'
-  printf '%s\n"%s"\n' A "$(addr "$board")" B "$(addr "$coordinator")" \
-    C "$r/game" D "$r/ibbs" E "$r/data" F "$r/netmail" G "$r/inbound" H "$r/log" \
-    K "Sysop of ${names[$board]}" L "${names[$board]}"
-  ((board == coordinator)) && printf 'J\n'
-  printf 'Q\n'
-  ((board == coordinator)) && printf 'N '
-  printf 'Q'
+  local board=$1
+  board_setup_keys "$(root "$board")" "$(addr "$board")" "$(addr "$coordinator")" "${names[$board]}" \
+    $((board == coordinator))
 }
 
 say "Setting up a league of $((${#nodes[@]} + 1)) boards in $dir"

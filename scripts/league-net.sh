@@ -39,6 +39,7 @@ set -uo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=mailers/mailers.sh
 . "$repo/scripts/mailers/mailers.sh"
+. "$repo/scripts/board-setup.sh"
 
 usage() {
   echo "usage: $0 [--boards N] [--cycles C] [--loss PCT] [--chaos] [--kill-percent P] [--rate CPS] [--seed S] [--keep DIR] [--clean-bound B] [--build BUILD_DIR]" >&2
@@ -190,18 +191,11 @@ last=(Vance Holm Quill Roth Stone Amari Dietz Cobb Ortega Brandt Lind Carver Mar
 players_of() { echo $((2 + $1 % 3)); }
 player_name() { local i=$(($1 * 4 + $2)); echo "${first[i % 20]} ${last[i / 20 % 13]}"; }
 
-# Runs qrb-ibbs -SETUP with the keys a sysop types for a board.
+# The keys a sysop types into qrb-ibbs -SETUP for a board.
 setup_keys() {
-  local board=$1 r
-  r=$(root "$board")
-  printf 'C'
-  printf '%s\n"%s"\n' A "$(addr "$board")" B "$(addr "$coordinator")" \
-    C "$r/game" D "$r/ibbs" E "$r/data" F "$r/netmail" G "$r/inbound" H "$r/log" \
-    K "Sysop of $(name_of "$board")" L "$(name_of "$board")"
-  ((board == coordinator)) && printf 'J\n'
-  printf 'Q\n'
-  ((board == coordinator)) && printf 'N '
-  printf 'Q'
+  local board=$1
+  board_setup_keys "$(root "$board")" "$(addr "$board")" "$(addr "$coordinator")" "$(name_of "$board")" \
+    $((board == coordinator))
 }
 
 say "Seed $seed (repeat the choices of this run with --seed $seed)"

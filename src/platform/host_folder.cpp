@@ -28,6 +28,26 @@ FolderReads& hostFolderReads() {
   return reads;
 }
 
+namespace {
+
+FolderIdentity identity(const struct stat& st) {
+  return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
+}  // namespace
+
+std::optional<FolderIdentity> identityOf(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return identity(st);
+}
+
+std::optional<FolderIdentity> identityOf(DIR* dir) {
+  struct stat st;
+  if (::fstat(::dirfd(dir), &st) != 0) return std::nullopt;
+  return identity(st);
+}
+
 std::optional<HostFolder> HostFolder::open(const std::string& host, FolderReads& reads, bool unreadableIsMissing) {
   const std::string shown = host.empty() ? "." : host;
   DIR* dir = reads.open(shown.c_str());

@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -25,6 +26,16 @@ class FolderReads {
 
 // The real system calls.
 FolderReads& hostFolderReads();
+
+// Which folder an open folder or a path is, however it is reached (device and inode).
+struct FolderIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  bool operator==(const FolderIdentity&) const = default;
+};
+// Nothing when the path cannot be looked up.
+std::optional<FolderIdentity> identityOf(const std::string& path);
+std::optional<FolderIdentity> identityOf(DIR* dir);
 
 class HostFolder {
  public:

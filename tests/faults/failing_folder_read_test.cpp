@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/testing/failing_folder_reads.h"
-#include "shell/failure_handler.h"
+#include "testing/failing_folder_reads.h"
+#include "run/state/failure_handler.h"
 #include "support/board_scenarios.h"
 #include "support/score_lists.h"
 #include "support/test_board.h"

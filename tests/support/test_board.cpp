@@ -13,7 +13,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "shell/program.h"
+#include "app/program.h"
 #include "support/bounded_run.h"
 
 namespace qrb::test {

@@ -9,6 +9,7 @@
 #include "platform/listing_lines.h"
 #include "platform/record_file.h"
 #include "run/state/activity_log.h"
+#include "run/state/required_folder.h"
 #include "run/state/run_state.h"
 #include "run/state/status_screen.h"
 
@@ -78,7 +79,10 @@ std::string_view candidateName(std::string_view line, size_t position) {
 
 void runInboundScan(RunState& state) {
   FileSystem& files = state.io.files;
-  // The code set when the log was opened stays current until a packet is handled.
+  // The code set when the log was opened stays current until a packet is handled. A
+  // folder that is not there would list as empty, and the run would seem to have found
+  // nothing: it is a failure instead.
+  requireFolder(state, BoardFolder::Inbound);
   state.io.commands.run("dir /w " + inboundFolder(state) + "\\*.* >" + kInboundListingName);
   const bool coordinator = state.settings.coordinator;
   const std::string_view prefix = coordinator ? "QRI" : "QRO";

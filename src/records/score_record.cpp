@@ -1,5 +1,7 @@
 #include "records/score_record.h"
 
+#include <algorithm>
+
 namespace qrb {
 
 std::string fixedText(std::string_view text, size_t width) {
@@ -28,6 +30,31 @@ void writeInt16(std::string& b, size_t o, int16_t value) {
   auto v = static_cast<uint16_t>(value);
   b[o] = static_cast<char>(v & 0xFF);
   b[o + 1] = static_cast<char>(v >> 8);
+}
+
+namespace {
+
+// Replaces the control bytes of the field at [from, from + width) of a record, up to
+// the last byte of its text; the blanks and NULs that pad it stay.
+void cleanNameField(std::string& records, size_t from, size_t width) {
+  const size_t end = std::min(records.size(), from + width);
+  size_t textEnd = end;
+  while (textEnd > from && (records[textEnd - 1] == ' ' || records[textEnd - 1] == '\0')) --textEnd;
+  for (size_t i = from; i < textEnd; ++i) {
+    const auto b = static_cast<unsigned char>(records[i]);
+    if ((b >= 0x01 && b < 0x20) || b == 0x7F) records[i] = '?';
+  }
+}
+
+}  // namespace
+
+std::string withCleanNames(std::string_view records) {
+  std::string out(records);
+  for (size_t at = 0; at < out.size(); at += kScoreRecordLength) {
+    cleanNameField(out, at + 10, 25);
+    cleanNameField(out, at + 35, 35);
+  }
+  return out;
 }
 
 ScoreRecord ScoreRecord::fromBytes(std::string_view bytes) {

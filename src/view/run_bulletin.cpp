@@ -122,6 +122,10 @@ int runBulletin(const std::vector<std::string>& arguments, FileSystem& files, Cl
     if (options.board) changeFolder(*options.board);
 
     BulletinLeague league = loadBulletinLeague(files, options.title.value_or(kDefaultBulletinTitle), clock.now());
+    if (!league.reportDatesProblem.empty()) {
+      err << "qrb-bulletin: " << plainLine(league.reportDatesProblem + " (the boards' report dates show as unknown)", charset)
+          << "\n";
+    }
     if (!options.ansi && !options.ascii && !options.html) {
       out << asciiBulletin(league);
       out.flush();

@@ -46,7 +46,7 @@ constexpr size_t kFiledBytes = static_cast<size_t>(kBlockRecords) * kScoreRecord
 // when one of its records names another board. A missing or empty packet is deleted.
 void takePacket(RunState& state, std::string_view name, const std::string& inbound, const NodeRecord& node) {
   FileSystem& files = state.io.files;
-  setCheckpoint(state, "ERROR:008");
+  setCheckpoint(state, Checkpoint::NodePacketOpen);
   // The inbound folder is matched on the host once for the packet's open and deletion;
   // the packet is opened by the very name the listing showed, once: the check, the
   // history and the filing all use what that one open read.
@@ -62,7 +62,7 @@ void takePacket(RunState& state, std::string_view name, const std::string& inbou
     return;
   }
   showStep(state, kGlobalRow, kBrightWhite, "Sorting");
-  setCheckpoint(state, "ERROR:010");
+  setCheckpoint(state, Checkpoint::PacketFirstRecord);
   const std::string records = packet.readBytes(0, kFiledBytes);  // zero bytes beyond its end
   packet.close();
 
@@ -84,7 +84,7 @@ void takePacket(RunState& state, std::string_view name, const std::string& inbou
   const std::string filed = records.substr(0, static_cast<size_t>(std::min<int64_t>(length, kFiledBytes)));
   if (!enterUnlessStale(state, path, name, 'I', node.node, filed)) return;
 
-  setCheckpoint(state, "ERROR:010");
+  setCheckpoint(state, Checkpoint::PacketFirstRecord);
   setNewsFlag(state);
   showStep(state, kDatabaseRow, kBrightWhite, "Processing");
   const std::string key = upperAscii(ScoreRecord::fromBytes(records.substr(0, kScoreRecordLength)).bbsName);
@@ -117,7 +117,7 @@ void coordinatorInboundPacket(RunState& state, std::string_view listed, size_t p
 
   showMode(state, " CO-ORDINATOR INBOUND ", 28);
   showStep(state, kGlobalRow, kBrightWhite, "Scanning");
-  setCheckpoint(state, "ERROR:007");
+  setCheckpoint(state, Checkpoint::NodeListMatch);
   RecordFile nodes(state.io.files, kNodeListName, kNodeRecordLength, Access::Shared);
   const int64_t records = nodes.count();
   RecordReader reader(nodes, records);

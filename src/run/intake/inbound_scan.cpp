@@ -35,7 +35,7 @@ void nodeInboundPacket(RunState& state, std::string_view listed, size_t position
   const int16_t ownNode = state.config.int16At(config::node);
   const std::string expected = writeNodeIntoName("QRO00000.000", ownNode);
   if (upperAscii(name).substr(0, 8) == expected.substr(0, 8)) {
-    setCheckpoint(state, "ERROR:005");
+    setCheckpoint(state, Checkpoint::ListPacketOpen);
     const std::string packetPath = joinOutsideName(inboundFolder(state), name);
     // A link, folder, FIFO or socket of that name is passed over as a folder is.
     std::optional<FileSystem::Handle> opened;
@@ -58,7 +58,7 @@ void nodeInboundPacket(RunState& state, std::string_view listed, size_t position
         packet.close();
         if (enterUnlessStale(state, packetPath, name, 'O', ownNode, records)) {
           showStep(state, kDatabaseRow, kBrightWhite, "Updating");
-          installTopList(state, records, "ERROR:006");
+          installTopList(state, records, Checkpoint::ListInstall);
           packetTaken(state, packetPath);
           showStep(state, kDatabaseRow, kYellow, "Completed");
         }
@@ -76,7 +76,7 @@ std::string_view candidateName(std::string_view line, size_t position) {
   return name;
 }
 
-void runInboundScan(RunState& state) {
+RunResult runInboundScan(RunState& state) {
   FileSystem& files = state.io.files;
   // The code set when the log was opened stays current until a packet is handled.
   state.io.commands.run("dir /w " + inboundFolder(state) + "\\*.* >" + kInboundListingName);
@@ -99,9 +99,9 @@ void runInboundScan(RunState& state) {
     }
   }
   // The packets taken are deleted once the history that names them is written.
-  deleteTakenPackets(state, coordinator ? "ERROR:012" : "ERROR:006");
+  deleteTakenPackets(state, coordinator ? Checkpoint::PacketBlock : Checkpoint::ListInstall);
   files.remove(kInboundListingName);
-  finishRun(state);
+  return finishRun(state);
 }
 
 }  // namespace qrb

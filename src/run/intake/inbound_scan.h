@@ -4,12 +4,14 @@
 #include <cstddef>
 #include <string_view>
 
+#include "run/state/run_result.h"
+
 namespace qrb {
 
 struct RunState;
 
-// Never returns: ends the run through finishRun.
-[[noreturn]] void runInboundScan(RunState& state);
+// Ends through finishRun.
+RunResult runInboundScan(RunState& state);
 
 // The candidate packet name at `position` (from 1) of an upper-cased listing line: the 12
 // characters from there (fewer at the end of the line), trailing blanks removed.

@@ -8,7 +8,7 @@
 
 namespace qrb {
 
-void installTopList(RunState& state, RecordFile& source, std::string_view code) {
+void installTopList(RunState& state, RecordFile& source, Checkpoint code) {
   setCheckpoint(state, code);
   const int64_t n = source.count();
   std::string records = source.readBytes(0, static_cast<size_t>(n * kScoreRecordLength));
@@ -16,7 +16,7 @@ void installTopList(RunState& state, RecordFile& source, std::string_view code) 
   installTopList(state, records, code);
 }
 
-void installTopList(RunState& state, std::string_view records, std::string_view code) {
+void installTopList(RunState& state, std::string_view records, Checkpoint code) {
   setCheckpoint(state, code);
   // Written beside the old list and renamed over it: the game reads the old list or
   // the new one, and a failure on the way leaves the old one. Scratch lists of runs that

@@ -35,7 +35,7 @@ void writeText(RunState& state, std::string_view text) {
 }  // namespace
 
 void openLog(RunState& state) {
-  setCheckpoint(state, "ERROR:002");
+  setCheckpoint(state, Checkpoint::LogOpen);
   FileSystem& files = state.io.files;
   FileSystem::Handle log = files.open(joinPath(state.settings.logDirectory, kLogFileName), Access::Exclusive);
   // The log counts as open only once its end is known: the failure handler must append

@@ -15,7 +15,7 @@
 namespace qrb {
 
 void loadConfig(RunState& state) {
-  setCheckpoint(state, "ERROR:001");
+  setCheckpoint(state, Checkpoint::ConfigRead);
   FileSystem& files = state.io.files;
   // Held for one read only; a run started at the same moment waits for it, so that it is
   // the log that tells the two runs apart ("ERROR:002"), not a configuration that seems bad.

@@ -4,7 +4,7 @@
 
 namespace qrb {
 
-void showUsage(RunState& state, int status) {
+RunResult showUsage(RunState& state, int status) {
   static const char* const kLines[] = {
       "## QRB-IBBS Interbbs Module ver2.0.2",
       "",
@@ -22,7 +22,7 @@ void showUsage(RunState& state, int status) {
       "",
   };
   for (const char* line : kLines) state.io.console.writeLine(line);
-  endRun(state, status);
+  return endRun(state, status);
 }
 
 }  // namespace qrb

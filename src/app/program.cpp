@@ -19,9 +19,7 @@ namespace {
 [[noreturn]] void dispatch(RunState& state, const std::vector<std::string>& arguments) {
   const std::string tail = commandWord(arguments);
   if (tail.empty()) showUsage(state, kExitOk);
-  for (const char* help : kHelpWords) {
-    if (tail == help) showUsage(state, kExitOk);
-  }
+  if (isHelpWord(tail)) showUsage(state, kExitOk);
   // Exactly one of these runs; each ends the program.
   if (tail == "-IBBSOUT") {
     loadConfig(state);
@@ -41,6 +39,13 @@ namespace {
 }
 
 }  // namespace
+
+bool isHelpWord(const std::string& word) {
+  for (const char* help : kHelpWords) {
+    if (word == help) return true;
+  }
+  return false;
+}
 
 std::string commandWord(const std::vector<std::string>& arguments) {
   std::string tail;

@@ -48,6 +48,10 @@ void refusePacket(RunState& state, std::string_view path, std::string_view name,
   }
 }
 
+void logPacketLeft(RunState& state, std::string_view name, std::string_view reason) {
+  logLine(state, "Left Inbound File: " + upperAscii(name) + " - " + std::string(reason));
+}
+
 bool takenInThisRun(const RunState& state, std::string_view path) {
   return std::find(state.takenPackets.begin(), state.takenPackets.end(), path) != state.takenPackets.end();
 }

@@ -231,7 +231,11 @@ TEST(HostileFilesTest, WhatTheHostDoesToTheFilesAroundARunNeverStopsOrHarmsIt) {
     SCOPED_TRACE(attack.name);
     TempDir dir;
     makeBoard(dir.path(), attack.coordinator);
-    attack.runAndCheck(dir.path(), attack.name);
+    try {
+      attack.runAndCheck(dir.path(), attack.name);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << attack.name << ": " << e.what();  // a file that is not there; the next row still runs
+    }
   }
 }
 

@@ -187,7 +187,11 @@ TEST(HostileOutputTest, NoControlByteOfANameOrPathReachesACallerOrASysop) {
     TempDir dir;
     makeBoard(dir.path(), attack.coordinator);
     attack.plant(dir.path());
-    attack.runAndCheck(dir.path(), attack.name);
+    try {
+      attack.runAndCheck(dir.path(), attack.name);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << attack.name << ": " << e.what();  // a file that is not there; the next row still runs
+    }
   }
 }
 

@@ -1,6 +1,6 @@
 #include "records/packet_history.h"
 
-#include "records/score_record.h"
+#include "records/byte_fields.h"
 #include "platform/record_file.h"
 
 namespace qrb {

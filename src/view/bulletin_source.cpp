@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "records/score_record.h"
+#include "records/board_files.h"
 #include "platform/current_folder.h"
 #include "platform/dos_path.h"
 #include "platform/failure.h"

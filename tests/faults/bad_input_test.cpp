@@ -11,6 +11,7 @@
 #include <functional>
 #include <set>
 
+#include "records/byte_fields.h"
 #include "run/league/league_test_data.h"
 #include "run/state/failure_handler.h"
 #include "support/bounded_run.h"

@@ -4,6 +4,8 @@
 #include "run/intake/install_top_list.h"
 #include "run/outbound/packet_serial.h"
 #include "records/score_record.h"
+#include "records/board_files.h"
+#include "records/packet_name.h"
 #include "run/outbound/stamp_local_scores.h"
 #include "run/league/league_files.h"
 #include "records/league_records.h"

@@ -3,6 +3,8 @@
 
 #include "run/outbound/packet_serial.h"
 #include "records/score_record.h"
+#include "records/board_files.h"
+#include "records/packet_name.h"
 #include "run/outbound/stamp_local_scores.h"
 #include "run/netmail/message_numbering.h"
 #include "run/netmail/packet_netmail.h"

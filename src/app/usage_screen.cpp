@@ -1,12 +1,13 @@
 #include "app/usage_screen.h"
 
 #include "run/state/run_state.h"
+#include "platform/version.h"
 
 namespace qrb {
 
 RunResult showUsage(RunState& state, int status) {
   static const char* const kLines[] = {
-      "## QRB-IBBS Interbbs Module ver2.0.2",
+      "## QRB-IBBS Interbbs Module ver" QRB_VERSION,
       "",
       "",
       "<Usage>",

@@ -72,7 +72,7 @@ PacketHistory readPacketHistory(FileSystem& files, std::string_view path) {
   if (!files.exists(path)) return history;
   RecordFile file(files, path, kPacketHistoryRecordLength, Access::Shared);
   const int64_t length = file.length();
-  if (length < 2) {
+  if (!holdsContent(length)) {
     file.close();
     return history;
   }

@@ -26,7 +26,7 @@ const char* helpText() {
          "/usr/share/doc/qrb-ibbs/first-board.md\n";
 }
 
-void showUsage(RunState& state, int status) {
+RunResult showUsage(RunState& state, int status) {
   static const char* const kLines[] = {
       "## QRB-IBBS Interbbs Module ver2.0.2",
       "",
@@ -44,7 +44,7 @@ void showUsage(RunState& state, int status) {
       "",
   };
   for (const char* line : kLines) state.io.console.writeLine(line);
-  endRun(state, status);
+  return endRun(state, status);
 }
 
 }  // namespace qrb

@@ -1,6 +1,8 @@
 // The usage screen shown for a command tail that is not a command word.
 #pragma once
 
+#include "run/state/run_result.h"
+
 namespace qrb {
 
 struct RunState;
@@ -10,6 +12,6 @@ const char* helpText();
 
 // Prints the usage lines from the top-left corner in the starting colours and ends the
 // run with the given status.
-[[noreturn]] void showUsage(RunState& state, int status);
+RunResult showUsage(RunState& state, int status);
 
 }  // namespace qrb

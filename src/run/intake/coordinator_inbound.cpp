@@ -59,10 +59,10 @@ class NodePacketFiler : public PacketTaker {
 
   char kind() const override { return 'I'; }
   int16_t node() const override { return node_.node; }
-  std::string_view openCode() const override { return "ERROR:008"; }
+  Checkpoint openCode() const override { return Checkpoint::NodePacketOpen; }
   void reading(RunState& state) override {
     showStep(state, kGlobalRow, kBrightWhite, "Sorting");
-    setCheckpoint(state, "ERROR:010");
+    setCheckpoint(state, Checkpoint::PacketFirstRecord);
   }
   int64_t bytesRead(int64_t length) const override { return std::min(length, kFiledBytes); }
 
@@ -86,7 +86,7 @@ class NodePacketFiler : public PacketTaker {
 
   void take(RunState& state, const std::string& content) override {
     const std::string records = filedRecords(content);
-    setCheckpoint(state, "ERROR:010");
+    setCheckpoint(state, Checkpoint::PacketFirstRecord);
     setNewsFlag(state);
     showStep(state, kDatabaseRow, kBrightWhite, "Processing");
     const std::string key = upperAscii(ScoreRecord::fromBytes(records.substr(0, kScoreRecordLength)).bbsName);
@@ -127,7 +127,7 @@ void coordinatorInboundPacket(RunState& state, std::string_view listed, size_t p
 
   showMode(state, " CO-ORDINATOR INBOUND ", 28);
   showStep(state, kGlobalRow, kBrightWhite, "Scanning");
-  setCheckpoint(state, "ERROR:007");
+  setCheckpoint(state, Checkpoint::NodeListMatch);
   RecordFile nodes(state.io.files, kNodeListName, kNodeRecordLength, Access::Shared);
   const int64_t records = nodes.count();
   RecordReader reader(nodes, records);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "run/state/checkpoint.h"
+
 namespace qrb {
 
 struct RunState;
@@ -44,6 +46,6 @@ void packetTaken(RunState& state, std::string_view path);
 // history is written leaves its packets to be taken again; one stopped after finds them
 // equal to the last ones taken, which are taken again and change nothing. The history
 // is written once a run, not once a packet, as a co-ordinator may take thousands.
-void deleteTakenPackets(RunState& state, std::string_view deleteCode);
+void deleteTakenPackets(RunState& state, Checkpoint deleteCode);
 
 }  // namespace qrb

@@ -68,11 +68,11 @@ void sendPacketNetmail(RunState& state, std::string_view packetName, int nameNod
   const std::string packetPath = joinPath(dataFolder, name);
 
   // The packet is written whole: a stale file of the same name is replaced.
-  setCheckpoint(state, "ERROR:027");
+  setCheckpoint(state, Checkpoint::PacketSource);
   RecordFile work(files, kWorkListName, kScoreRecordLength, Access::Shared);
   std::string records = work.readBytes(0, static_cast<size_t>(work.count() * kScoreRecordLength));
   work.close();
-  setCheckpoint(state, "ERROR:028");
+  setCheckpoint(state, Checkpoint::PacketCopy);
   if (state.packetsSent == 0) requireFolder(state, BoardFolder::Data);
   const std::string dataHost = resolvedFolder(files, dataFolder);
   // Each folder is matched on the host once for all the steps on its files. The first
@@ -80,7 +80,7 @@ void sendPacketNetmail(RunState& state, std::string_view packetName, int nameNod
   if (state.packetsSent == 0) removeDeadScratch(files, dataHost);
   replaceWholeFile(files, joinPath(dataHost, name), records);
 
-  setCheckpoint(state, "ERROR:029");
+  setCheckpoint(state, Checkpoint::MessageHeader);
   const FtnAddress to = roundAddress(destination, destinationText);
   MsgHeader header;
   header.fromUserName = "QRB-IBBS";
@@ -107,7 +107,7 @@ void sendPacketNetmail(RunState& state, std::string_view packetName, int nameNod
     RecordFile message(files, createScratchFor(files, joinPath(netmailHost, kUnfinishedMessageName), unfinished),
                        kMsgHeaderLength);
     message.write(1, header.toBytes());
-    setCheckpoint(state, "ERROR:030");
+    setCheckpoint(state, Checkpoint::MessageBody);
     message.writeBytes(kMsgHeaderLength, messageBody(destinationText, state.settings.ownAddress));
     message.close();
   }

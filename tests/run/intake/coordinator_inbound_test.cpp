@@ -52,7 +52,7 @@ class CoordinatorInboundTest : public ::testing::Test {
   void scanLine(const std::string& line) {
     for (size_t at = line.find("QRI"); at != std::string::npos; at = line.find("QRI", at + 1))
       coordinatorInboundPacket(state, line, at + 1);
-    deleteTakenPackets(state, "ERROR:012");
+    deleteTakenPackets(state, Checkpoint::PacketBlock);
   }
   // The log lines after the creation banner, without their date, time and program tag.
   std::vector<std::string> logMessages() { return logMessagesOf(readFile(root + "/log/QRB-IBBS.LOG")); }
@@ -213,11 +213,11 @@ TEST_F(CoordinatorInboundTest, CheckpointsFollowTheirOrder) {
     p.files.failAt(before + failAt);
     try {
       coordinatorInboundPacket(state, "QRI00012.001", 1);
-      deleteTakenPackets(state, "ERROR:012");
+      deleteTakenPackets(state, Checkpoint::PacketBlock);
       p.files.failAt(0);
       break;
     } catch (const Failure&) {
-      if (codes.empty() || codes.back() != state.checkpoint) codes.push_back(state.checkpoint);
+      if (codes.empty() || codes.back() != state.checkpoint) codes.emplace_back(state.checkpoint);
     }
   }
   // The log line comes first, under the code the scan left current.

@@ -19,7 +19,8 @@ namespace {
 // Exactly one run for the command word.
 RunResult dispatch(RunState& state, const std::vector<std::string>& arguments) {
   const std::string tail = commandWord(arguments);
-  if (tail.empty() || isHelpWord(tail)) return showUsage(state, kExitOk);
+  if (tail.empty()) return showUsage(state, kExitOk);
+  if (isHelpWord(tail)) return showUsage(state, kExitOk);
   if (tail == "-IBBSOUT") {
     loadConfig(state);
     return state.settings.coordinator ? runCoordinatorOutbound(state) : runNodeOutbound(state);

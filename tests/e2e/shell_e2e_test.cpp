@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app/usage_screen.h"
+#include "platform/posix_file_system.h"
 #include "run/state/failure_handler.h"
 #include "support/test_board.h"
 
@@ -42,10 +43,11 @@ TEST(ShellEndToEndTest, ASecondRunWhileTheLogIsHeldEndsWithError002) {
   TempDir dir;
   makeBoardFolders(dir.path());
   saveConfig(boardConfig(dir.path()));
-  int fd = ::open("log/QRB-IBBS.LOG", O_RDWR | O_CREAT, 0644);
-  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  // The log held as a run holds it.
+  PosixFileSystem first;
+  FileSystem::Handle log = first.open("log/QRB-IBBS.LOG", Access::Exclusive);
   BinaryRun second = runBinary(dir.path(), {"-IBBSOUT"});
-  ::close(fd);
+  first.close(log);
   EXPECT_EQ(second.status, 1);
   EXPECT_NE(second.output.find("ERROR:002" + std::string(kFailureText)), std::string::npos);
   EXPECT_NE(second.output.find("in use by another program"), std::string::npos);

@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include "view/file_kind.h"
+#include "view/log_stream.h"
 #include "view/view_file.h"
 
 namespace qrb::view {
@@ -63,6 +65,17 @@ int runViewer(const std::vector<std::string>& arguments, std::ostream& out, std:
   JsonValue lastJson;
   bool first = true;
   for (const std::string& path : paths) {
+    if (!json && fileKindFor(path) == FileKind::ActivityLog) {
+      // A log is shown as it is read, in memory that does not grow with it.
+      const std::string error = streamActivityLog(path, first ? "" : "\n", out, charset);
+      if (error.empty()) {
+        first = false;
+      } else {
+        err << "qrb-view: " << plainLine(path + ": " + error, charset) << "\n";
+        status = kViewDamaged;
+      }
+      continue;
+    }
     FileView view = viewFile(path);
     if (!view.error.empty()) {
       err << "qrb-view: " << plainLine(path + ": " + view.error, charset) << "\n";

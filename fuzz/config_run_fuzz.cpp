@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/config_record.h"
-#include "shell/run_state.h"
+#include "records/config_record.h"
+#include "run/state/run_state.h"
 #include "support/fuzz_board.h"
 
 using namespace qrb;

@@ -9,12 +9,12 @@
 #include <cstdint>
 #include <string>
 
-#include "exchange/score_record.h"
-#include "hub/high_score_record.h"
-#include "hub/league_records.h"
-#include "hub/ranking.h"
-#include "shell/config_record.h"
-#include "shell/run_state.h"
+#include "records/score_record.h"
+#include "records/high_score_record.h"
+#include "records/league_records.h"
+#include "run/league/ranking.h"
+#include "records/config_record.h"
+#include "run/state/run_state.h"
 #include "support/fuzz_board.h"
 
 using namespace qrb;

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "hub/league_records.h"
+#include "records/league_records.h"
 #include "setup/nodelist_compiler.h"
-#include "shell/config_record.h"
-#include "shell/run_state.h"
+#include "records/config_record.h"
+#include "run/state/run_state.h"
 #include "support/fuzz_board.h"
 
 using namespace qrb;

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string>
 
-#include "exchange/score_record.h"
-#include "shell/config_record.h"
-#include "shell/run_state.h"
+#include "records/score_record.h"
+#include "records/config_record.h"
+#include "run/state/run_state.h"
 #include "support/fuzz_board.h"
 
 using namespace qrb;

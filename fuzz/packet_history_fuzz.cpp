@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "exchange/packet_history.h"
+#include "records/packet_history.h"
 #include "support/fuzz_board.h"
 
 using namespace qrb;

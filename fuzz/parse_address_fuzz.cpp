@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/failure.h"
-#include "shell/parse_address.h"
+#include "run/state/parse_address.h"
 #include "support/fuzz_board.h"
 
 using namespace qrb;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "exchange/score_record.h"
+#include "records/score_record.h"
 #include "support/fuzz_board.h"
 
 using namespace qrb;

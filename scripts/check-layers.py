@@ -6,7 +6,10 @@ qrb_layer(NAME [OBJECT] USES lower... SOURCES files...) and qrb_program(...) cal
 its files and the layers below it. A file of src/ may include a file of its own layer or
 of a layer it uses (directly or through the layers those use); any other edge points
 upward or sideways and fails the check, as does a file of src/ that is in no list or in
-two. Only the files of src/platform/ speak to the host: a file of src/ outside it that
+two. The folders are the layers: the files of one top folder of src/ (src/run/, ...) all
+belong to one layer (a program's entry sources may sit beside it), and the sub-folders
+of a layer's folder never include each other both ways, directly or round a longer
+cycle. Only the files of src/platform/ speak to the host: a file of src/ outside it that
 includes a POSIX header (<unistd.h>, <fcntl.h>, <sys/...> and the like) fails too.
 
 Usage: scripts/check-layers.py [ROOT]   (ROOT defaults to the checkout of this script)
@@ -49,6 +52,69 @@ def read_layers(cmake_text):
     return layers
 
 
+def read_programs(cmake_text):
+    """Gives the names of the qrb_program calls: their files are entries, not a layer."""
+    text = re.sub(r"#[^\n]*", "", cmake_text)
+    return {body.split()[0] for kind, body in CALL.findall(text) if kind == "qrb_program"}
+
+
+def top_folder(path):
+    parts = path.replace(os.sep, "/").split("/")
+    return parts[1] if len(parts) > 2 else ""
+
+
+def folder_faults(layers, programs):
+    """One layer per top folder of src/, and one top folder per layer."""
+    faults, folder_layers, layer_folders = [], {}, {}
+    for name, (_, files) in layers.items():
+        if name in programs:
+            continue
+        for path in files:
+            folder = top_folder(path)
+            folder_layers.setdefault(folder, set()).add(name)
+            layer_folders.setdefault(name, set()).add(folder)
+    for folder, names in sorted(folder_layers.items()):
+        if len(names) > 1:
+            faults.append(f"src/{folder}/: holds files of {len(names)} layers ({', '.join(sorted(names))}); a folder is one layer")
+    for name, folders in sorted(layer_folders.items()):
+        if len(folders) > 1:
+            shown = ", ".join(f"src/{f}/" for f in sorted(folders))
+            faults.append(f"{name}: spread over {shown}; a layer is one folder")
+    return faults
+
+
+def cycle_faults(edges):
+    """Names every cycle of includes between folders (one line per strongly connected set)."""
+    index, low, stack, on_stack, found, counter = {}, {}, [], set(), [], [0]
+
+    def visit(node):
+        index[node] = low[node] = counter[0]
+        counter[0] += 1
+        stack.append(node)
+        on_stack.add(node)
+        for nxt in sorted(edges.get(node, ())):
+            if nxt not in index:
+                visit(nxt)
+                low[node] = min(low[node], low[nxt])
+            elif nxt in on_stack:
+                low[node] = min(low[node], index[nxt])
+        if low[node] == index[node]:
+            group = []
+            while True:
+                top = stack.pop()
+                on_stack.discard(top)
+                group.append(top)
+                if top == node:
+                    break
+            if len(group) > 1:
+                found.append(sorted(group))
+
+    for node in sorted(edges):
+        if node not in index:
+            visit(node)
+    return [f"include cycle between folders: {' <-> '.join(g)}" for g in sorted(found)]
+
+
 def reachable(layers, name):
     seen, todo = set(), [name]
     while todo:
@@ -63,7 +129,10 @@ def reachable(layers, name):
 def check(root):
     faults = []
     with open(os.path.join(root, "CMakeLists.txt"), encoding="utf-8") as f:
-        layers = read_layers(f.read())
+        cmake_text = f.read()
+    layers = read_layers(cmake_text)
+    faults.extend(folder_faults(layers, read_programs(cmake_text)))
+    folder_edges = {}
     owner = {}
     for name, (uses, files) in layers.items():
         for used in uses:
@@ -93,10 +162,15 @@ def check(root):
                     faults.append(f"{path}: includes {included}, which is no file of src/")
                 elif owner[target] not in allowed:
                     faults.append(f"{path}: {owner[path]} may not include {included} of {owner[target]}")
+                else:
+                    here, there = os.path.dirname(path), os.path.dirname(target)
+                    if here != there:
+                        folder_edges.setdefault(here, set()).add(there)
             if not path.replace(os.sep, "/").startswith(HOST_FOLDER):
                 for header in SYSTEM_INCLUDE.findall(text):
                     if posix_header(header.strip()):
                         faults.append(f"{path}: includes <{header.strip()}>; only {HOST_FOLDER} may speak to the host")
+    faults.extend(cycle_faults(folder_edges))
     return faults
 
 

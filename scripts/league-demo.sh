@@ -79,7 +79,7 @@ else
   fi
   targets=(--target qrb-ibbs)
   [[ -d $repo/src/view ]] && targets+=(--target qrb-view)
-  [[ -f $repo/src/view/bulletin_main.cpp ]] && targets+=(--target qrb-bulletin)
+  [[ -f $repo/src/app/bulletin_main.cpp || -f $repo/src/view/bulletin_main.cpp ]] && targets+=(--target qrb-bulletin)
   say "Building qrb-ibbs in $build (when out of date)"
   cmake --build "$build" -j"$(nproc)" "${targets[@]}" >"$build_log" 2>&1 ||
     { tail -n 30 "$build_log" >&2; fail "the build failed"; }

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <string>
 
-#include "hub/high_score_record.h"
-#include "hub/league_records.h"
+#include "records/high_score_record.h"
+#include "records/league_records.h"
 #include "platform/dir_command.h"
-#include "shell/config_record.h"
+#include "records/config_record.h"
 #include "support/fuzz_board.h"
 
 using namespace qrb;

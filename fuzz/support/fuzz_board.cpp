@@ -9,13 +9,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "exchange/score_record.h"
-#include "hub/league_records.h"
+#include "records/score_record.h"
+#include "records/league_records.h"
 #include "platform/failure.h"
 #include "platform/record_file.h"
-#include "shell/config_record.h"
-#include "shell/program.h"
-#include "shell/run_state.h"
+#include "records/config_record.h"
+#include "app/program.h"
+#include "run/state/run_state.h"
 
 namespace qrb::fuzz {
 namespace fs = std::filesystem;

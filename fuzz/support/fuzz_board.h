@@ -12,10 +12,10 @@
 #include "platform/dir_command.h"
 #include "platform/platform.h"
 #include "platform/posix_file_system.h"
-#include "platform/testing/fixed_clock.h"
-#include "platform/testing/screen_buffer.h"
-#include "platform/testing/scripted_keyboard.h"
-#include "shell/config_record.h"
+#include "testing/fixed_clock.h"
+#include "testing/screen_buffer.h"
+#include "testing/scripted_keyboard.h"
+#include "records/config_record.h"
 #include "support/confined_file_system.h"
 
 namespace qrb::fuzz {

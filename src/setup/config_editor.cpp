@@ -7,7 +7,7 @@
 #include "setup/input_item.h"
 #include "setup/save_config.h"
 #include "setup/working_config.h"
-#include "shell/run_state.h"
+#include "run/state/run_state.h"
 
 namespace qrb {
 namespace {

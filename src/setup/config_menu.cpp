@@ -2,7 +2,7 @@
 
 #include "setup/menu_line.h"
 #include "setup/working_config.h"
-#include "shell/run_state.h"
+#include "run/state/run_state.h"
 
 namespace qrb {
 namespace {

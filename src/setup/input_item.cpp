@@ -1,7 +1,7 @@
 #include "setup/input_item.h"
 
 #include "setup/setup_input.h"
-#include "shell/run_state.h"
+#include "run/state/run_state.h"
 
 namespace qrb {
 namespace {

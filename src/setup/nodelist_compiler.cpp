@@ -4,17 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "hub/league_records.h"
+#include "records/league_records.h"
 #include "platform/clean_text.h"
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
 #include "platform/scratch_file.h"
 #include "setup/dos_text_lines.h"
 #include "setup/setup_input.h"
-#include "shell/address_form.h"
-#include "shell/config_record.h"
-#include "shell/parse_address.h"
-#include "shell/run_state.h"
+#include "run/state/address_form.h"
+#include "records/config_record.h"
+#include "run/state/parse_address.h"
+#include "run/state/run_state.h"
 
 namespace qrb {
 namespace {

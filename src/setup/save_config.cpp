@@ -3,9 +3,9 @@
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
 #include "setup/working_config.h"
-#include "shell/address_form.h"
-#include "shell/parse_address.h"
-#include "shell/run_state.h"
+#include "run/state/address_form.h"
+#include "run/state/parse_address.h"
+#include "run/state/run_state.h"
 
 namespace qrb {
 namespace {

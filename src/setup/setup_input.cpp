@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "shell/run_state.h"
+#include "run/state/run_state.h"
 
 namespace qrb {
 

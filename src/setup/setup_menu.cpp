@@ -7,7 +7,7 @@
 #include "setup/menu_line.h"
 #include "setup/nodelist_compiler.h"
 #include "setup/setup_input.h"
-#include "shell/run_state.h"
+#include "run/state/run_state.h"
 
 namespace qrb {
 namespace {

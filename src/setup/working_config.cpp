@@ -1,7 +1,7 @@
 #include "setup/working_config.h"
 
 #include "platform/record_file.h"
-#include "shell/run_state.h"
+#include "run/state/run_state.h"
 
 namespace qrb {
 

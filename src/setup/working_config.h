@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "shell/config_record.h"
+#include "records/config_record.h"
 
 namespace qrb {
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "exchange/score_record.h"
+#include "records/score_record.h"
 #include "platform/current_folder.h"
 #include "platform/dos_path.h"
 #include "platform/failure.h"
 #include "platform/read_only_file.h"
-#include "shell/config_record.h"
+#include "records/config_record.h"
 #include "view/bulletin_text.h"
 #include "view/packet_history_dates.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "hub/league_records.h"
+#include "records/league_records.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "view/bulletin_league.h"

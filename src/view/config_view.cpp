@@ -1,6 +1,6 @@
 #include "view/config_view.h"
 
-#include "shell/config_record.h"
+#include "records/config_record.h"
 #include "view/shown_text.h"
 #include "view/text_table.h"
 

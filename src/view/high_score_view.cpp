@@ -1,7 +1,7 @@
 #include "view/high_score_view.h"
 
-#include "exchange/score_record.h"
-#include "hub/high_score_record.h"
+#include "records/score_record.h"
+#include "records/high_score_record.h"
 #include "view/shown_text.h"
 #include "view/text_table.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "exchange/score_record.h"
-#include "hub/league_records.h"
+#include "records/score_record.h"
+#include "records/league_records.h"
 #include "view/score_list_view.h"
 #include "view/shown_text.h"
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "exchange/score_record.h"
-#include "netmail/msg_header.h"
+#include "records/score_record.h"
+#include "records/msg_header.h"
 #include "view/shown_text.h"
 #include "view/text_table.h"
 

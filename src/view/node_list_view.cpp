@@ -1,6 +1,6 @@
 #include "view/node_list_view.h"
 
-#include "hub/league_records.h"
+#include "records/league_records.h"
 #include "view/shown_text.h"
 #include "view/text_table.h"
 

@@ -1,6 +1,6 @@
 #include "view/packet_history_dates.h"
 
-#include "exchange/packet_history.h"
+#include "records/packet_history.h"
 #include "platform/current_folder.h"
 #include "platform/failure.h"
 #include "platform/read_only_file.h"

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "exchange/score_record.h"
-#include "exchange/serial_rule.h"
+#include "records/score_record.h"
+#include "records/serial_rule.h"
 #include "view/text_table.h"
 
 namespace qrb::view {

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "exchange/score_record.h"
+#include "records/score_record.h"
 #include "view/file_kind.h"
 #include "view/file_view.h"
 #include "view/text_table.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "hub/league_records.h"
+#include "records/league_records.h"
 #include "platform/host_probe.h"
 #include "platform/path_resolver.h"
 #include "platform/read_only_file.h"

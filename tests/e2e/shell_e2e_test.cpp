@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "shell/failure_handler.h"
+#include "run/state/failure_handler.h"
 #include "support/test_board.h"
 
 namespace qrb::test {

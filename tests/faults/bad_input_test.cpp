@@ -11,8 +11,8 @@
 #include <functional>
 #include <set>
 
-#include "hub/league_test_data.h"
-#include "shell/failure_handler.h"
+#include "run/league/league_test_data.h"
+#include "run/state/failure_handler.h"
 #include "support/bounded_run.h"
 #include "support/test_board.h"
 

@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "exchange/score_record.h"
-#include "hub/league_test_data.h"
-#include "shell/failure_handler.h"
+#include "records/score_record.h"
+#include "run/league/league_test_data.h"
+#include "run/state/failure_handler.h"
 #include "support/bounded_run.h"
 #include "support/test_board.h"
 

@@ -8,7 +8,7 @@
 #include <csignal>
 #include <cstdio>
 
-#include "shell/failure_handler.h"
+#include "run/state/failure_handler.h"
 #include "support/board_scenarios.h"
 #include "support/test_board.h"
 

@@ -9,7 +9,7 @@
 
 #include <filesystem>
 
-#include "shell/failure_handler.h"
+#include "run/state/failure_handler.h"
 #include "support/board_scenarios.h"
 #include "support/bounded_run.h"
 #include "support/test_board.h"

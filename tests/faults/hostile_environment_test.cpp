@@ -18,12 +18,12 @@
 #include <set>
 #include <thread>
 
-#include "hub/league_test_data.h"
+#include "run/league/league_test_data.h"
 #include "platform/clean_text.h"
 #include "platform/scratch_file.h"
 #include "setup/setup_session.h"
-#include "shell/failure_handler.h"
-#include "shell/program.h"
+#include "run/state/failure_handler.h"
+#include "app/program.h"
 #include "support/bounded_run.h"
 #include "support/message_bytes.h"
 #include "support/test_board.h"

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "hub/league_test_data.h"
+#include "run/league/league_test_data.h"
 #include "support/bounded_run.h"
 #include "support/test_board.h"
 

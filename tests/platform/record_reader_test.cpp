@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/posix_file_system.h"
-#include "platform/testing/faulty_file_system.h"
+#include "testing/faulty_file_system.h"
 #include "support/test_board.h"
 
 namespace qrb::test {

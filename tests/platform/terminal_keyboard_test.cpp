@@ -9,8 +9,8 @@
 
 #include <chrono>
 
-#include "platform/testing/screen_buffer.h"
-#include "platform/testing/scripted_keyboard.h"
+#include "testing/screen_buffer.h"
+#include "testing/scripted_keyboard.h"
 
 namespace qrb::test {
 namespace {

@@ -8,11 +8,13 @@ import tempfile
 SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "check-layers.py")
 
 CMAKE = """
-# low/ is the bottom, high/ uses it, side/ uses low/ only
-qrb_layer(low SOURCES
-  src/low/a.h src/low/a.cpp src/platform/host.cpp)
+# platform/ is the bottom, low/ uses it, high/ uses low/, side/ uses low/ only
+qrb_layer(platform SOURCES
+  src/platform/host.cpp)
+qrb_layer(low USES platform SOURCES
+  src/low/a.h src/low/a.cpp)
 qrb_layer(high USES low SOURCES
-  src/high/b.h src/high/b.cpp)
+  src/high/b.h src/high/b.cpp src/high/one/d.h src/high/two/e.h)
 qrb_layer(side OBJECT USES low SOURCES
   src/side/c.cpp)
 qrb_program(prog USES high SOURCES
@@ -25,6 +27,8 @@ CLEAN = {
     "src/platform/host.cpp": "#include <fcntl.h>\n#include <sys/stat.h>\n#include <unistd.h>\n#include <cstdio>\n",
     "src/high/b.h": '#pragma once\n#include "low/a.h"\n',
     "src/high/b.cpp": '#include "high/b.h"\n#include "low/a.h"\n',
+    "src/high/one/d.h": '#pragma once\n#include "high/two/e.h"\n',
+    "src/high/two/e.h": '#pragma once\n#include "high/b.h"\n',
     "src/side/c.cpp": '#include "low/a.h"\n',
     "src/main.cpp": '#include "high/b.h"\n#include "low/a.h"\n',
 }
@@ -45,6 +49,10 @@ ROWS = [
      "src/high/b.cpp: includes <unistd.h>; only src/platform/ may speak to the host"),
     ("system folder header outside the platform", {"src/side/c.cpp": "#include <cstring>\n# include <sys/stat.h>\n"},
      "src/side/c.cpp: includes <sys/stat.h>"),
+    ("sub-folders including each other", {"src/high/two/e.h": '#pragma once\n#include "high/one/d.h"\n'},
+     "include cycle between folders: src/high/one <-> src/high/two"),
+    ("cycle round three folders", {"src/high/b.h": '#pragma once\n#include "high/one/d.h"\n'},
+     "include cycle between folders: src/high <-> src/high/one <-> src/high/two"),
 ]
 
 
@@ -73,6 +81,15 @@ def main():
     status, report = run(CLEAN, twice)
     if status != 1 or "src/low/a.cpp: listed in both low and side" not in report:
         failures.append(f"file in two layers: status {status}, report {report!r}")
+    # A layer's files in two top folders, and a top folder holding two layers.
+    spread = CMAKE.replace("src/side/c.cpp)", "src/side/c.cpp src/extra/f.h)")
+    status, report = run({**CLEAN, "src/extra/f.h": "#pragma once\n"}, spread)
+    if status != 1 or "side: spread over src/extra/, src/side/; a layer is one folder" not in report:
+        failures.append(f"layer in two folders: status {status}, report {report!r}")
+    shared = CMAKE.replace("src/side/c.cpp)", "src/side/c.cpp src/high/g.h)")
+    status, report = run({**CLEAN, "src/high/g.h": "#pragma once\n"}, shared)
+    if status != 1 or "src/high/: holds files of 2 layers (high, side); a folder is one layer" not in report:
+        failures.append(f"folder of two layers: status {status}, report {report!r}")
     for failure in failures:
         print("FAIL", failure, file=sys.stderr)
     return 1 if failures else 0

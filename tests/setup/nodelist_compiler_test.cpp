@@ -3,7 +3,7 @@
 #include "platform/record_file.h"
 #include "setup/dos_text_lines.h"
 #include "setup/setup_session.h"
-#include "shell/failure_handler.h"
+#include "run/state/failure_handler.h"
 
 namespace qrb::test {
 namespace {

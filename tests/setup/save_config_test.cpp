@@ -2,7 +2,7 @@
 
 #include "setup/save_config.h"
 #include "setup/setup_session.h"
-#include "shell/failure_handler.h"
+#include "run/state/failure_handler.h"
 
 namespace qrb::test {
 namespace {

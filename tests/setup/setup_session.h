@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/program.h"
+#include "app/program.h"
 #include "support/test_board.h"
 
 namespace qrb::test {

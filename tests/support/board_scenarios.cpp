@@ -5,10 +5,10 @@
 
 #include <stdexcept>
 
-#include "exchange/score_record.h"
-#include "hub/high_score_record.h"
-#include "hub/league_records.h"
-#include "hub/league_test_data.h"
+#include "records/score_record.h"
+#include "records/high_score_record.h"
+#include "records/league_records.h"
+#include "run/league/league_test_data.h"
 #include "support/test_board.h"
 
 namespace qrb::test {

@@ -1,8 +1,8 @@
 // Test support: a run state that holds a board's configuration as loadConfig leaves it.
 #pragma once
 
-#include "shell/config_record.h"
-#include "shell/run_state.h"
+#include "records/config_record.h"
+#include "run/state/run_state.h"
 
 namespace qrb::test {
 

@@ -1,6 +1,6 @@
 #include "support/observed_run.h"
 
-#include "shell/program.h"
+#include "app/program.h"
 
 namespace qrb::test {
 

@@ -1,6 +1,6 @@
 #include "support/score_lists.h"
 
-#include "exchange/score_record.h"
+#include "records/score_record.h"
 
 namespace qrb::test {
 

@@ -7,12 +7,12 @@
 #include "platform/dir_command.h"
 #include "platform/platform.h"
 #include "platform/posix_file_system.h"
-#include "platform/testing/faulty_file_system.h"
-#include "platform/testing/fixed_clock.h"
-#include "platform/testing/screen_buffer.h"
-#include "platform/testing/scripted_keyboard.h"
-#include "shell/config_record.h"
-#include "shell/run_state.h"
+#include "testing/faulty_file_system.h"
+#include "testing/fixed_clock.h"
+#include "testing/screen_buffer.h"
+#include "testing/scripted_keyboard.h"
+#include "records/config_record.h"
+#include "run/state/run_state.h"
 
 namespace qrb::test {
 
@@ -53,9 +53,10 @@ void makeBoardFolders(const std::string& root);
 void saveConfig(const ConfigRecord& record, const std::string& path = "QRB-IBBS.CFG");
 
 // A platform of doubles around the real files of the current folder, plus a fixed
-// clock (5 March 2000, 14:07:33 unless set) and a fault-injecting file layer.
+// clock (5 March 2000, 14:07:33 unless set) and a fault-injecting file layer; `reads`
+// reads the host's folders.
 struct TestPlatform {
-  TestPlatform();
+  explicit TestPlatform(FolderReads& reads = hostFolderReads());
   ScreenBuffer screen;
   ScriptedKeyboard keys;
   FixedClock clock;

@@ -10,10 +10,10 @@
 #include <regex>
 #include <sstream>
 
-#include "exchange/packet_history.h"
-#include "exchange/score_record.h"
-#include "hub/league_records.h"
-#include "platform/testing/fixed_clock.h"
+#include "records/packet_history.h"
+#include "records/score_record.h"
+#include "records/league_records.h"
+#include "testing/fixed_clock.h"
 #include "support/test_board.h"
 #include "view/bulletin_ansi.h"
 #include "view/bulletin_ascii.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "exchange/packet_serial.h"
-#include "exchange/score_record.h"
-#include "shell/run_state.h"
+#include "run/outbound/packet_serial.h"
+#include "records/score_record.h"
+#include "run/state/run_state.h"
 #include "support/test_board.h"
 #include "support/view_run.h"
 #include "view/packet_serial_view.h"

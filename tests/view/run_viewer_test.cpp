@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "exchange/score_record.h"
-#include "hub/league_records.h"
+#include "records/score_record.h"
+#include "records/league_records.h"
 #include "support/test_board.h"
 #include "support/view_run.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "exchange/score_record.h"
+#include "records/score_record.h"
 #include "support/test_board.h"
 
 namespace qrb::test {

@@ -1,0 +1,38 @@
+// qrb-ibbs: the InterBBS module of Quorba Slots, on a POSIX host.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/ansi_console.h"
+#include "platform/charset.h"
+#include "platform/clock.h"
+#include "platform/dir_command.h"
+#include "platform/posix_file_system.h"
+#include "platform/process.h"
+#include "platform/stop_signals.h"
+#include "platform/terminal_keyboard.h"
+#include "app/program.h"
+
+int main(int argc, char** argv) {
+  qrb::prepareProcess();
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  // The version is one plain line, before the screen is touched.
+  if (qrb::commandWord(arguments) == qrb::kVersionWord) {
+    bool written = std::printf("%s\n", QRB_VERSION_LINE) > 0;
+    return std::fflush(stdout) == 0 && written ? 0 : 1;
+  }
+  int status;
+  {
+    qrb::AnsiConsole console(1, qrb::terminalCharset());
+    qrb::resetColoursOnStop(1);
+    qrb::TerminalKeyboard keyboard;
+    qrb::SystemClock clock;
+    qrb::PosixFileSystem files;
+    qrb::DirCommand commands(files);
+    qrb::Platform platform{console, keyboard, clock, files, commands};
+    status = qrb::runProgram(platform, arguments);
+    console.resetTerminal();
+  }
+  qrb::restoreTerminal();
+  return status;
+}

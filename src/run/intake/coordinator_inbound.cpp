@@ -1,0 +1,143 @@
+// Co-ordinator inbound: files one node packet found by the inbound scan.
+#include "run/intake/coordinator_inbound.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+
+#include "run/intake/packet_intake.h"
+#include "records/score_record.h"
+#include "run/league/league_files.h"
+#include "records/league_records.h"
+#include "platform/dos_path.h"
+#include "platform/record_file.h"
+#include "platform/record_reader.h"
+#include "run/state/activity_log.h"
+#include "run/state/run_state.h"
+#include "run/state/status_screen.h"
+
+namespace qrb {
+namespace {
+
+constexpr size_t kPacketStemLength = 8;  // prefix and node number
+
+// The name a node's packet carries up to its point: "QRI" and the node number.
+std::string packetStem(int16_t node) {
+  return writeNodeIntoName("QRI00000.000", node).substr(0, kPacketStemLength);
+}
+
+// A node files under its own board's name only: the key inside the packet must be the
+// node-list name of the node that the packet name claims.
+std::string nodeListKey(const NodeRecord& node) {
+  return trimRight(upperAscii(node.bbsName).substr(0, kLeagueKeyLength));
+}
+
+void setNewsFlag(RunState& state) {
+  RecordFile flag(state.io.files, joinPath(state.settings.gameDirectory, kNewsFlagName), 10, Access::Shared);
+  flag.write(1, kNewsFlagName);
+  flag.close();
+}
+
+// The records of a QRI packet that are filed, and so all that is ever read of it.
+constexpr int64_t kFiledBytes = int64_t{kBlockRecords} * kScoreRecordLength;
+
+// The ten places that are filed: the packet's bytes, zero bytes beyond its end.
+std::string filedRecords(std::string_view content) {
+  std::string records(content);
+  records.resize(static_cast<size_t>(kFiledBytes), '\0');
+  return records;
+}
+
+// Files a node's packet under the BBS name of its record 1, or refuses it when one of
+// its records names another board than the matched node.
+class NodePacketFiler : public PacketTaker {
+ public:
+  explicit NodePacketFiler(const NodeRecord& node) : node_(node) {}
+
+  char kind() const override { return 'I'; }
+  int16_t node() const override { return node_.node; }
+  std::string_view openCode() const override { return "ERROR:008"; }
+  void reading(RunState& state) override {
+    showStep(state, kGlobalRow, kBrightWhite, "Sorting");
+    setCheckpoint(state, "ERROR:010");
+  }
+  int64_t bytesRead(int64_t length) const override { return std::min(length, kFiledBytes); }
+
+  // Every record the packet holds must carry the node's own name; the places beyond its
+  // end are filed as empty records.
+  std::optional<std::string> refusal(std::string_view content) const override {
+    const std::string records = filedRecords(content);
+    const std::string claimed = nodeListKey(node_);
+    const int64_t held = (static_cast<int64_t>(content.size()) + kScoreRecordLength - 1) / kScoreRecordLength;
+    for (int64_t k = 1; k <= held; ++k) {
+      const ScoreRecord record = ScoreRecord::fromBytes(
+          std::string_view(records).substr(static_cast<size_t>((k - 1) * kScoreRecordLength), kScoreRecordLength));
+      const std::string named = trimRight(upperAscii(record.bbsName).substr(0, kLeagueKeyLength));
+      if (named != claimed) {
+        return "record " + std::to_string(k) + " names BBS " + named + ", not " + claimed + " of node " +
+               addressText(FtnAddress{node_.zone, node_.net, node_.node});
+      }
+    }
+    return std::nullopt;
+  }
+
+  void take(RunState& state, const std::string& content) override {
+    const std::string records = filedRecords(content);
+    setCheckpoint(state, "ERROR:010");
+    setNewsFlag(state);
+    showStep(state, kDatabaseRow, kBrightWhite, "Processing");
+    const std::string key = upperAscii(ScoreRecord::fromBytes(records.substr(0, kScoreRecordLength)).bbsName);
+    fileLeagueRecords(state, key, kNodePacketFiling, records);
+  }
+
+ private:
+  NodeRecord node_;
+};
+
+}  // namespace
+
+std::optional<int16_t> stemNode(std::string_view name) {
+  if (name.size() < kPacketStemLength) return std::nullopt;
+  const std::string_view stem = name.substr(0, kPacketStemLength);
+  // The number's text ends at character 8 and begins at one of characters 3 to 8; each
+  // reading is checked by writing the number back.
+  for (size_t start = 2; start < kPacketStemLength; ++start) {
+    int value = 0;
+    auto [end, error] = std::from_chars(stem.data() + start, stem.data() + stem.size(), value);
+    if (error != std::errc() || end != stem.data() + stem.size()) continue;
+    if (value < std::numeric_limits<int16_t>::min() || value > std::numeric_limits<int16_t>::max()) continue;
+    if (packetStem(static_cast<int16_t>(value)) == stem) return static_cast<int16_t>(value);
+  }
+  return std::nullopt;
+}
+
+void coordinatorInboundPacket(RunState& state, std::string_view listed, size_t position) {
+  // The name as the listing spelled it opens the packet; its stem compares upper-cased.
+  const std::string_view name = candidateName(listed, position);
+  const int16_t ownNode = state.config.int16At(config::node);
+
+  showMode(state, " CO-ORDINATOR INBOUND ", 28);
+  showStep(state, kGlobalRow, kBrightWhite, "Scanning");
+  setCheckpoint(state, "ERROR:007");
+  RecordFile nodes(state.io.files, kNodeListName, kNodeRecordLength, Access::Shared);
+  const int64_t records = nodes.count();
+  RecordReader reader(nodes, records);
+  // The name's stem is worked out once; each record then costs a number comparison.
+  const std::optional<int16_t> claimed = stemNode(upperAscii(name));
+  for (int64_t r = 1; r <= records; ++r) {
+    const std::string_view bytes = reader.record(r);
+    const int16_t node = NodeRecord::nodeOf(bytes);
+    if (node == ownNode) continue;
+    if (node != claimed) continue;
+    // Every node record that matches takes its turn: a packet filed at the first finds
+    // itself gone at the next.
+    const std::string path = inboundPacketPath(state, name);
+    NodePacketFiler filer(NodeRecord::fromBytes(bytes));
+    takeListedPacket(state, path, name, filer);
+  }
+  showStep(state, kDatabaseRow, kYellow, "Completed");
+  nodes.close();
+  showStep(state, kGlobalRow, kYellow, "Completed");
+}
+
+}  // namespace qrb

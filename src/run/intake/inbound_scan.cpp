@@ -1,0 +1,48 @@
+// The inbound scan: lists the inbound folder and takes in the packets meant for this board.
+#include "run/intake/inbound_scan.h"
+
+#include "platform/dos_path.h"
+#include "platform/listing_lines.h"
+#include "run/intake/coordinator_inbound.h"
+#include "run/intake/inbound_packet.h"
+#include "run/intake/node_inbound.h"
+#include "run/state/run_state.h"
+
+namespace qrb {
+namespace {
+
+constexpr const char* kInboundListingName = "DIR-INB.DAT";
+
+std::string inboundFolder(const RunState& state) { return state.config.text(config::inboundDirectory); }
+
+}  // namespace
+
+void runInboundScan(RunState& state) {
+  FileSystem& files = state.io.files;
+  // The code set when the log was opened stays current until a packet is handled.
+  state.io.commands.run("dir /w " + inboundFolder(state) + "\\*.* >" + kInboundListingName);
+  const bool coordinator = state.settings.coordinator;
+  const std::string_view prefix = coordinator ? "QRI" : "QRO";
+
+  for (const std::string& line : readTextLines(files, kInboundListingName)) {
+    if (!line.empty() && line[0] == ' ') continue;
+    const std::string listed = trimRight(line);
+    const std::string upper = upperAscii(listed);
+    // Every place of the line is searched, so several names on one line are each taken,
+    // in the order they stand.
+    for (size_t position = 1; position + 2 <= upper.size(); ++position) {
+      if (std::string_view(upper).substr(position - 1, 3) != prefix) continue;
+      if (coordinator) {
+        coordinatorInboundPacket(state, listed, position);
+      } else {
+        nodeInboundPacket(state, listed, position);
+      }
+    }
+  }
+  // The packets taken are deleted once the history that names them is written.
+  deleteTakenPackets(state, coordinator ? "ERROR:012" : "ERROR:006");
+  files.remove(kInboundListingName);
+  finishRun(state);
+}
+
+}  // namespace qrb

@@ -1,0 +1,105 @@
+// Co-ordinator outbound: files the own scores, ranks the league and sends the list.
+#include "run/outbound/coordinator_outbound.h"
+
+#include "run/intake/install_top_list.h"
+#include "run/outbound/packet_serial.h"
+#include "records/score_record.h"
+#include "run/outbound/stamp_local_scores.h"
+#include "run/league/league_files.h"
+#include "records/league_records.h"
+#include "run/league/ranking.h"
+#include "run/netmail/message_numbering.h"
+#include "run/netmail/packet_netmail.h"
+#include "platform/dos_path.h"
+#include "platform/record_file.h"
+#include "platform/record_reader.h"
+#include "run/state/run_state.h"
+#include "run/state/status_screen.h"
+
+namespace qrb {
+namespace {
+
+// True when the file is at least 2 bytes long. A file shorter than that, which the open
+// may just have created, is deleted.
+bool holdsContent(RunState& state, const std::string& path, int recordLength, Access access) {
+  RecordFile file(state.io.files, path, recordLength, access);
+  bool content = file.length() >= 2;
+  file.close();
+  if (!content) state.io.files.remove(path);
+  return content;
+}
+
+void rankLeague(RunState& state, RankingTable& table) {
+  setCheckpoint(state, "ERROR:021");
+  RecordFile data(state.io.files, kLeagueDataName, kScoreRecordLength, Access::Shared);
+  int64_t records = data.count();
+  RecordReader reader(data, records);
+  for (int64_t r = 1; r <= records; ++r)
+    offerToRanking(table, RankingEntry::fromScoreRecord(ScoreRecord::fromBytes(reader.record(r))));
+  data.close();
+}
+
+// One packet and netmail for every node of the node list but the own board.
+void sendToNodes(RunState& state) {
+  const int16_t ownNode = state.config.int16At(config::node);
+  setCheckpoint(state, "ERROR:022");
+  RecordFile nodes(state.io.files, kNodeListName, kNodeRecordLength, Access::Shared);
+  int64_t records = nodes.count();
+  RecordReader reader(nodes, records);
+  for (int64_t r = 1; r <= records; ++r) {
+    NodeRecord node = NodeRecord::fromBytes(reader.record(r));
+    if (node.node == ownNode) continue;
+    std::string packetName = packetTemplate("QRO", nextPacketSerial(state));
+    FtnAddress address{node.zone, node.net, node.node};
+    AddressNumbers destination{static_cast<double>(node.zone), static_cast<double>(node.net),
+                               static_cast<double>(node.node)};
+    setCheckpoint(state, "ERROR:023");
+    sendPacketNetmail(state, packetName, node.node, destination, addressText(address));
+  }
+  nodes.close();
+}
+
+}  // namespace
+
+void runCoordinatorOutbound(RunState& state) {
+  FileSystem& files = state.io.files;
+  const std::string& game = state.settings.gameDirectory;
+  const std::string newsFlag = joinPath(game, kNewsFlagName);
+
+  showMode(state, " CO-ORDINATOR OUTBOUND ", 28);
+  setCheckpoint(state, "ERROR:015");
+  if (!holdsContent(state, newsFlag, 10, Access::Shared)) finishRun(state);
+  if (!holdsContent(state, joinPath(game, kLocalListName), kScoreRecordLength, Access::Default)) finishRun(state);
+
+  // The own board's scores go into its block like any node's.
+  showStep(state, kLocalRow, kLightGreen, "Scanning");
+  nextMessageNumber(state);
+  showStep(state, kLocalRow, kBrightWhite, "Sorting");
+  stampLocalScores(state, "ERROR:016", "ERROR:017");
+  showStep(state, kDatabaseRow, kBrightWhite, "Updating");
+  fileLeagueBlock(state, ownBoardKey(state.config.text(config::bbsName)), kOwnBoardFiling, kWorkListName);
+  showStep(state, kDatabaseRow, kYellow, "Completed");
+  showStep(state, kLocalRow, kYellow, "Completed");
+  files.remove(kWorkListName);
+
+  // The whole league ranked into the ten places and the global high score.
+  showStep(state, kGlobalRow, kLightGreen, "Scanning");
+  nextMessageNumber(state);
+  RankingTable table;
+  clearRanking(table);
+  showStep(state, kGlobalRow, kBrightWhite, "Sorting");
+  rankLeague(state, table);
+  writeRankedList(state, table);
+  showStep(state, kGlobalRow, kYellow, "Completed");
+
+  sendToNodes(state);
+
+  setCheckpoint(state, "ERROR:024");
+  RecordFile rankedList(files, kWorkListName, kScoreRecordLength, Access::Shared);
+  installTopList(state, rankedList, "ERROR:025");
+  files.remove(kWorkListName);
+  files.remove(newsFlag);
+  finishRun(state);
+}
+
+}  // namespace qrb

@@ -1,0 +1,77 @@
+// The activity log: an append-only text file that grows across all runs.
+#include "run/state/activity_log.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/clean_text.h"
+#include "platform/dos_path.h"
+#include "run/state/run_state.h"
+
+namespace qrb {
+namespace {
+
+std::string twoDigits(int n) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d", n);
+  return buf;
+}
+
+std::string dateText(const DateTime& t) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", t.month, t.day, t.year);
+  return buf;
+}
+
+std::string timeText(const DateTime& t) {
+  return twoDigits(t.hour) + ":" + twoDigits(t.minute) + ":" + twoDigits(t.second);
+}
+
+void writeText(RunState& state, std::string_view text) {
+  state.io.files.write(*state.log.handle, state.log.writePosition, text);
+  state.log.writePosition += static_cast<int64_t>(text.size());
+}
+
+}  // namespace
+
+void openLog(RunState& state) {
+  setCheckpoint(state, "ERROR:002");
+  FileSystem& files = state.io.files;
+  FileSystem::Handle log = files.open(joinPath(state.settings.logDirectory, kLogFileName), Access::Exclusive);
+  // The log counts as open only once its end is known: the failure handler must append
+  // to it, never write over its first lines.
+  try {
+    state.log.writePosition = files.length(log);
+  } catch (...) {
+    try {
+      files.close(log);
+    } catch (...) {
+      // The failure already on its way is the one to report.
+    }
+    throw;
+  }
+  state.log.handle = log;
+  if (state.log.writePosition < 2) {
+    DateTime now = state.io.clock.now();
+    writeText(state, " << QRB_IBBS v2.0.2 Log Created on " + dateText(now) + " at " + timeText(now) + " >>" +
+                         std::string(kLineEnd) + std::string(kLineEnd));
+  }
+}
+
+void logLine(RunState& state, std::string_view message) {
+  DateTime now = state.io.clock.now();
+  std::string line = ">" + dateText(now) + " " + timeText(now) + " QR202 ";
+  // The line end is the program's own; nothing in the message can start another line.
+  line += cleanText(message);
+  line += kLineEnd;
+  writeText(state, line);
+}
+
+void closeLog(RunState& state) {
+  if (!state.log.handle) return;
+  FileSystem::Handle handle = *state.log.handle;
+  state.log.handle.reset();
+  state.io.files.close(handle);
+}
+
+}  // namespace qrb

@@ -1,0 +1,46 @@
+// loadConfig: the configuration record read once, the run settings taken from it, the
+// log opened and the status screen drawn.
+#include "run/state/load_config.h"
+
+#include <string>
+
+#include "platform/failure.h"
+#include "platform/record_file.h"
+#include "platform/scratch_file.h"
+#include "run/state/activity_log.h"
+#include "records/config_record.h"
+#include "run/state/run_state.h"
+#include "run/state/status_screen.h"
+
+namespace qrb {
+
+void loadConfig(RunState& state) {
+  setCheckpoint(state, "ERROR:001");
+  FileSystem& files = state.io.files;
+  // Held for one read only; a run started at the same moment waits for it, so that it is
+  // the log that tells the two runs apart ("ERROR:002"), not a configuration that seems bad.
+  RecordFile file(files, kConfigFileName, kConfigRecordLength, Access::ExclusiveWait);
+  int64_t length = file.length();
+  if (length < 2) {
+    file.close();
+    throw Failure("read " + files.hostPath(kConfigFileName) + ": no configuration saved (" +
+                  std::to_string(length) + " bytes), run QRB-IBBS -SETUP");
+  }
+  state.config = ConfigRecord::fromBytes(file.read(1));
+  file.close();
+
+  const ConfigRecord& c = state.config;
+  state.settings.coordinator = c.flagOn(config::coordinatorFlag);
+  state.settings.routeTo = c.text(config::routeTo);
+  state.settings.ownAddress = c.text(config::ownAddress);
+  state.settings.logDirectory = c.text(config::logDirectory);
+  state.settings.gameDirectory = c.text(config::gameDirectory);
+
+  openLog(state);
+  // With the log held no other run of this board is at work: scratch files that earlier
+  // runs left in the current folder (listings, the packet history) can go.
+  removeDeadScratch(files, "");
+  drawStatusScreen(state);
+}
+
+}  // namespace qrb

@@ -1,0 +1,231 @@
+#include "run/intake/coordinator_inbound.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "run/intake/inbound_packet.h"
+#include "records/score_record.h"
+#include "records/league_records.h"
+#include "run/league/league_test_data.h"
+#include "platform/dos_path.h"
+#include "platform/failure.h"
+#include "run/state/activity_log.h"
+#include "support/board_state.h"
+#include "support/observed_run.h"
+#include "support/test_board.h"
+
+namespace qrb::test {
+namespace {
+
+const std::vector<std::string> kFiledSteps = {"15 15 Scanning", "15 15 Sorting", "17 15 Processing",
+                                              "17 14 Completed", "15 14 Completed"};
+const std::vector<std::string> kPassedSteps = {"15 15 Scanning", "17 14 Completed", "15 14 Completed"};
+const std::string kStartLine = "Starting QRB-IBBS in CO-ORDINATOR INBOUND Mode";
+
+// The co-ordinator 1:100/1 "Hub Board" in a temporary folder, with a node list.
+class CoordinatorInboundTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  TestPlatform p;
+  RecordingConsole console{p.screen};
+  Platform platform{console, p.keys, p.clock, p.files, p.commands};
+  RunState state{platform};
+  std::string root = dir.path();
+
+  void SetUp() override {
+    makeBoardFolders(root);
+    BoardSettings hub;
+    hub.ownAddress = "1:100/1";
+    hub.coordinator = true;
+    hub.bbsName = "Hub Board";
+    useBoard(state, boardConfig(root, hub));
+    openLog(state);
+  }
+  void TearDown() override { closeLog(state); }
+
+  void nodes(const std::vector<NodeRecord>& list) { writeFile("QRB-NODE.DAT", nodeList(list)); }
+  std::string inbound(const std::string& name) { return root + "/inbound/" + name; }
+  void packet(const std::string& name, const std::string& bytes) { writeFile(inbound(name), bytes); }
+  // Runs the procedure for every "QRI" of a listing line, and deletes the packets taken,
+  // as the scan does.
+  void scanLine(const std::string& line) {
+    for (size_t at = line.find("QRI"); at != std::string::npos; at = line.find("QRI", at + 1))
+      coordinatorInboundPacket(state, line, at + 1);
+    deleteTakenPackets(state, "ERROR:012");
+  }
+  // The log lines after the creation banner, without their date, time and program tag.
+  std::vector<std::string> logMessages() { return logMessagesOf(readFile(root + "/log/QRB-IBBS.LOG")); }
+  bool newsFlagSet() { return fileExists(root + "/game/QUORBA.PLK"); }
+};
+
+TEST_F(CoordinatorInboundTest, ListedNodePacketIsFiledUnderItsBbsNameAndDeleted) {
+  nodes({{1, 100, 7, "Node Seven"}, {1, 100, 12, "Node Twelve"}});
+  packet("QRI00012.003", boardList("Node Twelve", "t", 10));
+  scanLine("QRI00012.003    FOO.TXT");
+  EXPECT_EQ(stepLines(console.writes), kFiledSteps);
+  EXPECT_FALSE(fileExists(inbound("QRI00012.003")));
+  EXPECT_EQ(readFile(root + "/game/QUORBA.PLK"), "QUORBA.PLK");
+  EXPECT_EQ(readFile("QRB-IBBS.IDX"), fixedText("NODE TWELVE", 25));
+  EXPECT_EQ(readFile("QRB-IBBS.DAT"), boardList("Node Twelve", "t", 10));
+  EXPECT_EQ(logMessages(), std::vector<std::string>{kStartLine});
+  EXPECT_EQ(state.checkpoint, "ERROR:012");
+}
+
+TEST_F(CoordinatorInboundTest, PacketsThatMatchNoOtherNodeStayUntouched) {
+  struct Case {
+    const char* what;
+    std::vector<NodeRecord> nodes;
+    std::string name;
+    std::string line;
+  } cases[] = {
+      {"unlisted node", {{1, 100, 7, "Node Seven"}}, "QRI00012.001", "QRI00012.001"},
+      {"own number, also in another net", {{1, 100, 1, "Hub Board"}, {2, 200, 1, "Far Board"}}, "QRI00001.001",
+       "QRI00001.001"},
+      {"name holding QRI inside", {{1, 100, 1, "Hub Board"}, {1, 100, 1000, "Node K"}}, "XQRI0001.ZIP",
+       "XQRI0001.ZIP"},
+      {"candidate shorter than eight characters", {{1, 100, 12, "Node Twelve"}}, "QRI0001", "QRI0001"},
+  };
+  for (const Case& c : cases) {
+    console.writes.clear();
+    nodes(c.nodes);
+    packet(c.name, boardList("Node Twelve", "t", 10));
+    scanLine(c.line);
+    EXPECT_EQ(stepLines(console.writes), kPassedSteps) << c.what;
+    EXPECT_EQ(readFile(inbound(c.name)), boardList("Node Twelve", "t", 10)) << c.what;
+    EXPECT_FALSE(fileExists("QRB-IBBS.IDX")) << c.what;
+    EXPECT_FALSE(fileExists("QRB-IBBS.DAT")) << c.what;
+    EXPECT_FALSE(newsFlagSet()) << c.what;
+  }
+  EXPECT_EQ(logMessages(), std::vector<std::string>(4, kStartLine));
+  EXPECT_EQ(state.checkpoint, "ERROR:007");
+}
+
+TEST_F(CoordinatorInboundTest, DuplicateNodeNumbersFileOnceAndLeaveNoEmptyFile) {
+  nodes({{1, 100, 12, "Node Twelve"}, {2, 200, 12, "Node Twelve"}});
+  packet("QRI00012.003", boardList("Node Twelve", "t", 10));
+  scanLine("QRI00012.003");
+  EXPECT_EQ(stepLines(console.writes), kFiledSteps);
+  EXPECT_EQ(listNames(root + "/inbound"), std::vector<std::string>{});
+  EXPECT_EQ(readFile("QRB-IBBS.DAT"), boardList("Node Twelve", "t", 10));
+  // The packet is deleted at the end, once the history naming it is written.
+  EXPECT_EQ(state.checkpoint, "ERROR:012");
+}
+
+TEST_F(CoordinatorInboundTest, OddExtensionsAndTwoPacketsOfOneNodeAreFiledInListingOrder) {
+  nodes({{1, 100, 12, "Node Twelve"}});
+  packet("QRI00012.ABC", boardList("Node Twelve", "a", 10));
+  packet("QRI00012.004", boardList("Node Twelve", "b", 3));
+  scanLine("QRI00012.ABC    QRI00012.004");
+  EXPECT_EQ(listNames(root + "/inbound"), std::vector<std::string>{});
+  EXPECT_EQ(readFile("QRB-IBBS.IDX"), fixedText("NODE TWELVE", 25));
+  EXPECT_EQ(readFile("QRB-IBBS.DAT"), boardList("Node Twelve", "b", 3) + std::string(7 * 74, '\0'));
+  EXPECT_EQ(logMessages(), std::vector<std::string>(2, kStartLine));
+}
+
+TEST_F(CoordinatorInboundTest, EmptyPacketIsDeletedWithoutFiling) {
+  nodes({{1, 100, 12, "Node Twelve"}});
+  packet("QRI00012.001", "X");
+  scanLine("QRI00012.001");
+  EXPECT_EQ(stepLines(console.writes), kPassedSteps);
+  EXPECT_FALSE(fileExists(inbound("QRI00012.001")));
+  EXPECT_FALSE(fileExists("QRB-IBBS.IDX"));
+  EXPECT_FALSE(newsFlagSet());
+}
+
+TEST_F(CoordinatorInboundTest, PacketNamingAnotherBoardIsRefusedAndMovedIntoBad) {
+  nodes({{1, 100, 12, "Node Twelve"}, {1, 100, 13, "Node Thirteen"}});
+  writeFile("QRB-IBBS.IDX", fixedText("HUB BOARD", 25) + fixedText("NODE THIRTEEN", 25));
+  const std::string league = boardList("Hub Board", "h", 10) + boardList("Node Thirteen", "n", 10);
+  writeFile("QRB-IBBS.DAT", league);
+  packet("QRI00012.001", boardList("node thirteen", "x", 10, 90000));
+  packet("QRI00012.002", boardList("Hub Board", "x", 10, 90000));
+  scanLine("QRI00012.001    QRI00012.002");
+  EXPECT_EQ(stepLines(console.writes), (std::vector<std::string>{"15 15 Scanning", "15 15 Sorting", "17 14 Completed",
+                                                     "15 14 Completed", "15 15 Scanning", "15 15 Sorting",
+                                                     "17 14 Completed", "15 14 Completed"}));
+  EXPECT_EQ(listNames(root + "/inbound"), std::vector<std::string>{"BAD"});
+  EXPECT_EQ(readFile(inbound("BAD/QRI00012.001")), boardList("node thirteen", "x", 10, 90000));
+  EXPECT_EQ(readFile(inbound("BAD/QRI00012.002")), boardList("Hub Board", "x", 10, 90000));
+  EXPECT_EQ(readFile("QRB-IBBS.DAT"), league);
+  EXPECT_EQ(readFile("QRB-IBBS.IDX"), fixedText("HUB BOARD", 25) + fixedText("NODE THIRTEEN", 25));
+  EXPECT_FALSE(newsFlagSet());
+  EXPECT_EQ(logMessages(),
+            (std::vector<std::string>{
+                kStartLine,
+                "Refused Inbound File: QRI00012.001 - record 1 names BBS NODE THIRTEEN, not NODE TWELVE of node 1:100/12",
+                kStartLine,
+                "Refused Inbound File: QRI00012.002 - record 1 names BBS HUB BOARD, not NODE TWELVE of node 1:100/12"}));
+}
+
+TEST_F(CoordinatorInboundTest, NodeListNamesCompareUpperCasedTrimmedAndCut) {
+  struct Case {
+    std::string listed;  // the node-list name
+    std::string stamped;  // the name the node stamps into its packet
+  } cases[] = {
+      {"node twelve", "Node Twelve"},
+      {"A Very Long Bulletin Board Name", "A Very Long Bulletin Board Name"},
+      {"ABCDEFGHIJKLMNOPQRSTUVWX YZ", "ABCDEFGHIJKLMNOPQRSTUVWX YZ"},
+  };
+  for (const Case& c : cases) {
+    std::remove("QRB-IBBS.IDX");
+    nodes({{1, 100, 12, c.listed}});
+    packet("QRI00012.001", boardList(c.stamped, "t", 10));
+    scanLine("QRI00012.001");
+    EXPECT_FALSE(fileExists(inbound("QRI00012.001"))) << c.listed;
+    EXPECT_EQ(readFile("QRB-IBBS.IDX"), fixedText(upperAscii(c.stamped), 25)) << c.listed;
+  }
+}
+
+TEST_F(CoordinatorInboundTest, CheckpointsFollowTheirOrder) {
+  nodes({{1, 100, 12, "Node Twelve"}});
+  std::vector<std::string> codes;
+  for (long failAt = 1;; ++failAt) {
+    packet("QRI00012.001", boardList("Node Twelve", "t", 10));
+    std::remove("QRB-DUPE.DAT");  // the same operations every time
+    state.packetHistory.reset();
+    state.takenPackets.clear();
+    long before = p.files.operations();
+    p.files.failAt(before + failAt);
+    try {
+      coordinatorInboundPacket(state, "QRI00012.001", 1);
+      deleteTakenPackets(state, "ERROR:012");
+      p.files.failAt(0);
+      break;
+    } catch (const Failure&) {
+      if (codes.empty() || codes.back() != state.checkpoint) codes.push_back(state.checkpoint);
+    }
+  }
+  // The log line comes first, under the code the scan left current.
+  // The packet is read once: the history comes between its check and the news flag; at
+  // the end the history is written and the packet deleted.
+  EXPECT_EQ(codes, (std::vector<std::string>{"ERROR:002", "ERROR:007", "ERROR:008", "ERROR:010", "ERROR:039",
+                                             "ERROR:010", "ERROR:009", "ERROR:012", "ERROR:039", "ERROR:012"}));
+}
+
+}  // namespace
+}  // namespace qrb::test
+
+namespace qrb::test {
+namespace {
+
+// The stem of a name gives back the one node number whose packets carry it, for every
+// 16-bit number (negative ones cover a zero, or the third letter, with their sign).
+TEST(StemNodeTest, EveryNodeNumberIsFoundFromItsPacketNameAndNothingElseIs) {
+  for (int n = -32768; n <= 32767; ++n) {
+    const std::string name = writeNodeIntoName("QRI00000.001", n);
+    ASSERT_EQ(stemNode(name), std::optional<int16_t>(static_cast<int16_t>(n))) << name;
+  }
+  for (const char* name : {"QRI0007.001", "QRI00007", "QRO00007.001", "QRIABCDE.001", "QRI0+007.001", "QRI 0007.001",
+                           "XQRI0007.ZIP", "QRI40000.001", "QRI-0007.001", "QRI"}) {
+    std::optional<int16_t> found = stemNode(name);
+    if (std::string_view(name) == "QRI00007") {
+      EXPECT_EQ(found, std::optional<int16_t>(7)) << name;  // the stem alone is enough
+    } else {
+      EXPECT_EQ(found, std::nullopt) << name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qrb::test

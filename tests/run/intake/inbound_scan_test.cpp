@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "run/intake/inbound_scan.h"
+#include "run/intake/packet_intake.h"
+#include "run/state/failure_handler.h"
+#include "support/listing_command.h"
+#include "support/observed_run.h"
+#include "app/program.h"
+#include "support/score_lists.h"
+
+namespace qrb::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct InboundBoard {
+  explicit InboundBoard(const std::string& ownAddress = "1:234/12", bool coordinator = false) {
+    makeBoardFolders(dir.path());
+    BoardSettings s;
+    s.ownAddress = ownAddress;
+    s.coordinator = coordinator;
+    saveConfig(boardConfig(dir.path(), s));
+  }
+  std::string inbound() const { return dir.path() + "/inbound"; }
+  std::string top() const { return dir.path() + "/game/TOP-IBBS.DAT"; }
+  std::string log() const { return readFile(dir.path() + "/log/QRB-IBBS.LOG"); }
+  // Files that arrive one after another, so the listing shows them in this order.
+  void arrive(const std::vector<std::pair<std::string, std::string>>& files) {
+    auto t = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const auto& [name, bytes] : files) {
+      writeFile(inbound() + "/" + name, bytes);
+      fs::last_write_time(inbound() + "/" + name, t);
+      t += std::chrono::seconds(1);
+    }
+  }
+  TempDir dir;
+};
+
+const std::string kBanner = " << QRB_IBBS v2.0.2 Log Created on 03-05-2000 at 14:07:33 >>\r\n\r\n";
+const std::string kStamp = ">03-05-2000 14:07:33 QR202 ";
+
+std::string inboundLines(const std::vector<std::string>& names) {
+  std::string out;
+  for (const std::string& n : names) {
+    out += kStamp + "Inbound File: " + n + "\r\n" + kStamp + "Starting QRB-IBBS in INBOUND Mode\r\n";
+  }
+  return out;
+}
+
+TEST(InboundScanTest, InstallsThePacketForThisNodeAndDeletesIt) {
+  InboundBoard b;
+  writeFile(b.top(), scoreList(11, "Old"));
+  b.arrive({{"QRO00012.005", scoreList(11, "New")}});
+  ObservedPlatform p;
+  EXPECT_EQ(p.run({"-IBBSIN"}), kExitOk);
+  EXPECT_EQ(readFile(b.top()), scoreList(11, "New"));
+  EXPECT_EQ(listNames(b.inbound()), std::vector<std::string>{});
+  EXPECT_FALSE(fileExists("DIR-INB.DAT"));
+  EXPECT_EQ(b.log(), kBanner + inboundLines({"QRO00012.005"}));
+  EXPECT_EQ(p.stepWords(15), (std::vector<std::string>{"10:Scanning", "14:Completed"}));
+  EXPECT_EQ(p.stepWords(17), (std::vector<std::string>{"15:Updating", "14:Completed"}));
+  EXPECT_EQ(p.screen().text(9, 34, 9), " INBOUND ");
+  EXPECT_EQ(p.screen().text(17, 14, 9), "Completed");
+}
+
+TEST(InboundScanTest, PacketsForOtherNodesAndOtherFilesStay) {
+  InboundBoard b;
+  b.arrive({{"QRO00034.001", scoreList(11)}, {"QRI00012.ABC", "x"}, {"README.TXT", "x"}, {"XQRO0001.ZIP", "x"}});
+  ObservedPlatform p;
+  EXPECT_EQ(p.run({"-IBBSIN"}), kExitOk);
+  EXPECT_EQ(listNames(b.inbound()).size(), 4u);
+  EXPECT_FALSE(fileExists(b.top()));
+  // Every QRO name is logged and shown, whichever node it is for.
+  EXPECT_EQ(b.log(), kBanner + inboundLines({"QRO00034.001", "QRO0001.ZIP"}));
+  EXPECT_EQ(p.stepWords(15), (std::vector<std::string>{"10:Scanning", "14:Completed", "10:Scanning", "14:Completed"}));
+  EXPECT_EQ(p.stepWords(17), std::vector<std::string>{});
+}
+
+TEST(InboundScanTest, NoPacketNamesLeaveNothingButTheListingGone) {
+  InboundBoard b;
+  b.arrive({{"README.TXT", "x"}});
+  ObservedPlatform p;
+  EXPECT_EQ(p.run({"-IBBSIN"}), kExitOk);
+  EXPECT_EQ(b.log(), kBanner);
+  EXPECT_EQ(p.screen().text(9, 34, 9), std::string(9, ' '));
+  EXPECT_FALSE(fileExists("DIR-INB.DAT"));
+  EXPECT_EQ(listNames(b.dir.path()), (std::vector<std::string>{"QRB-IBBS.CFG", "data", "game", "ibbs", "inbound",
+                                                                "log", "netmail"}));
+}
+
+TEST(InboundScanTest, AnEmptyPacketIsDeletedAndTheListStays) {
+  InboundBoard b;
+  writeFile(b.top(), scoreList(11, "Old"));
+  b.arrive({{"QRO00012.005", "x"}});
+  ObservedPlatform p;
+  EXPECT_EQ(p.run({"-IBBSIN"}), kExitOk);
+  EXPECT_EQ(readFile(b.top()), scoreList(11, "Old"));
+  EXPECT_EQ(listNames(b.inbound()), std::vector<std::string>{});
+  EXPECT_EQ(p.stepWords(17), std::vector<std::string>{});
+  EXPECT_EQ(p.stepWords(15), (std::vector<std::string>{"10:Scanning", "14:Completed"}));
+}
+
+TEST(InboundScanTest, SeveralPacketsAreInstalledInListingOrder) {
+  for (bool newerLast : {true, false}) {
+    InboundBoard b;
+    if (newerLast) {
+      b.arrive({{"QRO00012.004", scoreList(11, "Four")}, {"QRO00012.005", scoreList(10, "Five")}});
+    } else {
+      b.arrive({{"QRO00012.005", scoreList(10, "Five")}, {"QRO00012.004", scoreList(11, "Four")}});
+    }
+    ObservedPlatform p;
+    EXPECT_EQ(p.run({"-IBBSIN"}), kExitOk);
+    EXPECT_EQ(readFile(b.top()), newerLast ? scoreList(10, "Five") : scoreList(11, "Four"));
+    EXPECT_EQ(listNames(b.inbound()), std::vector<std::string>{});
+    EXPECT_EQ(b.log(), kBanner + (newerLast ? inboundLines({"QRO00012.004", "QRO00012.005"})
+                                            : inboundLines({"QRO00012.005", "QRO00012.004"})));
+  }
+}
+
+TEST(InboundScanTest, NegativeNodeNumbersMatchTheirPackets) {
+  InboundBoard b("1:234/-5");
+  b.arrive({{"QRO000-5.001", scoreList(3)}, {"QRO00005.001", scoreList(4)}});
+  ObservedPlatform p;
+  EXPECT_EQ(p.run({"-IBBSIN"}), kExitOk);
+  EXPECT_EQ(readFile(b.top()), scoreList(3));
+  EXPECT_EQ(listNames(b.inbound()), std::vector<std::string>{"QRO00005.001"});
+}
+
+// A run whose listing comes from a given text instead of the folder.
+int runWithListing(ObservedPlatform& p, ListingCommand& listing) {
+  Platform platform{p.console, p.keys, p.base.clock, p.base.files, listing};
+  return runProgram(platform, {"-IBBSIN"});
+}
+
+TEST(InboundScanTest, SearchesLinesInAnyCaseButNotLinesThatBeginWithABlank) {
+  InboundBoard b;
+  writeFile(b.inbound() + "/qro00012.005", scoreList(2));
+  writeFile(b.inbound() + "/QRO00012.006", scoreList(5));
+  ListingCommand listing(" Directory of QRO00012.006\r\n   QRO00012.006\r\nreadme.txt      qro00012.005\r\n");
+  ObservedPlatform p;
+  EXPECT_EQ(runWithListing(p, listing), kExitOk);
+  ASSERT_EQ(listing.commands.size(), 1u);
+  EXPECT_EQ(listing.commands[0], "dir /w " + b.inbound() + "\\*.* >DIR-INB.DAT");
+  EXPECT_EQ(listing.orders[0], ListingOrder::OldestFirst);  // of two lists the newer is installed
+  EXPECT_EQ(readFile(b.top()), scoreList(2));
+  EXPECT_EQ(listNames(b.inbound()), std::vector<std::string>{"QRO00012.006"});
+  EXPECT_EQ(b.log(), kBanner + inboundLines({"QRO00012.005"}));
+  EXPECT_FALSE(fileExists("DIR-INB.DAT"));
+}
+
+// The listing of a real DOS shell: every name on one line, the footer behind them.
+TEST(InboundScanTest, ReadsARealDosListing) {
+  InboundBoard b;
+  for (const char* name : {"QRI00012.ABC", "QRI00034.001", "README.TXT", "XQRI0001.ZIP"}) {
+    writeFile(b.inbound() + "/" + name, "x");
+  }
+  writeFile(b.inbound() + "/QRO00012.004", scoreList(4));
+  writeFile(b.inbound() + "/QRO00012.005", scoreList(5));
+  writeFile(b.inbound() + "/QRO00012.006", scoreList(6));
+  ListingCommand listing(readFile(fixturesPath() + "/dirw/case5-inbound.txt"));
+  ObservedPlatform p;
+  EXPECT_EQ(runWithListing(p, listing), kExitOk);
+  EXPECT_EQ(readFile(b.top()), scoreList(6));
+  EXPECT_EQ(listNames(b.inbound()),
+            (std::vector<std::string>{"QRI00012.ABC", "QRI00034.001", "README.TXT", "XQRI0001.ZIP"}));
+  EXPECT_EQ(b.log(), kBanner + inboundLines({"QRO00012.004", "QRO00012.005", "QRO00012.006"}));
+}
+
+TEST(InboundScanTest, TheCoordinatorLeavesListsForNodesAlone) {
+  InboundBoard b("1:234/12", true);
+  b.arrive({{"QRO00012.005", scoreList(11)}});
+  ObservedPlatform p;
+  EXPECT_EQ(p.run({"-IBBSIN"}), kExitOk);
+  EXPECT_EQ(listNames(b.inbound()), std::vector<std::string>{"QRO00012.005"});
+  EXPECT_FALSE(fileExists(b.top()));
+  EXPECT_EQ(b.log(), kBanner);
+}
+
+TEST(InboundScanTest, FailuresNameTheirStepAndKeepThePacket) {
+  {
+    InboundBoard b;  // the command leaves no listing
+    ListingCommand silent("", false);
+    ObservedPlatform p;
+    EXPECT_EQ(runWithListing(p, silent), kExitFailure);
+    EXPECT_EQ(p.base.screen.line(1), "ERROR:002" + std::string(kFailureText));
+  }
+  {
+    InboundBoard b;  // no game folder to install into
+    fs::remove_all(b.dir.path() + "/game");
+    b.arrive({{"QRO00012.005", scoreList(11)}});
+    ObservedPlatform p;
+    EXPECT_EQ(p.run({"-IBBSIN"}), kExitFailure);
+    EXPECT_EQ(p.base.screen.line(1), "ERROR:006" + std::string(kFailureText));
+    EXPECT_EQ(readFile(b.inbound() + "/QRO00012.005"), scoreList(11));
+  }
+  // The packet cannot be opened.
+  for (long n = 1;; ++n) {
+    ASSERT_LT(n, 100) << "the packet was never opened";
+    InboundBoard b;
+    b.arrive({{"QRO00012.005", scoreList(11)}});
+    ObservedPlatform p;
+    p.base.files.failAt(n);
+    p.run({"-IBBSIN"});
+    if (p.base.files.failed() != "open " + b.inbound() + "/QRO00012.005") continue;
+    EXPECT_EQ(p.base.screen.line(1), "ERROR:005" + std::string(kFailureText));
+    EXPECT_EQ(readFile(b.inbound() + "/QRO00012.005"), scoreList(11));
+    break;
+  }
+}
+
+TEST(InboundScanTest, BuiltProgramInstallsTheLeagueList) {
+  InboundBoard b;
+  writeFile(b.top(), scoreList(11, "Old"));
+  b.arrive({{"qro00012.017", scoreList(10, "New") + "tail"}, {"QRO00099.017", scoreList(2)}});
+  BinaryRun run = runBinary(b.dir.path(), {"-IBBSIN"});
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(readFile(b.top()), scoreList(10, "New"));
+  EXPECT_EQ(listNames(b.inbound()), std::vector<std::string>{"QRO00099.017"});
+  EXPECT_EQ(listNames(b.dir.path() + "/game"), std::vector<std::string>{"TOP-IBBS.DAT"});
+}
+
+TEST(CandidateNameTest, TwelveCharactersFromThePositionWithoutTrailingBlanks) {
+  EXPECT_EQ(candidateName("A.TXT   QRO00012.005   X", 9), "QRO00012.005");
+  EXPECT_EQ(candidateName("QRO00012.AB     ", 1), "QRO00012.AB");
+  EXPECT_EQ(candidateName("XX QRO1", 4), "QRO1");
+}
+
+}  // namespace
+}  // namespace qrb::test

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "run/intake/install_top_list.h"
+#include "platform/failure.h"
+#include "platform/record_file.h"
+#include "support/board_state.h"
+#include "support/score_lists.h"
+#include "support/test_board.h"
+
+namespace qrb::test {
+namespace {
+
+struct TopBoard {
+  TopBoard() {
+    makeBoardFolders(dir.path());
+    useBoard(state, boardConfig(dir.path()));
+  }
+  std::string top() const { return dir.path() + "/game/TOP-IBBS.DAT"; }
+  TempDir dir;
+  TestPlatform p;
+  RunState state{p.platform};
+};
+
+TEST(InstallTopListTest, HoldsExactlyTheSourceWholeRecords) {
+  struct Case {
+    std::string before;  // "-" for no file
+    std::string source;
+  } cases[] = {
+      {scoreList(5, "Old"), scoreList(3)},         // shorter list over a longer one
+      {scoreList(5, "Old"), "x"},                  // no whole record empties the list
+      {"-", scoreList(11) + "rest"},               // created; the short tail is not copied
+      {"1234567", scoreList(2)},                   // a small leftover is not kept either
+      {scoreList(11, "Old"), scoreList(11)},
+  };
+  for (const Case& c : cases) {
+    TopBoard b;
+    if (c.before != "-") writeFile(b.top(), c.before);
+    writeFile("SOURCE.LST", c.source);
+    RecordFile source(b.p.files, "SOURCE.LST", 74, Access::Default);
+    installTopList(b.state, source, "ERROR:006");
+    EXPECT_FALSE(source.isOpen());
+    EXPECT_EQ(readFile(b.top()), c.source.substr(0, c.source.size() / 74 * 74));
+    EXPECT_EQ(b.state.checkpoint, "ERROR:006");
+    EXPECT_TRUE(fileExists("SOURCE.LST"));
+    EXPECT_EQ(listNames(b.dir.path() + "/game"), std::vector<std::string>{"TOP-IBBS.DAT"});
+  }
+}
+
+TEST(InstallTopListTest, AFailureAtAnyStepLeavesTheOldListWhole) {
+  for (long n = 1;; ++n) {
+    TopBoard b;
+    writeFile(b.top(), scoreList(11, "Old"));
+    writeFile("SOURCE.LST", scoreList(3));
+    RecordFile source(b.p.files, "SOURCE.LST", 74, Access::Default);
+    b.p.files.failAt(b.p.files.operations() + n);
+    try {
+      installTopList(b.state, source, "ERROR:025");
+    } catch (const Failure&) {
+      EXPECT_EQ(b.state.checkpoint, "ERROR:025") << b.p.files.failed();
+      EXPECT_EQ(readFile(b.top()), scoreList(11, "Old")) << b.p.files.failed();
+      continue;
+    }
+    EXPECT_EQ(readFile(b.top()), scoreList(3));
+    EXPECT_GT(n, 3);  // the copy takes several file steps, each of which failed above
+    break;
+  }
+}
+
+}  // namespace
+}  // namespace qrb::test

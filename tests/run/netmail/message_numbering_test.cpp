@@ -1,0 +1,371 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <set>
+
+#include "run/netmail/message_numbering.h"
+#include "platform/dir_command.h"
+#include "platform/failure.h"
+#include "support/board_state.h"
+#include "support/listing_command.h"
+#include "support/test_board.h"
+
+namespace qrb::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct NumberingBoard {
+  NumberingBoard() {
+    makeBoardFolders(dir.path());
+    useBoard(state, boardConfig(dir.path()));
+  }
+  std::string netmail() const { return dir.path() + "/netmail"; }
+  // Stored messages, the i-th one older than the (i+1)-th, so the listing keeps this order.
+  void store(const std::vector<std::string>& names) {
+    auto t = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    for (const std::string& name : names) {
+      writeFile(netmail() + "/" + name, std::string(190, 'h'));
+      fs::last_write_time(netmail() + "/" + name, t);
+      t += std::chrono::seconds(1);
+    }
+  }
+  // Only the board's own files are left in the current folder and the netmail folder.
+  void expectNoWorkFiles(const std::vector<std::string>& stored) {
+    EXPECT_FALSE(fileExists("QRB-MSG.DAT"));
+    EXPECT_FALSE(fileExists("QRB-MSG.TMP"));
+    std::vector<std::string> sorted = stored;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(listNames(netmail()), sorted);
+  }
+  TempDir dir;
+  TestPlatform p;
+  RunState state{p.platform};
+};
+
+TEST(MessageNumberingTest, CounterEndsAboveEveryStoredNumber) {
+  struct Case {
+    std::vector<std::string> stored;
+    int32_t counter;
+  } cases[] = {
+      {{}, 1},                                                   // only the probe is listed
+      {{"1.MSG", "2.MSG", "3.MSG", "10.MSG", "4.MSG"}, 11},      // one full line
+      {{"41.msg", "7.msg", "12.Msg"}, 42},                       // host names in lower case
+      {{"1.MSG", "2.MSG", "3.MSG", "4.MSG", "5.MSG", "12345678.MSG"}, 12345679},  // lone long name last
+      {{"9.MSG", "8.MSG", "7.MSG", "6.MSG", "5.MSG", "4.MSG", "3.MSG", "2.MSG", "1.MSG", "10000.MSG", "11.MSG"},
+       10001},
+      {{"README.TXT", "ABC.MSG", "12.PKT"}, 1},                  // no number, or not a message
+      {{"5.MSG", "123456789.MSG"}, 6},                           // a base of nine: no DOS name
+  };
+  for (const Case& c : cases) {
+    NumberingBoard b;
+    b.store(c.stored);
+    nextMessageNumber(b.state);
+    EXPECT_EQ(b.state.messageCounter, c.counter) << c.stored.size();
+    EXPECT_EQ(b.state.runningMaximum, c.counter - 1);
+    EXPECT_EQ(b.state.checkpoint, "ERROR:034");
+    b.expectNoWorkFiles(c.stored);
+  }
+}
+
+TEST(MessageNumberingTest, ASecondCallNeverGoesBelowTheFirst) {
+  NumberingBoard b;
+  b.store({"40.MSG", "41.MSG"});
+  nextMessageNumber(b.state);
+  EXPECT_EQ(b.state.messageCounter, 42);
+  fs::remove(b.netmail() + "/41.MSG");
+  nextMessageNumber(b.state);
+  EXPECT_EQ(b.state.messageCounter, 42);
+  b.store({"50.msg"});
+  nextMessageNumber(b.state);
+  EXPECT_EQ(b.state.messageCounter, 51);
+}
+
+TEST(MessageNumberingTest, AnExistingZeroMessageIsNeitherWrittenNorDeleted) {
+  NumberingBoard b;
+  b.store({"0.msg", "3.msg"});
+  nextMessageNumber(b.state);
+  EXPECT_EQ(b.state.messageCounter, 4);
+  EXPECT_EQ(readFile(b.netmail() + "/0.msg"), std::string(190, 'h'));
+}
+
+// A probe that a stopped run could not delete is ours, whatever its case: it is written
+// again and deleted, so no broken message stays for the mailer. Anything else is kept.
+TEST(MessageNumberingTest, AProbeLeftByAStoppedRunIsTakenAway) {
+  struct Case {
+    std::string name, bytes;
+    bool kept;
+  } cases[] = {
+      {"0.MSG", "*****", false}, {"0.msg", "", false},       {"0.MSG", "***", false},
+      {"0.MSG", "****x", true},  {"0.MSG", "******", true},  {"0.msg", std::string(190, '*'), true},
+  };
+  for (const Case& c : cases) {
+    NumberingBoard b;
+    writeFile(b.netmail() + "/" + c.name, c.bytes);
+    b.store({"3.msg"});
+    nextMessageNumber(b.state);
+    EXPECT_EQ(b.state.messageCounter, 4) << c.bytes;
+    EXPECT_EQ(fileExists(b.netmail() + "/" + c.name), c.kept) << c.bytes;
+    if (c.kept) {
+      EXPECT_EQ(readFile(b.netmail() + "/" + c.name), c.bytes);
+    }
+  }
+}
+
+// Another run's probe (another board sharing the netmail folder, say) is held locked
+// while that run lists the folder: it is neither read, written nor deleted, and this run
+// ends without a failure; once its holder has let it go, the next call takes it away.
+// One deleted by somebody else before this run deletes its own is just as well.
+TEST(MessageNumberingTest, AProbeThatAnotherRunHoldsIsLeftToIt) {
+  NumberingBoard b;
+  b.store({"3.msg"});
+  const std::string probe = b.netmail() + "/0.MSG";
+  writeFile(probe, "*****");
+  int held = ::open(probe.c_str(), O_RDWR);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  nextMessageNumber(b.state);
+  EXPECT_EQ(b.state.messageCounter, 4);
+  EXPECT_EQ(readFile(probe), "*****");
+  ::close(held);
+
+  nextMessageNumber(b.state);
+  EXPECT_FALSE(fileExists(probe)) << "a probe nobody holds is a stopped run's";
+
+  // The own probe gone before the run deletes it: a listing command takes it away.
+  struct TakingProbe : CommandInterpreter {
+    TakingProbe(FileSystem& files, std::string probe) : listing(files), probe(std::move(probe)) {}
+    void run(std::string_view line, ListingOrder order) override {
+      listing.run(line, order);
+      fs::remove(probe);
+    }
+    DirCommand listing;
+    std::string probe;
+  };
+  NumberingBoard c;
+  c.store({"3.msg"});
+  TakingProbe taking(c.p.files, c.netmail() + "/0.MSG");
+  Platform platform{c.p.screen, c.p.keys, c.p.clock, c.p.files, taking};
+  RunState state(platform);
+  useBoard(state, boardConfig(c.dir.path()));
+  EXPECT_NO_THROW(nextMessageNumber(state));
+  EXPECT_EQ(state.messageCounter, 4);
+  EXPECT_FALSE(fileExists(taking.probe));
+}
+
+TEST(MessageNumberingTest, PiecesLeftByAnInterruptedRunCountToo) {
+  NumberingBoard b;
+  writeFile("QRB-MSG.TMP", "500.MSG     ");
+  b.store({"3.MSG"});
+  nextMessageNumber(b.state);
+  EXPECT_EQ(b.state.messageCounter, 501);
+  EXPECT_FALSE(fileExists("QRB-MSG.TMP"));
+}
+
+// A leftover cut inside a record: the pieces start at the record that length / 12 + 1
+// rounds to (halves to even) and follow one another, so 17 bytes put the first piece over
+// the cut record and 30 bytes put it behind the cut record, whose number then counts.
+TEST(MessageNumberingTest, PiecesFollowALeftoverCutInsideARecord) {
+  struct Case {
+    std::string leftover;
+    int32_t counter;
+  } cases[] = {
+      {"500.MSG     12345", 901},
+      {"500.MSG     700.MSG     123456", 123457},
+  };
+  for (const Case& c : cases) {
+    NumberingBoard b;
+    writeFile("QRB-MSG.TMP", c.leftover);
+    b.store({"3.MSG", "900.MSG"});
+    nextMessageNumber(b.state);
+    EXPECT_EQ(b.state.messageCounter, c.counter) << c.leftover;
+  }
+}
+
+// Listings captured from a real DOS shell: all names on one line, the footer glued on
+// behind the last name when their count is a multiple of five.
+TEST(MessageNumberingTest, ReadsRealDosListings) {
+  struct Case {
+    const char* fixture;
+    int32_t counter;
+  } cases[] = {
+      {"case1-nomsg.txt", 1},  {"case1-nomsg-all.txt", 1}, {"case2-zero.txt", 1},
+      {"case3-five.txt", 11},  {"case4-many.txt", 10000},  {"case4s-short.txt", 124},
+      {"case5-inbound.txt", 1}, {"case6-nodir-msg.txt", 1}, {"extra-hostnames.txt", 1},
+  };
+  for (const Case& c : cases) {
+    NumberingBoard b;
+    ListingCommand dos(readFile(fixturesPath() + "/dirw/" + c.fixture));
+    Platform platform{b.p.screen, b.p.keys, b.p.clock, b.p.files, dos};
+    RunState state(platform);
+    useBoard(state, b.state.config);
+    nextMessageNumber(state);
+    EXPECT_EQ(state.messageCounter, c.counter) << c.fixture;
+    ASSERT_EQ(dos.commands.size(), 1u);
+    EXPECT_EQ(dos.commands[0], "dir /w " + b.netmail() + "\\*.MSG >QRB-MSG.DAT");
+    EXPECT_EQ(dos.orders[0], ListingOrder::AsStored);  // only the highest number counts
+    b.expectNoWorkFiles({});
+  }
+}
+
+// The program's own listing command, made to list in the order given here whatever its
+// reader asks for.
+class ListingInOrder : public CommandInterpreter {
+ public:
+  ListingInOrder(DirCommand& real, ListingOrder order) : real_(real), order_(order) {}
+  void run(std::string_view commandLine, ListingOrder) override { real_.run(commandLine, order_); }
+
+ private:
+  DirCommand& real_;
+  ListingOrder order_;
+};
+
+// Stores files and folders under the given host names in a random order, with random
+// modification times, so that the folder's order, the oldest-first order and the order
+// of the numbers all differ.
+void storeShuffled(const std::string& folder, std::vector<std::string> names, std::vector<std::string> folders,
+                   unsigned seed) {
+  std::mt19937 random(seed);
+  std::shuffle(names.begin(), names.end(), random);
+  const auto base = fs::file_time_type::clock::now() - std::chrono::hours(24 * 365);
+  std::uniform_int_distribution<int> seconds(0, 1000000);
+  for (const std::string& name : names) {
+    writeFile(folder + "/" + name, std::string(190, 'h'));
+    fs::last_write_time(folder + "/" + name, base + std::chrono::seconds(seconds(random)));
+  }
+  for (const std::string& name : folders) makeDirs(folder + "/" + name);
+}
+
+// The counter that one call makes over the board's netmail folder with the listing in
+// the order given.
+int32_t counterWith(NumberingBoard& b, ListingOrder order) {
+  ListingInOrder listing(b.p.commands, order);
+  Platform platform{b.p.screen, b.p.keys, b.p.clock, b.p.files, listing};
+  RunState state(platform);
+  useBoard(state, b.state.config);
+  nextMessageNumber(state);
+  return state.messageCounter;
+}
+
+// The listing in the folder's own order gives the numbering the same result as the
+// oldest-first one: over the folders that the real DOS listings were made of (with the
+// counter read from those listings), and over 10,000 messages stored in random order.
+TEST(MessageNumberingTest, TheListingInStoredOrderGivesTheSameCounterAsTheOrderedOne) {
+  std::vector<std::string> many;
+  for (int k = 1; k <= 10000; ++k) many.push_back(std::to_string(k) + (k % 3 == 0 ? ".msg" : ".MSG"));
+  many.insert(many.end(), {"README.TXT", "12345.PKT", "123456789.MSG", "x.msg"});
+  std::vector<std::string> upTo23;
+  for (int k = 1; k <= 23; ++k) upTo23.push_back(std::to_string(k) + ".MSG");
+  auto with = [](std::vector<std::string> names, std::initializer_list<const char*> more) {
+    names.insert(names.end(), more.begin(), more.end());
+    return names;
+  };
+  struct Case {
+    const char* what;  // the fixture whose folder this is
+    std::vector<std::string> files, folders;
+    int32_t counter;
+  } cases[] = {
+      {"case1-nomsg.txt", {}, {}, 1},
+      {"case2-zero.txt", {"0.MSG"}, {}, 1},
+      {"case3-five.txt", {"1.MSG", "2.MSG", "3.MSG", "10.MSG", "4.MSG"}, {}, 11},
+      {"case4-many.txt", with(upTo23, {"123.MSG", "9999.MSG"}), {}, 10000},
+      {"case4s-short.txt", with(upTo23, {"123.MSG"}), {}, 124},
+      {"case5-inbound.txt",
+       {"QRI00012.ABC", "QRI00034.001", "QRO00012.004", "QRO00012.005", "QRO00012.006", "README.TXT", "XQRI0001.ZIP"},
+       {"SUB"},
+       1},
+      {"extra-hostnames.txt",
+       {"AB.C", ".hidden", "longfilename.txt", "Mixed.Msg", "NOEXT", "two words.msg"},
+       {"abcdefgh.ijk", "ZDIR", "77.MSG"},
+       1},
+      {"10,000 messages", many, {"99999.MSG"}, 10001},
+  };
+  unsigned seed = 1;
+  for (const Case& c : cases) {
+    NumberingBoard b;
+    storeShuffled(b.netmail(), c.files, c.folders, seed++);
+    if (c.what[0] != '1') {
+      ListingCommand dos(readFile(fixturesPath() + "/dirw/" + c.what));
+      Platform platform{b.p.screen, b.p.keys, b.p.clock, b.p.files, dos};
+      RunState state(platform);
+      useBoard(state, b.state.config);
+      nextMessageNumber(state);
+      EXPECT_EQ(state.messageCounter, c.counter) << c.what << ": the real DOS listing";
+    }
+    EXPECT_EQ(counterWith(b, ListingOrder::OldestFirst), c.counter) << c.what;
+    EXPECT_EQ(counterWith(b, ListingOrder::AsStored), c.counter) << c.what;
+    std::vector<std::string> stored = c.files;
+    stored.insert(stored.end(), c.folders.begin(), c.folders.end());
+    b.expectNoWorkFiles(stored);
+  }
+}
+
+TEST(MessageNumberingTest, SkipsLinesThatBeginWithABlank) {
+  NumberingBoard b;
+  ListingCommand dos(" Volume 77.MSG\r\n 88.MSG\r\n5.MSG           \r\n\r\n    1 file(s)  99.MSG\r\n");
+  Platform platform{b.p.screen, b.p.keys, b.p.clock, b.p.files, dos};
+  RunState state(platform);
+  useBoard(state, b.state.config);
+  nextMessageNumber(state);
+  EXPECT_EQ(state.messageCounter, 6);
+}
+
+TEST(MessageNumberingTest, FailuresCarryTheCodeOfTheirStep) {
+  {
+    NumberingBoard b;  // no netmail folder
+    fs::remove_all(b.netmail());
+    EXPECT_THROW(nextMessageNumber(b.state), Failure);
+    EXPECT_EQ(b.state.checkpoint, "ERROR:031");
+  }
+  {
+    NumberingBoard b;  // the command writes no listing
+    ListingCommand silent("", false);
+    Platform platform{b.p.screen, b.p.keys, b.p.clock, b.p.files, silent};
+    RunState state(platform);
+    useBoard(state, b.state.config);
+    EXPECT_THROW(nextMessageNumber(state), Failure);
+    EXPECT_EQ(state.checkpoint, "ERROR:033");
+    EXPECT_EQ(listNames(b.netmail()), std::vector<std::string>{});  // the probe is gone
+  }
+  {
+    NumberingBoard b;  // a number beyond 32 bits
+    writeFile("QRB-MSG.TMP", "99999999999 ");
+    EXPECT_THROW(nextMessageNumber(b.state), Failure);
+    EXPECT_EQ(b.state.checkpoint, "ERROR:034");
+  }
+}
+
+TEST(MessageNumberingTest, EveryFileStepFailsUnderItsCode) {
+  // Walk a fault through every file operation of one call over a folder with a message.
+  std::set<std::string> codes;
+  int listings = 0;
+  for (long n = 1;; ++n) {
+    NumberingBoard b;
+    b.store({"7.MSG"});
+    b.p.files.failAt(b.p.files.operations() + n);
+    try {
+      nextMessageNumber(b.state);
+    } catch (const Failure&) {
+      codes.insert(b.state.checkpoint);
+      if (b.p.files.failed().rfind("list ", 0) == 0) {
+        ++listings;  // the folder's names, read for the listing
+        EXPECT_EQ(b.state.checkpoint, "ERROR:032");
+      }
+      continue;
+    }
+    EXPECT_EQ(b.state.messageCounter, 8);
+    break;
+  }
+  EXPECT_EQ(codes, (std::set<std::string>{"ERROR:031", "ERROR:032", "ERROR:033", "ERROR:034", "ERROR:035"}));
+  EXPECT_EQ(listings, 1);
+}
+
+}  // namespace
+}  // namespace qrb::test

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "records/score_record.h"
+#include "records/config_record.h"
+#include "run/state/failure_handler.h"
+#include "support/message_bytes.h"
+#include "support/observed_run.h"
+#include "support/score_lists.h"
+
+namespace qrb::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct OutboundBoard {
+  explicit OutboundBoard(const BoardSettings& s = {}) {
+    makeBoardFolders(dir.path());
+    saveConfig(boardConfig(dir.path(), s));
+  }
+  std::string game(const std::string& name) const { return dir.path() + "/game/" + name; }
+  std::string netmail() const { return dir.path() + "/netmail"; }
+  std::string data() const { return dir.path() + "/data"; }
+  std::string log() const { return readFile(dir.path() + "/log/QRB-IBBS.LOG"); }
+  void setNews() { writeFile(game("QUORBA.PLK"), "QUORBA.PLK"); }
+  TempDir dir;
+};
+
+const std::string kBanner = " << QRB_IBBS v2.0.2 Log Created on 03-05-2000 at 14:07:33 >>\r\n\r\n";
+const std::string kStamp = ">03-05-2000 14:07:33 QR202 ";
+
+std::string serialBytes(int16_t v) {
+  std::string b(2, '\0');
+  writeInt16(b, 0, v);
+  return b;
+}
+
+// The local list as the game writes it, and the same with the board's name stamped in.
+std::string localList() {
+  return scoreBytes("0123456789", "Elsewhere", "Alice", 12345) + scoreBytes("ABCDEFGHIJ", "", "Bob", -3) +
+         scoreBytes("          ", "x", "Carol", 0);
+}
+std::string stampedList() {
+  return scoreBytes("0123456789", "Test Board", "Alice", 12345) + scoreBytes("ABCDEFGHIJ", "Test Board", "Bob", -3) +
+         scoreBytes("          ", "Test Board", "Carol", 0);
+}
+
+TEST(NodeOutboundTest, SendsTheStampedLocalListWithItsMessage) {
+  OutboundBoard b;
+  b.setNews();
+  writeFile(b.game("QUORBA.IBT"), localList());
+  writeFile("PACKET.CTL", serialBytes(41));
+  writeFile(b.netmail() + "/41.msg", std::string(273, 'm'));
+  ObservedPlatform p;
+  EXPECT_EQ(p.run({"-IBBSOUT"}), kExitOk);
+
+  EXPECT_EQ(listNames(b.data()), std::vector<std::string>{"QRI00005.042"});
+  EXPECT_EQ(readFile(b.data() + "/QRI00005.042"), stampedList());
+  EXPECT_EQ(listNames(b.netmail()), (std::vector<std::string>{"41.msg", "43.msg"}));
+  EXPECT_EQ(readFile(b.netmail() + "/43.msg"),
+            messageBytes({b.data() + "/QRI00005.042", 1, 234, 1, 1, 234, 5, 0x0191, "1:234/1", "1:234/5"}));
+  EXPECT_EQ(readFile("PACKET.CTL"), serialBytes(42));
+  EXPECT_EQ(listNames(b.dir.path() + "/game"), std::vector<std::string>{"QUORBA.IBT"});
+  EXPECT_EQ(readFile(b.game("QUORBA.IBT")), localList());
+  EXPECT_FALSE(fileExists("QRB-IBBS.TMP"));
+  EXPECT_EQ(b.log(), kBanner + kStamp + "Starting QRB-IBBS in OUTBOUND Mode\r\n" + kStamp +
+                         "Packet to Node 1:234/1, attached to 43.MSG\r\n");
+
+  EXPECT_EQ(p.stepWords(13), (std::vector<std::string>{"10:Scanning", "15:Updating", "14:Complete"}));
+  EXPECT_EQ(p.stepWords(15), std::vector<std::string>{});
+  EXPECT_EQ(p.screen().text(9, 34, 10), " OUTBOUND ");
+  EXPECT_EQ(p.screen().cell(9, 35).foreground, 15);
+  EXPECT_EQ(p.screen().text(13, 14, 15), "Complete       ");
+  EXPECT_EQ(p.screen().text(13, 59, 8), "1:234/1 ");
+  EXPECT_EQ(p.screen().cell(13, 59).foreground, 14);
+  EXPECT_EQ(p.screen().text(15, 59, 2), "1 ");
+  EXPECT_EQ(p.screen().cell(15, 59).foreground, 14);
+}
+
+TEST(NodeOutboundTest, TheNewsFlagAndTheLocalListDecideWhetherAPacketGoes) {
+  struct Case {
+    const char* what;
+    const char* flag;   // nullptr: no file
+    const char* local;  // nullptr: no file
+    bool sent;
+    bool flagAfter, localAfter;
+  } cases[] = {
+      {"no flag", nullptr, "list", false, false, true},
+      {"flag of 1 byte", "x", "list", false, false, true},
+      {"flag set, no local list", "QUORBA.PLK", nullptr, false, true, false},
+      {"flag set, local list of 1 byte", "QUORBA.PLK", "x", false, true, false},
+      {"flag set, no whole record", "QUORBA.PLK", "short", true, false, true},
+  };
+  for (const Case& c : cases) {
+    OutboundBoard b;
+    if (c.flag != nullptr) writeFile(b.game("QUORBA.PLK"), c.flag);
+    if (c.local != nullptr) writeFile(b.game("QUORBA.IBT"), std::string(c.local) == "list" ? localList() : c.local);
+    ObservedPlatform p;
+    EXPECT_EQ(p.run({"-IBBSOUT"}), kExitOk) << c.what;
+    EXPECT_EQ(fileExists(b.game("QUORBA.PLK")), c.flagAfter) << c.what;
+    EXPECT_EQ(fileExists(b.game("QUORBA.IBT")), c.localAfter) << c.what;
+    EXPECT_EQ(listNames(b.data()).size(), c.sent ? 1u : 0u) << c.what;
+    EXPECT_EQ(listNames(b.netmail()).size(), c.sent ? 1u : 0u) << c.what;
+    EXPECT_FALSE(fileExists("QRB-IBBS.TMP")) << c.what;
+    if (c.sent) {
+      EXPECT_EQ(readFile(b.data() + "/QRI00005.001"), "") << c.what;
+      EXPECT_EQ(readFile(b.netmail() + "/2.msg").size(), 273u) << c.what;
+    } else {
+      EXPECT_EQ(b.log(), kBanner + kStamp + "Starting QRB-IBBS in OUTBOUND Mode\r\n") << c.what;
+      EXPECT_EQ(p.stepWords(13), std::vector<std::string>{}) << c.what;
+      EXPECT_FALSE(fileExists("PACKET.CTL")) << c.what;
+    }
+  }
+}
+
+TEST(NodeOutboundTest, NegativeOwnNodeNamesThePacket) {
+  BoardSettings s;
+  s.ownAddress = "1:234/-5";
+  OutboundBoard b(s);
+  b.setNews();
+  writeFile(b.game("QUORBA.IBT"), localList());
+  ObservedPlatform p;
+  EXPECT_EQ(p.run({"-IBBSOUT"}), kExitOk);
+  EXPECT_EQ(listNames(b.data()), std::vector<std::string>{"QRI000-5.001"});
+  std::string message = readFile(b.netmail() + "/2.msg");
+  EXPECT_EQ(message, messageBytes({b.data() + "/QRI000-5.001", 1, 234, 1, 1, 234, -5, 0x0191, "1:234/1", "1:234/-5"}));
+}
+
+TEST(NodeOutboundTest, AFailedRunKeepsTheFlagSetAndNamesItsStep) {
+  struct Case {
+    const char* what;
+    std::string code;
+  } cases[] = {
+      {"no game folder", "ERROR:013"},
+      {"route-to without a net", "ERROR:004"},
+      {"no netmail folder", "ERROR:031"},
+      {"no data folder", "ERROR:028"},
+  };
+  for (const Case& c : cases) {
+    BoardSettings s;
+    if (c.code == "ERROR:004") s.routeTo = "1234";
+    OutboundBoard b(s);
+    b.setNews();
+    writeFile(b.game("QUORBA.IBT"), localList());
+    if (c.code == "ERROR:013") fs::rename(b.dir.path() + "/game", b.dir.path() + "/moved");
+    if (c.code == "ERROR:031") fs::remove_all(b.netmail());
+    if (c.code == "ERROR:028") fs::remove_all(b.data());
+    ObservedPlatform p;
+    EXPECT_EQ(p.run({"-IBBSOUT"}), kExitFailure) << c.what;
+    EXPECT_EQ(p.base.screen.line(1), c.code + std::string(kFailureText)) << c.what;
+    std::string folder = c.code == "ERROR:013" ? "/moved/" : "/game/";
+    EXPECT_TRUE(fileExists(b.dir.path() + folder + "QUORBA.PLK")) << c.what;
+    if (fs::exists(b.netmail())) {
+      EXPECT_EQ(listNames(b.netmail()), std::vector<std::string>{}) << c.what;
+    }
+  }
+}
+
+TEST(NodeOutboundTest, ANetmailFolderWithNulBytesFailsAtTheProbe) {
+  // A damaged configuration: the netmail text ends in NUL bytes. The system would cut
+  // the path at the first NUL and write the probe and the message as the file "net",
+  // and every message number would then seem taken, for ever.
+  OutboundBoard b;
+  ConfigRecord r = boardConfig(b.dir.path());
+  r.setText(config::netmailDirectory, b.dir.path() + "/net" + std::string(3, '\0') + ">");
+  saveConfig(r);
+  b.setNews();
+  writeFile(b.game("QUORBA.IBT"), localList());
+  ObservedPlatform p;
+  EXPECT_EQ(p.run({"-IBBSOUT"}), kExitFailure);
+  EXPECT_EQ(p.base.screen.line(1), "ERROR:031" + std::string(kFailureText));
+  EXPECT_NE(p.base.screen.line(2).find("followed by a NUL byte"), std::string::npos) << p.base.screen.line(2);
+  EXPECT_FALSE(fileExists(b.dir.path() + "/net"));
+  EXPECT_TRUE(fileExists(b.game("QUORBA.PLK")));
+}
+
+TEST(NodeOutboundTest, BuiltProgramWritesPacketAndMessage) {
+  OutboundBoard b;
+  b.setNews();
+  writeFile(b.game("QUORBA.IBT"), localList());
+  writeFile("PACKET.CTL", serialBytes(998));
+  BinaryRun run = runBinary(b.dir.path(), {"-IBBSOUT"});
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(readFile(b.data() + "/QRI00005.999"), stampedList());
+  std::string message = readFile(b.netmail() + "/2.msg");
+  std::string expected =
+      messageBytes({b.data() + "/QRI00005.999", 1, 234, 1, 1, 234, 5, 0x0191, "1:234/1", "1:234/5"});
+  ASSERT_EQ(message.size(), expected.size());
+  // The real clock wrote the date: same shape, "DD Mon YY  HH:MM:SS" and a NUL.
+  std::string date = message.substr(144, 20);
+  EXPECT_EQ(date.substr(2, 1) + date.substr(6, 1) + date.substr(9, 2) + date.substr(13, 1) + date.substr(16, 1),
+            "    ::");
+  EXPECT_EQ(date[19], '\0');
+  EXPECT_EQ(message.substr(0, 144), expected.substr(0, 144));
+  EXPECT_EQ(message.substr(164), expected.substr(164));
+  EXPECT_FALSE(fileExists(b.game("QUORBA.PLK")));
+  EXPECT_EQ(readFile("PACKET.CTL"), serialBytes(999));
+}
+
+}  // namespace
+}  // namespace qrb::test

@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include "run/state/address_form.h"
+#include "run/state/parse_address.h"
+
+namespace qrb::test {
+namespace {
+
+TEST(AddressFormTest, AcceptsZoneNetNodeWithOptionalPointAndOuterBlanks) {
+  struct Case {
+    const char* text;
+    bool wellFormed;
+  } cases[] = {
+      {"1:2/3", true},           {"  2:250/105  ", true},   {"1:234/56.7", true},
+      {"32767:32767/32767.32767", true}, {"00001:0/0", true}, {"0:0/0", true},
+      {"", false},               {"   ", false},            {"1:2", false},
+      {"2/3", false},            {":2/3", false},           {"1:/3", false},
+      {"1:2/", false},           {"1:2/3.", false},         {"1:2:3/4", false},
+      {"1:2/3/4", false},        {"1:2/3 x", false},        {"1: 2/3", false},
+      {"1:2/32768", false},      {"32768:1/1", false},      {"1:2/3.40000", false},
+      {"-1:2/3", false},         {"\t1:2/3", false},        {"1:2/3\r", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(isWellFormedAddress(c.text), c.wellFormed) << '"' << c.text << '"';
+}
+
+// Whatever an earlier split left behind, a well-formed text gives its own numbers.
+TEST(AddressFormTest, WellFormedTextSplitsAloneWhateverCameBefore) {
+  for (const char* earlier : {"1:2/3", "99:1:2/3/4", "7:8"}) {
+    AddressPositions positions;
+    AddressNumbers numbers;
+    try {
+      parseAddress(positions, earlier, numbers);
+    } catch (...) {
+    }
+    ASSERT_TRUE(isWellFormedAddress(" 21:4321/765.3 "));
+    AddressNumbers result{-5, -5, -5};
+    parseAddress(positions, " 21:4321/765.3 ", result);
+    EXPECT_EQ(result.zone, 21);
+    EXPECT_EQ(result.net, 4321);
+    EXPECT_EQ(result.node, 765);
+  }
+}
+
+}  // namespace
+}  // namespace qrb::test

@@ -182,7 +182,7 @@ check_schedulers() {
     done <"$f"
   done
   local unit
-  for unit in out in poll hub binkd; do
+  for unit in out in poll hub bulletin binkd; do
     f=$examples/qrb-ibbs-$unit@.service
     [[ -f $f ]] || { fail "no unit qrb-ibbs-$unit@.service"; continue; }
     grep -qx 'User=%i' "$f" || fail "${f##*/} does not run as the board's account"
@@ -200,6 +200,11 @@ check_schedulers() {
     fail "poll@ does not pull in the outbound run before and the inbound run after the call"
   for unit in poll hub; do
     [[ -f $examples/qrb-ibbs-$unit@.timer ]] || fail "no timer for qrb-ibbs-$unit@.service"
+  done
+  for unit in in hub; do
+    grep -qx 'Wants=qrb-ibbs-bulletin@%i.service' "$examples/qrb-ibbs-$unit@.service" &&
+      grep -qx 'Before=qrb-ibbs-bulletin@%i.service' "$examples/qrb-ibbs-$unit@.service" ||
+      fail "$unit@ does not publish the bulletins after its run"
   done
 }
 

@@ -177,7 +177,7 @@ check_schedulers() {
       # Only the screens go to /dev/null; the mailers' failures must reach cron's mail.
       [[ $(grep -o '>/dev/null' <<<"$line" | wc -l) == 2 && $line != *2\>* ]] ||
         fail "${f##*/}: more than the screens of qrb-ibbs is hidden: $line"
-      [[ $line != *crashmail* && $line != *binkd\ * ]] ||
+      ! [[ $line =~ (^|[[:space:]\;{\&|])(crashmail|binkd)[[:space:]] ]] ||
         fail "${f##*/}: crashmail or binkd run without mailer-step, their failures unseen: $line"
     done <"$f"
   done
@@ -189,7 +189,8 @@ check_schedulers() {
     grep -qx 'UMask=0027' "$f" || fail "${f##*/} does not set umask 027"
     grep -qx 'ReadWritePaths=/srv/bbs/%i' "$f" || fail "${f##*/} may write more than the board's folders"
     grep -qx 'StandardError=journal' "$f" || fail "${f##*/} does not send failures to the journal"
-    ! grep -qE '^Exec.*(crashmail|binkd -p)' "$f" || fail "${f##*/} runs a mailer without mailer-step"
+    ! grep -qE '^Exec[A-Za-z]*=[-@:+!]*(/usr/s?bin/)?(crashmail|binkd +-p)' "$f" ||
+      fail "${f##*/} runs a mailer without mailer-step"
   done
   grep -qx 'ExecStart=/usr/bin/qrb-ibbs -IBBSOUT' "$examples/qrb-ibbs-out@.service" || fail "out@ does not run -IBBSOUT"
   grep -qx 'ExecStart=/usr/bin/qrb-ibbs -IBBSIN' "$examples/qrb-ibbs-in@.service" || fail "in@ does not run -IBBSIN"

@@ -284,7 +284,7 @@ quiet_league() {
     [[ ! -s $root/var/mail/$b ]] || die "cron mailed $b:"$'\n'"$(cat "$root/var/mail/$b")"
     [[ -z $(ls -A "$root/srv/bbs/$b/mail/insecure") ]] || die "$b received files outside a protected session"
   done
-  lines=$(in_container 'systemctl --failed --plain --no-legend "qrb-ibbs-*"')
+  lines=$(in_container 'systemctl list-units --failed --plain --no-legend "qrb-ibbs-*"')
   [[ -z $lines ]] || die "failed units: $lines"
 }
 
@@ -296,12 +296,18 @@ perl "$repo/scripts/stand-in-game.pl" "$root/srv/bbs/nightowl/game" "Nora Quayle
 chown "$(uid nightowl):$(uid nightowl)" "$root/srv/bbs/nightowl/game/QUORBA.IBT" "$root/srv/bbs/nightowl/game/QUORBA.PLK"
 wait_for_league "cycle 2" 300
 quiet_league
+# The bulletins follow the list in the same event, a moment later.
 for b in "${boards[@]}"; do
+  for ((i = 0; i < 30; i++)); do
+    grep -qs 'Nora Quayle' "$root/srv/bbs/$b/bulletins/LEAGUE.ASC" && break
+    sleep 2
+  done
   for f in bulletins/LEAGUE.ANS bulletins/LEAGUE.ASC www/league.html; do
     [[ -s $root/srv/bbs/$b/$f ]] || die "$b has no $f"
   done
   grep -q 'Nora Quayle' "$root/srv/bbs/$b/bulletins/LEAGUE.ASC" || die "the bulletin of $b is not the new ranking"
 done
+quiet_league
 grep -c 'Packet to Node 1:100/2' "$root/srv/bbs/central/log/QRB-IBBS.LOG" | { read -r n; ((n >= 2)); } ||
   die "the co-ordinator sent fewer than two lists to 1:100/2"
 for b in nightowl harbour; do

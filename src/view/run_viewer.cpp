@@ -25,6 +25,7 @@ constexpr const char* kUsage =
     "  PACKET.CTL                    packet serial\n"
     "  n.MSG                         stored netmail message\n"
     "  QRB-IBBS.LOG                  activity log, line by line\n"
+    "  QRB-DUPE.DAT                  history of packets taken in: node, kind, date, hash\n"
     "Texts are shown from code page 437 in the terminal's character set (the locale's,\n"
     "or QRB_CHARSET=utf-8, cp437 or ascii); control bytes as ^A, ^[ and so on. With\n"
     "--json (always UTF-8) one file gives one object, several files an array of\n"

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "records/high_score_record.h"
+#include "records/byte_fields.h"
 #include "run/league/league_test_data.h"
 #include "support/bounded_run.h"
 #include "support/test_board.h"

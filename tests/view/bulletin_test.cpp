@@ -12,6 +12,7 @@
 
 #include "records/packet_history.h"
 #include "records/score_record.h"
+#include "records/byte_fields.h"
 #include "records/league_records.h"
 #include "testing/fixed_clock.h"
 #include "support/test_board.h"

@@ -1,6 +1,7 @@
 // installTopList: puts a received or ranked list in place of the game's TOP-IBBS.DAT.
 #include "run/intake/install_top_list.h"
 #include "records/score_record.h"
+#include "records/board_files.h"
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
 #include "platform/scratch_file.h"

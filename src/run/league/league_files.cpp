@@ -26,9 +26,7 @@ bool keyMatches(std::string_view stored, std::string_view wanted, KeyMatch match
   if (match == KeyMatch::AsStored) return key == wanted;
   if (key.size() != wanted.size()) return false;
   for (size_t i = 0; i < key.size(); ++i) {
-    char c = key[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != wanted[i]) return false;
+    if (upperAsciiChar(key[i]) != wanted[i]) return false;
   }
   return true;
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "records/score_record.h"
+#include "records/board_files.h"
 #include "records/high_score_record.h"
 #include "platform/dos_path.h"
 #include "platform/record_file.h"

@@ -66,30 +66,24 @@ FileSystem::Handle createScratchFor(FileSystem& files, std::string_view path, st
   throw Failure("create " + files.hostPath(scratch) + ": no free scratch name");
 }
 
-void replaceWholeFile(FileSystem& files, std::string_view path, std::string_view bytes) {
+std::string writeScratchFor(FileSystem& files, std::string_view path, std::string_view bytes) {
   std::string scratch;
-  {
-    RecordFile file(files, createScratchFor(files, path, scratch), 1);
-    file.writeBytes(0, bytes);
-    file.close();
-  }
+  RecordFile file(files, createScratchFor(files, path, scratch), 1);
+  file.writeBytes(0, bytes);
+  file.close();
+  return scratch;
+}
+
+void replaceWholeFile(FileSystem& files, std::string_view path, std::string_view bytes) {
+  const std::string scratch = writeScratchFor(files, path, bytes);
+  // On disk before it takes the name: a power cut leaves the old file or the new one,
+  // never a name that holds nothing.
+  files.syncData({scratch});
   files.rename(scratch, path);
 }
 
-void swapInWholeFile(FileSystem& files, std::string_view path, std::string_view bytes) {
-  std::string scratch;
-  {
-    RecordFile file(files, createScratchFor(files, path, scratch), 1);
-    file.writeBytes(0, bytes);
-    file.close();
-  }
-  // Swapped, the old file is the scratch file; without a file to swap with (the first
-  // time) a rename puts the new one in place.
-  if (files.exchange(scratch, path)) {
-    files.remove(scratch);
-  } else {
-    files.rename(scratch, path);
-  }
+void replaceWorkFile(FileSystem& files, std::string_view path, std::string_view bytes) {
+  files.rename(writeScratchFor(files, path, bytes), path);
 }
 
 }  // namespace qrb

@@ -87,7 +87,8 @@ RunScenario nodeOutboundScenario() {
   s.word = "-IBBSOUT";
   s.prepare = prepareNodeOutbound;
   s.codes = {"ERROR:001", "ERROR:002", "ERROR:013", "ERROR:031", "ERROR:032", "ERROR:033", "ERROR:035",
-             "ERROR:034", "ERROR:003", "ERROR:004", "ERROR:027", "ERROR:028", "ERROR:029", "ERROR:030"};
+             "ERROR:034", "ERROR:003", "ERROR:004", "ERROR:027", "ERROR:028", "ERROR:029", "ERROR:030",
+             "ERROR:028", "ERROR:030"};
   s.messages["1:234/1"] = {"", 1, 234, 1, 1, 234, 5, 0x0191, "1:234/1", "1:234/5"};
   s.packets["1:234/1"] = boardList("Test Board", "L", 3);
   return s;
@@ -174,7 +175,8 @@ RunScenario coordinatorOutboundScenario() {
   s.codes = {"ERROR:001", "ERROR:002", "ERROR:015", "ERROR:031", "ERROR:032", "ERROR:033", "ERROR:035", "ERROR:034",
              "ERROR:016", "ERROR:017", "ERROR:018", "ERROR:019", "ERROR:020", "ERROR:031", "ERROR:032", "ERROR:033",
              "ERROR:035", "ERROR:034", "ERROR:021", "ERROR:026", "ERROR:022", "ERROR:027", "ERROR:028", "ERROR:029",
-             "ERROR:030", "ERROR:027", "ERROR:028", "ERROR:029", "ERROR:030", "ERROR:024", "ERROR:025"};
+             "ERROR:030", "ERROR:027", "ERROR:028", "ERROR:029", "ERROR:030", "ERROR:028", "ERROR:030",
+             "ERROR:024", "ERROR:025"};
   s.messages["1:100/7"] = {"", 1, 100, 7, 1, 100, 1, 0x0191, "1:100/7", "1:100/1"};
   s.messages["1:100/12"] = {"", 1, 100, 12, 1, 100, 1, 0x0191, "1:100/12", "1:100/1"};
   // Node Twelve's ten scores lead the league; the stored high score stays the higher.

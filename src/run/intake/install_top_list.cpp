@@ -18,11 +18,14 @@ void installTopList(RunState& state, RecordFile& source, std::string_view code) 
 
 void installTopList(RunState& state, std::string_view records, std::string_view code) {
   setCheckpoint(state, code);
-  // Written beside the old list and renamed over it: the game reads the old list or
-  // the new one, and a failure on the way leaves the old one. Scratch lists of runs that
+  // Written beside the old list, put on disk and renamed over it: the game reads the old
+  // list or the new one, and a failure or a power cut on the way leaves the old one. Scratch lists of runs that
   // were stopped are tidied away first.
   removeDeadScratch(state.io.files, state.settings.gameDirectory);
   replaceWholeFile(state.io.files, joinPath(state.settings.gameDirectory, kTopListName), records);
+  // A list replaced is a commit point: the new list is on disk under its name before the
+  // run goes on to give up the packet or the flag it came from.
+  state.io.files.syncNames(state.settings.gameDirectory);
 }
 
 }  // namespace qrb

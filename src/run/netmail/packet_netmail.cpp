@@ -13,6 +13,7 @@
 #include "records/config_record.h"
 #include "run/state/run_state.h"
 #include "run/state/status_screen.h"
+#include "run/state/written_in_place.h"
 
 namespace qrb {
 namespace {
@@ -65,8 +66,8 @@ void sendPacketNetmail(RunState& state, std::string_view packetName, int nameNod
   const std::string netmail = netmailFolder(state);
   const std::string name = writeNodeIntoName(packetName, nameNode);
   const std::string packetPath = joinPath(dataFolder, name);
+  const bool firstOfRun = state.packetsSent == 0 && state.stagedSends.empty();
 
-  // The packet is written whole: a stale file of the same name is replaced.
   setCheckpoint(state, "ERROR:027");
   RecordFile work(files, kWorkListName, kScoreRecordLength, Access::Shared);
   std::string records = work.readBytes(0, static_cast<size_t>(work.count() * kScoreRecordLength));
@@ -75,8 +76,14 @@ void sendPacketNetmail(RunState& state, std::string_view packetName, int nameNod
   const std::string dataHost = resolvedFolder(files, dataFolder);
   // Each folder is matched on the host once for all the steps on its files. The first
   // packet of a run tidies away the scratch packets of runs that were stopped.
-  if (state.packetsSent == 0) removeDeadScratch(files, dataHost);
-  replaceWholeFile(files, joinPath(dataHost, name), records);
+  if (firstOfRun) removeDeadScratch(files, dataHost);
+  RunState::StagedSend staged;
+  staged.packetPath = joinPath(dataHost, name);
+  {
+    RecordFile packet(files, createScratchFor(files, staged.packetPath, staged.packetScratch), 1);
+    packet.writeBytes(0, records);
+    packet.close();
+  }
 
   setCheckpoint(state, "ERROR:029");
   const FtnAddress to = roundAddress(destination, destinationText);
@@ -95,32 +102,63 @@ void sendPacketNetmail(RunState& state, std::string_view packetName, int nameNod
   header.attribute = config.flagOn(config::attachFlag) ? kCrashAttribute : kHoldAttribute;
 
   const std::string netmailHost = resolvedFolder(files, netmail);
-  takeNextNumber(state);
   // The first message of a run tidies away the scratch files (messages, probes) of runs
   // that were stopped.
-  if (state.packetsSent == 0) removeDeadScratch(files, netmailHost);
-  std::string unfinished;
+  if (firstOfRun) removeDeadScratch(files, netmailHost);
   {
     // Header and body through one open: the body follows the header's record.
-    RecordFile message(files, createScratchFor(files, joinPath(netmailHost, kUnfinishedMessageName), unfinished),
-                       kMsgHeaderLength);
+    RecordFile message(
+        files, createScratchFor(files, joinPath(netmailHost, kUnfinishedMessageName), staged.messageScratch),
+        kMsgHeaderLength);
     message.write(1, header.toBytes());
     setCheckpoint(state, "ERROR:030");
     message.writeBytes(kMsgHeaderLength, messageBody(destinationText, state.settings.ownAddress));
     message.close();
   }
-  // The complete message takes its number only if no file has it yet, in any case (the
-  // rename finds 12.MSG for 12.msg and refuses it); a taken number moves the counter on.
-  // On this host the name is lower case, as the *.MSG tools here open it.
-  while (!files.renameNoReplace(unfinished, joinPath(netmailHost, std::to_string(state.messageCounter) + ".msg"))) {
-    takeNextNumber(state);
-  }
+  staged.destination = std::string(destinationText);
+  state.stagedSends.push_back(std::move(staged));
+}
 
-  const std::string messageName = std::to_string(state.messageCounter) + ".MSG";
-  logLine(state, "Packet to Node " + std::string(destinationText) + ", attached to " + messageName);
-  showValue(state, kLocalRow, destinationText);
-  ++state.packetsSent;
-  showValue(state, kGlobalRow, std::to_string(state.packetsSent));
+void commitPacketNetmail(RunState& state) {
+  FileSystem& files = state.io.files;
+  const std::string dataHost = resolvedFolder(files, state.config.text(config::dataDirectory));
+  const std::string netmailHost = resolvedFolder(files, netmailFolder(state));
+
+  // One batch puts every packet and message on disk, with the packet serial and what
+  // else the run wrote in place (the league files on the co-ordinator); then the packets take their names, and only once those
+  // are on disk do the messages that name them.
+  setCheckpoint(state, "ERROR:028");
+  std::vector<std::string> written;
+  for (const RunState::StagedSend& staged : state.stagedSends) {
+    written.push_back(staged.packetScratch);
+    written.push_back(staged.messageScratch);
+  }
+  syncWithWrittenInPlace(state, std::move(written));
+  // The names of files first written in place in this run (the serial of a new board).
+  files.syncNames("");
+  if (state.stagedSends.empty()) return;
+  // The packet is written whole: a stale file of the same name is replaced.
+  for (const RunState::StagedSend& staged : state.stagedSends) files.rename(staged.packetScratch, staged.packetPath);
+  files.syncNames(dataHost);
+
+  setCheckpoint(state, "ERROR:030");
+  for (const RunState::StagedSend& staged : state.stagedSends) {
+    takeNextNumber(state);
+    // The complete message takes its number only if no file has it yet, in any case (the
+    // rename finds 12.MSG for 12.msg and refuses it); a taken number moves the counter
+    // on. On this host the name is lower case, as the *.MSG tools here open it.
+    while (!files.renameNoReplace(staged.messageScratch,
+                                  joinPath(netmailHost, std::to_string(state.messageCounter) + ".msg"))) {
+      takeNextNumber(state);
+    }
+    const std::string messageName = std::to_string(state.messageCounter) + ".MSG";
+    logLine(state, "Packet to Node " + staged.destination + ", attached to " + messageName);
+    showValue(state, kLocalRow, staged.destination);
+    ++state.packetsSent;
+    showValue(state, kGlobalRow, std::to_string(state.packetsSent));
+  }
+  files.syncNames(netmailHost);
+  state.stagedSends.clear();
 }
 
 }  // namespace qrb

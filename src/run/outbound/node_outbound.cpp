@@ -53,6 +53,8 @@ void runNodeOutbound(RunState& state) {
 
   setCheckpoint(state, "ERROR:014");
   sendPacketNetmail(state, packetName, state.config.int16At(config::node), destination, routeTo);
+  // The commit point: the packet and its message are on disk before the flag goes.
+  commitPacketNetmail(state);
   files.remove(kWorkListName);
   files.remove(flagPath);
   showStep(state, kLocalRow, kYellow, "Complete");

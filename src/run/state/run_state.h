@@ -63,6 +63,14 @@ struct RunState {
   // paths of the packets taken in this run, deleted once the history naming them is written.
   std::optional<std::vector<TakenPacket>> packetHistory;
   std::vector<std::string> takenPackets;
+  // Files written in place since the last commit point (run/state/written_in_place.h).
+  std::vector<std::string> writtenInPlace;
+  // Packets and messages written under scratch names, waiting for their names until the
+  // send loop commits them together (run/netmail/packet_netmail.h).
+  struct StagedSend {
+    std::string packetScratch, packetPath, messageScratch, destination;
+  };
+  std::vector<StagedSend> stagedSends;
 };
 
 // Thrown to end the program with an exit status; caught at the top of runProgram.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/file_system.h"
+#include "platform/host_folder.h"
 #include "platform/host_probe.h"
 #include "platform/path_resolver.h"
 
@@ -15,11 +16,13 @@ namespace qrb {
 // afresh on every call.
 class PosixFileSystem : public FileSystem {
  public:
+  explicit PosixFileSystem(FolderReads& reads = hostFolderReads()) : reads_(reads), probe_(reads) {}
   ~PosixFileSystem() override;
   std::string hostPath(std::string_view path) override;
   Handle open(std::string_view path, Access access) override;
   std::optional<Handle> create(std::string_view path, Access access) override;
   std::optional<Handle> openUnlessHeld(std::string_view path) override;
+  void setPermissions(Handle file, Reach reach, std::string_view like) override;
   int64_t length(Handle file) override;
   std::string read(Handle file, int64_t offset, size_t count) override;
   void write(Handle file, int64_t offset, std::string_view bytes) override;
@@ -39,10 +42,13 @@ class PosixFileSystem : public FileSystem {
  private:
   // The host folder of `path` (resolved as for open) and its last name exactly as written.
   std::pair<std::string, std::string> listedParts(std::string_view path);
+  FolderReads& reads_;
   PosixHostProbe probe_;
   PathResolver resolver_{probe_};
   const std::string& pathOf(Handle file);
   std::map<Handle, std::string> open_;
+  // The lock file held for each file opened exclusively with open.
+  std::map<Handle, int> lockFiles_;
 };
 
 }  // namespace qrb

@@ -56,34 +56,38 @@ std::string resolvedFolder(FileSystem& files, std::string_view folder) {
 
 std::string scratchPathFor(std::string_view path) { return siblingPath(path, scratchNameFor()); }
 
-FileSystem::Handle createScratchFor(FileSystem& files, std::string_view path, std::string& scratch, Access access) {
+FileSystem::Handle createScratchFor(FileSystem& files, std::string_view path, std::string& scratch) {
   // The name carries the process id and a random part; should it be taken all the same,
-  // a new random part is tried, a bounded number of times.
+  // a new random part is tried, a bounded number of times. Its lock, held until the file
+  // is closed, tells a run tidying the folder that its writer is still at work.
   for (int attempt = 0; attempt < 8; ++attempt) {
     scratch = scratchPathFor(path);
-    if (std::optional<FileSystem::Handle> file = files.create(scratch, access)) return *file;
+    if (std::optional<FileSystem::Handle> file = files.create(scratch, Access::Exclusive)) return *file;
   }
   throw Failure("create " + files.hostPath(scratch) + ": no free scratch name");
 }
 
-std::string writeScratchFor(FileSystem& files, std::string_view path, std::string_view bytes) {
+void replaceWholeFile(FileSystem& files, std::string_view path, std::string_view bytes, Reach reach) {
   std::string scratch;
+  // The scratch file stays open, its lock held, until it has its name: a run tidying the
+  // folder meanwhile sees it is alive.
   RecordFile file(files, createScratchFor(files, path, scratch), 1);
   file.writeBytes(0, bytes);
-  file.close();
-  return scratch;
-}
-
-void replaceWholeFile(FileSystem& files, std::string_view path, std::string_view bytes) {
-  const std::string scratch = writeScratchFor(files, path, bytes);
+  files.setPermissions(file.handle(), reach, path);
   // On disk before it takes the name: a power cut leaves the old file or the new one,
   // never a name that holds nothing.
   files.syncData({scratch});
   files.rename(scratch, path);
+  file.close();
 }
 
 void replaceWorkFile(FileSystem& files, std::string_view path, std::string_view bytes) {
-  files.rename(writeScratchFor(files, path, bytes), path);
+  std::string scratch;
+  RecordFile file(files, createScratchFor(files, path, scratch), 1);
+  file.writeBytes(0, bytes);
+  files.setPermissions(file.handle(), Reach::Owner, path);
+  files.rename(scratch, path);
+  file.close();
 }
 
 }  // namespace qrb

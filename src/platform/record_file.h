@@ -30,6 +30,7 @@ class RecordFile {
   void writeBytes(int64_t offset, std::string_view bytes);
   void close();
   bool isOpen() const { return open_; }
+  FileSystem::Handle handle() const { return handle_; }
   int recordLength() const { return recordLength_; }
 
  private:
@@ -51,23 +52,20 @@ std::string resolvedFolder(FileSystem& files, std::string_view folder);
 // scratch name of this run that no listing shows, its data put on disk, then renamed over
 // it, so that a reader sees the old file or the new one, never half of either, and so
 // does the disk after a power cut. The rename itself reaches the disk when the caller
-// syncs the folder's names, at its commit point.
-void replaceWholeFile(FileSystem& files, std::string_view path, std::string_view bytes);
+// syncs the folder's names, at its commit point. The new file keeps the permissions and
+// group of the old one; the first one gets those of its reach.
+void replaceWholeFile(FileSystem& files, std::string_view path, std::string_view bytes, Reach reach = Reach::Owner);
 
 // The same without putting the data on disk first, for a work file that every run which
 // reads it writes afresh just before (a listing): after a power cut it may hold nothing,
 // which costs nothing.
 void replaceWorkFile(FileSystem& files, std::string_view path, std::string_view bytes);
 
-// Writes the bytes whole into a new scratch file beside `path`; gives its path.
-std::string writeScratchFor(FileSystem& files, std::string_view path, std::string_view bytes);
-
 // A scratch path beside `path`, new on every call (see scratchNameFor).
 std::string scratchPathFor(std::string_view path);
 
-// Creates a new scratch file beside `path` and opens it (locked when the access is
-// Exclusive); its path is put in `scratch`.
-FileSystem::Handle createScratchFor(FileSystem& files, std::string_view path, std::string& scratch,
-                                    Access access = Access::Default);
+// Creates a new scratch file beside `path` and opens it with its own lock, which marks
+// it alive until it is closed; its path is put in `scratch`.
+FileSystem::Handle createScratchFor(FileSystem& files, std::string_view path, std::string& scratch);
 
 }  // namespace qrb

@@ -63,6 +63,11 @@ std::optional<FileSystem::Handle> FaultyFileSystem::openUnlessHeld(std::string_v
     return file;
   });
 }
+void FaultyFileSystem::setPermissions(Handle file, Reach reach, std::string_view like) {
+  count("set mode of " + pathOf(file));
+  AfterOperation guard = after();
+  inner_.setPermissions(file, reach, like);
+}
 int64_t FaultyFileSystem::length(Handle file) {
   count("measure " + pathOf(file));
   AfterOperation guard = after();

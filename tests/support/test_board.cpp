@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "app/program.h"
+#include "platform/lock_file.h"
 #include "support/bounded_run.h"
 
 namespace qrb::test {
@@ -58,7 +59,10 @@ void makeDirs(const std::string& path) { std::filesystem::create_directories(pat
 
 std::vector<std::string> listNames(const std::string& path) {
   std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(path)) names.push_back(e.path().filename().string());
+  for (const auto& e : std::filesystem::directory_iterator(path)) {
+    const std::string name = e.path().filename().string();
+    if (!isLockFileName(name)) names.push_back(name);
+  }
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -93,8 +97,9 @@ ConfigRecord boardConfig(const std::string& root, const BoardSettings& s) {
 
 void saveConfig(const ConfigRecord& record, const std::string& path) { writeFile(path, record.bytes()); }
 
-TestPlatform::TestPlatform()
+TestPlatform::TestPlatform(FolderReads& reads)
     : clock(DateTime{2000, 3, 5, 14, 7, 33}),
+      realFiles(reads),
       files(realFiles),
       commands(files),
       platform{screen, keys, clock, files, commands} {}

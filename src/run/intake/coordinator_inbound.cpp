@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "run/intake/inbound_packet.h"
-#include "run/intake/inbound_scan.h"
+#include "run/intake/packet_intake.h"
 #include "records/score_record.h"
 #include "run/league/league_files.h"
 #include "records/league_records.h"
@@ -14,6 +14,7 @@
 #include "platform/record_file.h"
 #include "platform/record_reader.h"
 #include "run/state/activity_log.h"
+#include "run/state/required_folder.h"
 #include "run/state/run_state.h"
 #include "run/state/written_in_place.h"
 #include "run/state/status_screen.h"
@@ -35,6 +36,7 @@ std::string nodeListKey(const NodeRecord& node) {
 }
 
 void setNewsFlag(RunState& state) {
+  requireFolder(state, BoardFolder::Game);
   RecordFile flag(state.io.files, joinPath(state.settings.gameDirectory, kNewsFlagName), 10, Access::Shared);
   flag.write(1, kNewsFlagName);
   flag.close();
@@ -42,57 +44,66 @@ void setNewsFlag(RunState& state) {
 }
 
 // The records of a QRI packet that are filed, and so all that is ever read of it.
-constexpr size_t kFiledBytes = static_cast<size_t>(kBlockRecords) * kScoreRecordLength;
+constexpr int64_t kFiledBytes = int64_t{kBlockRecords} * kScoreRecordLength;
 
-// Files the packet `name` of the inbound folder for the matched node, or refuses it
-// when one of its records names another board. A missing or empty packet is deleted.
-void takePacket(RunState& state, std::string_view name, const std::string& inbound, const NodeRecord& node) {
-  FileSystem& files = state.io.files;
-  setCheckpoint(state, "ERROR:008");
-  // The inbound folder is matched on the host once for the packet's open and deletion;
-  // the packet is opened by the very name the listing showed, once: the check, the
-  // history and the filing all use what that one open read.
-  const std::string path = joinPath(resolvedFolder(files, inbound), name);
-  if (takenInThisRun(state, path)) return;  // filed at an earlier node record of that number
-  std::optional<FileSystem::Handle> opened = files.openListed(path);
-  if (!opened) return;  // gone, or a link, folder, FIFO or socket: passed over
-  RecordFile packet(files, *opened, kScoreRecordLength);
-  const int64_t length = packet.length();
-  if (length < 2) {
-    packet.close();
-    files.remove(path);
-    return;
+// The ten places that are filed: the packet's bytes, zero bytes beyond its end.
+std::string filedRecords(std::string_view content) {
+  std::string records(content);
+  records.resize(static_cast<size_t>(kFiledBytes), '\0');
+  return records;
+}
+
+// Files a node's packet under the BBS name of its record 1, or refuses it when one of
+// its records names another board than the matched node.
+class NodePacketFiler : public PacketTaker {
+ public:
+  NodePacketFiler(const NodeRecord& node, std::string_view name) : node_(node), name_(name) {}
+
+  char kind() const override { return 'I'; }
+  int16_t node() const override { return node_.node; }
+  Checkpoint openCode() const override { return Checkpoint::NodePacketOpen; }
+  void reading(RunState& state) override {
+    showStep(state, kGlobalRow, kBrightWhite, "Sorting");
+    setCheckpoint(state, Checkpoint::PacketFirstRecord);
   }
-  showStep(state, kGlobalRow, kBrightWhite, "Sorting");
-  setCheckpoint(state, "ERROR:010");
-  const std::string records = packet.readBytes(0, kFiledBytes);  // zero bytes beyond its end
-  packet.close();
+  int64_t bytesRead(int64_t length) const override { return std::min(length, kFiledBytes); }
 
   // Every record the packet holds must carry the node's own name; the places beyond its
   // end are filed as empty records.
-  const std::string claimed = nodeListKey(node);
-  const int64_t held = std::min<int64_t>(kBlockRecords, (length + kScoreRecordLength - 1) / kScoreRecordLength);
-  for (int64_t k = 1; k <= held; ++k) {
-    const ScoreRecord record = ScoreRecord::fromBytes(
-        std::string_view(records).substr(static_cast<size_t>((k - 1) * kScoreRecordLength), kScoreRecordLength));
-    const std::string named = trimRight(upperAscii(record.bbsName).substr(0, kLeagueKeyLength));
-    if (named != claimed) {
-      refusePacket(state, path, name,
-                   "record " + std::to_string(k) + " names BBS " + named + ", not " + claimed + " of node " +
-                       addressText(FtnAddress{node.zone, node.net, node.node}));
-      return;
+  std::optional<std::string> refusal(std::string_view content) const override {
+    const std::string records = filedRecords(content);
+    const std::string claimed = nodeListKey(node_);
+    const int64_t held = (static_cast<int64_t>(content.size()) + kScoreRecordLength - 1) / kScoreRecordLength;
+    for (int64_t k = 1; k <= held; ++k) {
+      const ScoreRecord record = ScoreRecord::fromBytes(
+          std::string_view(records).substr(static_cast<size_t>((k - 1) * kScoreRecordLength), kScoreRecordLength));
+      const std::string named = trimRight(upperAscii(record.bbsName).substr(0, kLeagueKeyLength));
+      if (named != claimed) {
+        return "record " + std::to_string(k) + " names BBS " + named + ", not " + claimed + " of node " +
+               addressText(FtnAddress{node_.zone, node_.net, node_.node});
+      }
     }
+    return std::nullopt;
   }
-  const std::string filed = records.substr(0, static_cast<size_t>(std::min<int64_t>(length, kFiledBytes)));
-  if (!enterUnlessStale(state, path, name, 'I', node.node, filed)) return;
 
-  setCheckpoint(state, "ERROR:010");
-  setNewsFlag(state);
-  showStep(state, kDatabaseRow, kBrightWhite, "Processing");
-  const std::string key = upperAscii(ScoreRecord::fromBytes(records.substr(0, kScoreRecordLength)).bbsName);
-  fileLeagueRecords(state, key, kNodePacketFiling, records);
-  packetTaken(state, path);
-}
+  void take(RunState& state, const std::string& content) override {
+    const std::string records = filedRecords(content);
+    setCheckpoint(state, Checkpoint::PacketFirstRecord);
+    setNewsFlag(state);
+    showStep(state, kDatabaseRow, kBrightWhite, "Processing");
+    const std::string key = upperAscii(ScoreRecord::fromBytes(records.substr(0, kScoreRecordLength)).bbsName);
+    fileLeagueRecords(state, key, kNodePacketFiling, records);
+    // The records the packet held; the places beyond them were filed empty.
+    const int64_t held = (static_cast<int64_t>(content.size()) + kScoreRecordLength - 1) / kScoreRecordLength;
+    logLine(state, "Filed Inbound File: " + upperAscii(name_) + " - BBS " + trimRight(key) + ", node " +
+                       addressText(FtnAddress{node_.zone, node_.net, node_.node}) + ", " +
+                       std::to_string(held) + (held == 1 ? " record" : " records"));
+  }
+
+ private:
+  NodeRecord node_;
+  std::string name_;
+};
 
 }  // namespace
 
@@ -115,25 +126,35 @@ void coordinatorInboundPacket(RunState& state, std::string_view listed, size_t p
   // The name as the listing spelled it opens the packet; its stem compares upper-cased.
   const std::string_view name = candidateName(listed, position);
   const int16_t ownNode = state.config.int16At(config::node);
-  const std::string inbound = state.config.text(config::inboundDirectory);
 
   showMode(state, " CO-ORDINATOR INBOUND ", 28);
   showStep(state, kGlobalRow, kBrightWhite, "Scanning");
-  setCheckpoint(state, "ERROR:007");
+  setCheckpoint(state, Checkpoint::NodeListMatch);
   RecordFile nodes(state.io.files, kNodeListName, kNodeRecordLength, Access::Shared);
   const int64_t records = nodes.count();
   RecordReader reader(nodes, records);
   // The name's stem is worked out once; each record then costs a number comparison.
   const std::optional<int16_t> claimed = stemNode(upperAscii(name));
+  bool inNodeList = false;
   for (int64_t r = 1; r <= records; ++r) {
     const std::string_view bytes = reader.record(r);
     const int16_t node = NodeRecord::nodeOf(bytes);
     if (node == ownNode) continue;
     if (node != claimed) continue;
+    inNodeList = true;
     // Every node record that matches takes its turn: a packet filed at the first finds
     // itself gone at the next.
-    joinOutsideName(inbound, name);  // a name that would leave the folder is refused here
-    takePacket(state, name, inbound, NodeRecord::fromBytes(bytes));
+    const std::string path = inboundPacketPath(state, name);
+    NodePacketFiler filer(NodeRecord::fromBytes(bytes), name);
+    takeListedPacket(state, path, name, filer);
+  }
+  // A packet name that no node may send stays where it is: the sysop learns why. (A
+  // name that holds no node number is no packet and is passed over.)
+  if (claimed && !inNodeList) {
+    const std::string number = std::to_string(*claimed);
+    logPacketLeft(state, name,
+                  *claimed == ownNode ? "node " + number + " is this co-ordinator's own number"
+                                      : "node " + number + " is not in the node list " + kNodeListName);
   }
   showStep(state, kDatabaseRow, kYellow, "Completed");
   nodes.close();

@@ -42,11 +42,16 @@ std::vector<TakenPacket>& historyOf(RunState& state, int64_t today) {
 
 void refusePacket(RunState& state, std::string_view path, std::string_view name, std::string_view reason) {
   logLine(state, "Refused Inbound File: " + upperAscii(name) + " - " + std::string(reason));
-  setCheckpoint(state, "ERROR:038");
+  setCheckpoint(state, Checkpoint::PacketRefused);
+  // A BAD that cannot take it (no folder, no access, full) leaves it where it is: the
+  // run goes on, and the sysop finds it beside the inbound packets.
   if (!state.io.files.moveAside(path, kRefusedFolderName)) {
-    state.io.files.remove(path);
-    logLine(state, "Deleted Inbound File: " + upperAscii(name) + " - no room for it in " + kRefusedFolderName);
+    logLine(state, "Kept Inbound File: " + upperAscii(name) + " - " + kRefusedFolderName + " cannot take it");
   }
+}
+
+void logPacketLeft(RunState& state, std::string_view name, std::string_view reason) {
+  logLine(state, "Left Inbound File: " + upperAscii(name) + " - " + std::string(reason));
 }
 
 bool takenInThisRun(const RunState& state, std::string_view path) {
@@ -55,7 +60,7 @@ bool takenInThisRun(const RunState& state, std::string_view path) {
 
 bool enterUnlessStale(RunState& state, std::string_view path, std::string_view name, char kind, int16_t node,
                       std::string_view bytes) {
-  setCheckpoint(state, "ERROR:039");
+  setCheckpoint(state, Checkpoint::PacketHistory);
   const DateTime now = state.io.clock.now();
   std::vector<TakenPacket>& kept = historyOf(state, dayNumber(now.year, now.month, now.day));
   const uint64_t hash = packetHash(bytes);
@@ -90,20 +95,24 @@ void packetTaken(RunState& state, std::string_view path) { state.takenPackets.em
 
 void writePacketHistory(RunState& state) {
   FileSystem& files = state.io.files;
-  const std::string scratch = writeScratchFor(
-      files, kPacketHistoryName, packetHistoryBytes(state.packetHistory.value_or(std::vector<TakenPacket>{})));
+  std::string scratch;
+  // The scratch file stays open, its lock held, until it has its name.
+  RecordFile file(files, createScratchFor(files, kPacketHistoryName, scratch), 1);
+  file.writeBytes(0, packetHistoryBytes(state.packetHistory.value_or(std::vector<TakenPacket>{})));
+  files.setPermissions(file.handle(), Reach::Owner, kPacketHistoryName);
   // The commit point of the intake: the new history, and the league files and news flag
   // the packets went into, are on disk in one batch before the history names them as
   // taken (which makes an older copy stale) and before any of them is deleted.
   syncWithWrittenInPlace(state, {scratch});
   files.rename(scratch, kPacketHistoryName);
+  file.close();
   files.syncNames("");
   if (state.settings.coordinator) files.syncNames(state.settings.gameDirectory);
 }
 
-void deleteTakenPackets(RunState& state, std::string_view deleteCode) {
+void deleteTakenPackets(RunState& state, Checkpoint deleteCode) {
   if (state.takenPackets.empty()) return;
-  setCheckpoint(state, "ERROR:039");
+  setCheckpoint(state, Checkpoint::PacketHistory);
   writePacketHistory(state);
   setCheckpoint(state, deleteCode);
   for (const std::string& path : state.takenPackets) state.io.files.remove(path);

@@ -1,18 +1,13 @@
 // The inbound scan: an -IBBSIN run lists the inbound folder and takes in its packets.
 #pragma once
 
-#include <cstddef>
-#include <string_view>
+#include "run/state/run_result.h"
 
 namespace qrb {
 
 struct RunState;
 
-// Never returns: ends the run through finishRun.
-[[noreturn]] void runInboundScan(RunState& state);
-
-// The candidate packet name at `position` (from 1) of an upper-cased listing line: the 12
-// characters from there (fewer at the end of the line), trailing blanks removed.
-std::string_view candidateName(std::string_view line, size_t position);
+// Ends through finishRun, whose result it returns.
+RunResult runInboundScan(RunState& state);
 
 }  // namespace qrb

@@ -1,8 +1,10 @@
 // sendPacketNetmail: writes the work list as a packet and a file-attach netmail for it.
 #include <limits>
+#include <memory>
 
 #include "records/score_record.h"
 #include "run/netmail/message_numbering.h"
+#include "run/netmail/packet_netmail.h"
 #include "records/msg_header.h"
 #include "platform/current_folder.h"
 #include "platform/dos_path.h"
@@ -11,6 +13,7 @@
 #include "platform/scratch_file.h"
 #include "run/state/activity_log.h"
 #include "records/config_record.h"
+#include "run/state/required_folder.h"
 #include "run/state/run_state.h"
 #include "run/state/status_screen.h"
 #include "run/state/written_in_place.h"
@@ -60,6 +63,12 @@ void takeNextNumber(RunState& state) {
 
 void sendPacketNetmail(RunState& state, std::string_view packetName, int nameNode,
                        const AddressNumbers& destination, std::string_view destinationText) {
+  // Each staged send holds its two scratch files open (their locks tell a run tidying
+  // the folder that they are alive): a long send loop commits in rounds, within the
+  // limit of open files.
+  constexpr size_t kMostStagedSends = 200;
+  if (state.stagedSends.size() >= kMostStagedSends) commitPacketNetmail(state);
+
   FileSystem& files = state.io.files;
   const ConfigRecord& config = state.config;
   const std::string dataFolder = config.text(config::dataDirectory);
@@ -68,24 +77,24 @@ void sendPacketNetmail(RunState& state, std::string_view packetName, int nameNod
   const std::string packetPath = joinPath(dataFolder, name);
   const bool firstOfRun = state.packetsSent == 0 && state.stagedSends.empty();
 
-  setCheckpoint(state, "ERROR:027");
+  setCheckpoint(state, Checkpoint::PacketSource);
   RecordFile work(files, kWorkListName, kScoreRecordLength, Access::Shared);
   std::string records = work.readBytes(0, static_cast<size_t>(work.count() * kScoreRecordLength));
   work.close();
-  setCheckpoint(state, "ERROR:028");
+  setCheckpoint(state, Checkpoint::PacketCopy);
+  if (firstOfRun) requireFolder(state, BoardFolder::Data);
   const std::string dataHost = resolvedFolder(files, dataFolder);
   // Each folder is matched on the host once for all the steps on its files. The first
   // packet of a run tidies away the scratch packets of runs that were stopped.
   if (firstOfRun) removeDeadScratch(files, dataHost);
   RunState::StagedSend staged;
   staged.packetPath = joinPath(dataHost, name);
-  {
-    RecordFile packet(files, createScratchFor(files, staged.packetPath, staged.packetScratch), 1);
-    packet.writeBytes(0, records);
-    packet.close();
-  }
+  staged.packet = std::make_unique<RecordFile>(files, createScratchFor(files, staged.packetPath, staged.packetScratch), 1);
+  staged.packet->writeBytes(0, records);
+  // The mailer, sharing the board's group, reads the packet to send it.
+  files.setPermissions(staged.packet->handle(), Reach::Group, staged.packetPath);
 
-  setCheckpoint(state, "ERROR:029");
+  setCheckpoint(state, Checkpoint::MessageHeader);
   const FtnAddress to = roundAddress(destination, destinationText);
   MsgHeader header;
   header.fromUserName = "QRB-IBBS";
@@ -105,29 +114,25 @@ void sendPacketNetmail(RunState& state, std::string_view packetName, int nameNod
   // The first message of a run tidies away the scratch files (messages, probes) of runs
   // that were stopped.
   if (firstOfRun) removeDeadScratch(files, netmailHost);
-  {
-    // Header and body through one open: the body follows the header's record.
-    RecordFile message(
-        files, createScratchFor(files, joinPath(netmailHost, kUnfinishedMessageName), staged.messageScratch),
-        kMsgHeaderLength);
-    message.write(1, header.toBytes());
-    setCheckpoint(state, "ERROR:030");
-    message.writeBytes(kMsgHeaderLength, messageBody(destinationText, state.settings.ownAddress));
-    message.close();
-  }
+  // Header and body through one open: the body follows the header's record. The mailer,
+  // sharing the board's group, reads the message.
+  staged.message = std::make_unique<RecordFile>(
+      files, createScratchFor(files, joinPath(netmailHost, kUnfinishedMessageName), staged.messageScratch),
+      kMsgHeaderLength);
+  staged.message->write(1, header.toBytes());
+  setCheckpoint(state, Checkpoint::MessageBody);
+  staged.message->writeBytes(kMsgHeaderLength, messageBody(destinationText, state.settings.ownAddress));
+  files.setPermissions(staged.message->handle(), Reach::Group, {});
   staged.destination = std::string(destinationText);
   state.stagedSends.push_back(std::move(staged));
 }
 
 void commitPacketNetmail(RunState& state) {
   FileSystem& files = state.io.files;
-  const std::string dataHost = resolvedFolder(files, state.config.text(config::dataDirectory));
-  const std::string netmailHost = resolvedFolder(files, netmailFolder(state));
-
   // One batch puts every packet and message on disk, with the packet serial and what
-  // else the run wrote in place (the league files on the co-ordinator); then the packets take their names, and only once those
-  // are on disk do the messages that name them.
-  setCheckpoint(state, "ERROR:028");
+  // else the run wrote in place (the league files on the co-ordinator); then the packets
+  // take their names, and only once those are on disk do the messages that name them.
+  setCheckpoint(state, Checkpoint::MessageBody);
   std::vector<std::string> written;
   for (const RunState::StagedSend& staged : state.stagedSends) {
     written.push_back(staged.packetScratch);
@@ -137,12 +142,16 @@ void commitPacketNetmail(RunState& state) {
   // The names of files first written in place in this run (the serial of a new board).
   files.syncNames("");
   if (state.stagedSends.empty()) return;
+  const std::string dataHost = resolvedFolder(files, state.config.text(config::dataDirectory));
+  const std::string netmailHost = resolvedFolder(files, netmailFolder(state));
   // The packet is written whole: a stale file of the same name is replaced.
-  for (const RunState::StagedSend& staged : state.stagedSends) files.rename(staged.packetScratch, staged.packetPath);
+  for (RunState::StagedSend& staged : state.stagedSends) {
+    files.rename(staged.packetScratch, staged.packetPath);
+    staged.packet->close();
+  }
   files.syncNames(dataHost);
 
-  setCheckpoint(state, "ERROR:030");
-  for (const RunState::StagedSend& staged : state.stagedSends) {
+  for (RunState::StagedSend& staged : state.stagedSends) {
     takeNextNumber(state);
     // The complete message takes its number only if no file has it yet, in any case (the
     // rename finds 12.MSG for 12.msg and refuses it); a taken number moves the counter
@@ -151,6 +160,7 @@ void commitPacketNetmail(RunState& state) {
                                   joinPath(netmailHost, std::to_string(state.messageCounter) + ".msg"))) {
       takeNextNumber(state);
     }
+    staged.message->close();
     const std::string messageName = std::to_string(state.messageCounter) + ".MSG";
     logLine(state, "Packet to Node " + staged.destination + ", attached to " + messageName);
     showValue(state, kLocalRow, staged.destination);

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "run/intake/inbound_scan.h"
+#include "run/intake/packet_intake.h"
 #include "run/state/failure_handler.h"
 #include "support/listing_command.h"
 #include "support/observed_run.h"

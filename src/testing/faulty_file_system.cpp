@@ -132,16 +132,16 @@ bool FaultyFileSystem::renameNoReplace(std::string_view from, std::string_view t
 void FaultyFileSystem::syncData(const std::vector<std::string>& paths) {
   count("sync " + (paths.empty() ? std::string("no file") : inner_.hostPath(paths.front())));
   AfterOperation guard = after();
-  inner_.syncData(paths);
-  if (disk_)
-    for (const std::string& path : paths) disk_->dataSynced(inner_.hostPath(path));
+  // With a disk model the model is the disk: the host need not wait for its own.
+  if (!disk_) return inner_.syncData(paths);
+  for (const std::string& path : paths) disk_->dataSynced(inner_.hostPath(path));
 }
 void FaultyFileSystem::syncNames(std::string_view folder) {
   const std::string host = folder.empty() ? std::string(".") : inner_.hostPath(folder);
   count("sync folder " + host);
   AfterOperation guard = after();
-  inner_.syncNames(folder);
-  if (disk_) disk_->namesSynced(host);
+  if (!disk_) return inner_.syncNames(folder);
+  disk_->namesSynced(host);
 }
 bool FaultyFileSystem::exists(std::string_view path) {
   count("look up " + inner_.hostPath(path));

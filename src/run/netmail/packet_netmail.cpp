@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "records/score_record.h"
+#include "records/board_files.h"
+#include "records/packet_name.h"
 #include "run/netmail/message_numbering.h"
 #include "run/netmail/packet_netmail.h"
 #include "records/msg_header.h"

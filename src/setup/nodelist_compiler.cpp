@@ -60,8 +60,9 @@ std::optional<std::string> compilePairs(RunState& state, const std::vector<std::
 
 // The IBBS folder of the saved configuration, or nothing when none is saved yet.
 std::optional<std::string> configuredIbbsFolder(RunState& state) {
+  if (!state.io.files.exists(kConfigFileName)) return std::nullopt;  // nothing is made in its place
   RecordFile cfg(state.io.files, kConfigFileName, kConfigRecordLength, Access::ExclusiveWait);
-  if (cfg.length() < 2) {
+  if (!holdsContent(cfg.length())) {
     cfg.close();
     return std::nullopt;
   }
@@ -78,7 +79,7 @@ void compileFolder(RunState& state, const std::string& folder) {
   const std::string nodesPath = joinPath(folder, kNodeListName);
   {
     RecordFile list(files, listPath, 1, Access::Exclusive);
-    if (list.length() < 2) {
+    if (!holdsContent(list.length())) {
       list.close();
       files.remove(listPath);  // the open created it, or it holds nothing: none is left behind
       con.writeLine("File Not Found");
@@ -95,12 +96,12 @@ void compileFolder(RunState& state, const std::string& folder) {
 
   // The records go into a new file beside the node list, which takes its place only
   // when the whole list compiled: readers never see a half-written list.
-  setCheckpoint(state, "ERROR:036");
+  setCheckpoint(state, Checkpoint::NodeListSource);
   removeDeadScratch(files, folder);  // left by a compile that was stopped
   const std::string newPath = scratchPathFor(nodesPath);
   std::vector<std::string> lines = textLines(readWholeFile(files, listPath, Access::Exclusive));
 
-  setCheckpoint(state, "ERROR:037");
+  setCheckpoint(state, Checkpoint::NodeListCompile);
   RecordFile out(files, newPath, kNodeRecordLength, Access::Shared);
   int count = 1;
   std::optional<std::string> fault = compilePairs(state, lines, out, count);
@@ -119,7 +120,7 @@ void compileFolder(RunState& state, const std::string& folder) {
 
 }  // namespace
 
-void compileNodelist(RunState& state) {
+ScreenEnd compileNodelist(RunState& state) {
   Console& con = state.io.console;
   con.clear();
   con.setColour(10, 0);
@@ -132,7 +133,7 @@ void compileNodelist(RunState& state) {
   con.setColour(14, 0);
   con.endLine();
   con.writeLine("Press Any Key to Continue");
-  waitForKey(state);
+  return waitForKey(state) ? ScreenEnd::BackToMenu : ScreenEnd::InputEnded;
 }
 
 }  // namespace qrb

@@ -8,6 +8,7 @@
 #include "setup/nodelist_compiler.h"
 #include "setup/setup_input.h"
 #include "run/state/run_state.h"
+#include "platform/version.h"
 
 namespace qrb {
 namespace {
@@ -16,7 +17,7 @@ void drawSetupMenu(RunState& state) {
   Console& con = state.io.console;
   con.clear();
   con.setColour(7, 0);
-  con.writeLine("QRB-IBBS Setup Utility v2.0.2");
+  con.writeLine("QRB-IBBS Setup Utility v" QRB_VERSION);
   con.endLine();
   // The first "(" keeps the title's light grey: no colour is selected before it.
   writeMenuOption(con, 'C', 11, " Configure QRB-IBBS", false);
@@ -36,23 +37,27 @@ void drawSetupMenu(RunState& state) {
 
 }  // namespace
 
-void runSetup(RunState& state) {
+RunResult runSetup(RunState& state) {
   for (;;) {
     drawSetupMenu(state);
     // Keys other than C, N and Q (the line end behind a piped letter among them) are
     // ignored without an echo.
+    ScreenEnd end = ScreenEnd::BackToMenu;
     for (;;) {
-      std::string key = upperAscii(waitForKey(state));
-      if (key == "C") {
-        editConfig(state);
+      std::optional<std::string> key = waitForKey(state);
+      if (!key) return quitSetup(state);
+      const std::string choice = upperAscii(*key);
+      if (choice == "C") {
+        end = editConfig(state);
         break;
       }
-      if (key == "N") {
-        compileNodelist(state);
+      if (choice == "N") {
+        end = compileNodelist(state);
         break;
       }
-      if (key == "Q") quitSetup(state);
+      if (choice == "Q") return quitSetup(state);
     }
+    if (end == ScreenEnd::InputEnded) return quitSetup(state);
   }
 }
 

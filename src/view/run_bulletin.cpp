@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: qrb-bulletin [-C BOARD_DIR] [--ansi FILE] [--ascii FILE] [--html FILE] [--title TEXT]\n"
-    "       qrb-bulletin --help | -h | --version\n";
+    "       qrb-bulletin --help | -h | -? | --version\n";
 
 constexpr const char* kHelp =
     "Writes the league standings of a board as bulletins: ANSI and ASCII for the BBS to\n"
@@ -30,12 +30,13 @@ constexpr const char* kHelp =
     "  --ascii FILE   write the ASCII bulletin (7-bit, CR LF)\n"
     "  --html FILE    write the web page\n"
     "  --title TEXT   the title of the bulletins (default \"Quorba Slots InterBBS League\")\n"
-    "  --help, -h     show this text\n"
+    "  --help, -h, -? show this text\n"
     "  --version      show the version\n"
     "\n"
     "With no --ansi, --ascii or --html it prints the ASCII bulletin. Every file is written\n"
     "beside its target and renamed into place. Exit status: 0 done, 1 no configuration or\n"
-    "league list, a damaged file or a failed write, 2 a wrong command line.\n";
+    "league list, a damaged file or a failed write, 2 a wrong command line.\n"
+    "See qrb-bulletin(1), and qrb-ibbs(1) for the board.\n";
 
 struct Options {
   std::optional<std::string> board, ansi, ascii, html, title;
@@ -55,7 +56,7 @@ bool parse(const std::vector<std::string>& arguments, Options& options, std::str
         word = word.substr(0, eq);
       }
     }
-    if (word == "-h") word = "--help";
+    if (word == "-h" || word == "-?") word = "--help";
     if (word == "--help" || word == "--version") {
       if (inlineValue) {
         reason = word + " takes no value";
@@ -97,11 +98,11 @@ bool parse(const std::vector<std::string>& arguments, Options& options, std::str
 }  // namespace
 
 int runBulletin(const std::vector<std::string>& arguments, FileSystem& files, Clock& clock, std::ostream& out,
-                std::ostream& err) {
+                std::ostream& err, Charset charset) {
   Options options;
   std::string reason;
   if (!parse(arguments, options, reason)) {
-    err << "qrb-bulletin: " << reason << "\n" << kUsage;
+    err << "qrb-bulletin: " << plainLine(reason, charset) << "\n" << kUsage;
     return kBulletinUsage;
   }
   if (options.help) {
@@ -122,6 +123,10 @@ int runBulletin(const std::vector<std::string>& arguments, FileSystem& files, Cl
     if (options.board) changeFolder(*options.board);
 
     BulletinLeague league = loadBulletinLeague(files, options.title.value_or(kDefaultBulletinTitle), clock.now());
+    if (!league.reportDatesProblem.empty()) {
+      err << "qrb-bulletin: " << plainLine(league.reportDatesProblem + " (the boards' report dates show as unknown)", charset)
+          << "\n";
+    }
     if (!options.ansi && !options.ascii && !options.html) {
       out << asciiBulletin(league);
       out.flush();
@@ -131,10 +136,10 @@ int runBulletin(const std::vector<std::string>& arguments, FileSystem& files, Cl
     if (options.ascii) writeInPlace(files, *options.ascii, asciiBulletin(league));
     if (options.html) writeInPlace(files, *options.html, htmlBulletin(league));
   } catch (const BulletinProblem& problem) {
-    err << "qrb-bulletin: " << problem.what() << "\n";
+    err << "qrb-bulletin: " << plainLine(problem.what(), charset) << "\n";
     return kBulletinFailed;
   } catch (const Failure& failure) {
-    err << "qrb-bulletin: " << failure.what() << "\n";
+    err << "qrb-bulletin: " << plainLine(failure.what(), charset) << "\n";
     return kBulletinFailed;
   }
   return kBulletinOk;

@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include "view/file_kind.h"
+#include "view/log_stream.h"
 #include "view/view_file.h"
 
 namespace qrb::view {
@@ -9,7 +11,7 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: qrb-view [--json] FILE...\n"
-    "       qrb-view --help | --version\n"
+    "       qrb-view --help | -h | -? | --version\n"
     "Shows the files of QRB-IBBS as readable tables, or as JSON with --json, recognising\n"
     "each file by its name (in any case):\n"
     "  QUORBA.IBT, TOP-IBBS.DAT, QRB-IBBS.TMP,\n"
@@ -23,12 +25,14 @@ constexpr const char* kUsage =
     "  PACKET.CTL                    packet serial\n"
     "  n.MSG                         stored netmail message\n"
     "  QRB-IBBS.LOG                  activity log, line by line\n"
+    "  QRB-DUPE.DAT                  history of packets taken in: node, kind, date, hash\n"
     "Texts are shown from code page 437 in the terminal's character set (the locale's,\n"
     "or QRB_CHARSET=utf-8, cp437 or ascii); control bytes as ^A, ^[ and so on. With\n"
     "--json (always UTF-8) one file gives one object, several files an array of\n"
     "objects in the order given.\n"
     "Exit status: 0 when every file was shown whole; 1 when a file is damaged (its\n"
-    "whole records are still shown), unreadable or unknown; 2 for a wrong command line.\n";
+    "whole records are still shown), unreadable or unknown; 2 for a wrong command line.\n"
+    "The files and their layouts are described in qrb-ibbs(5); see also qrb-view(1).\n";
 
 }  // namespace
 
@@ -41,7 +45,7 @@ int runViewer(const std::vector<std::string>& arguments, std::ostream& out, std:
       optionsEnd = true;
     } else if (!optionsEnd && a == "--json") {
       json = true;
-    } else if (!optionsEnd && (a == "--help" || a == "-h")) {
+    } else if (!optionsEnd && (a == "--help" || a == "-h" || a == "-?")) {
       out << kUsage;
       return kViewOk;
     } else if (!optionsEnd && a.size() > 1 && a[0] == '-') {
@@ -61,6 +65,17 @@ int runViewer(const std::vector<std::string>& arguments, std::ostream& out, std:
   JsonValue lastJson;
   bool first = true;
   for (const std::string& path : paths) {
+    if (!json && fileKindFor(path) == FileKind::ActivityLog) {
+      // A log is shown as it is read, in memory that does not grow with it.
+      const std::string error = streamActivityLog(path, first ? "" : "\n", out, charset);
+      if (error.empty()) {
+        first = false;
+      } else {
+        err << "qrb-view: " << plainLine(path + ": " + error, charset) << "\n";
+        status = kViewDamaged;
+      }
+      continue;
+    }
     FileView view = viewFile(path);
     if (!view.error.empty()) {
       err << "qrb-view: " << plainLine(path + ": " + view.error, charset) << "\n";

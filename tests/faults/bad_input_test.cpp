@@ -11,6 +11,8 @@
 #include <functional>
 #include <set>
 
+#include "platform/lock_file.h"
+#include "records/byte_fields.h"
 #include "run/league/league_test_data.h"
 #include "run/state/failure_handler.h"
 #include "support/bounded_run.h"
@@ -49,7 +51,7 @@ std::vector<std::string> strayFiles(const std::string& root) {
   std::vector<std::string> stray;
   for (const auto& e : fs::recursive_directory_iterator(root)) {
     std::string path = fs::relative(e.path(), root).string();
-    if (!board.count(path)) stray.push_back(path);
+    if (!board.count(path) && !isLockFileName(e.path().filename().string())) stray.push_back(path);
   }
   return stray;
 }
@@ -300,8 +302,8 @@ TEST(BadInputTest, ConfiguredFoldersThatAreFilesAndWorkFilesThatAreFolders) {
       {"game folder is a file", "-IBBSOUT", fileAt("game"), "ERROR:013", folderAt("game", news)},
       {"netmail folder is a file", "-IBBSOUT", fileAt("netmail"), "ERROR:031", folderAt("netmail")},
       {"data folder is a file", "-IBBSOUT", fileAt("data"), "ERROR:028", folderAt("data")},
-      // The listing of a file shows no names: nothing comes in.
-      {"inbound folder is a file", "-IBBSIN", fileAt("inbound"), "ok",
+      // Not taken for an empty folder: the run fails and says which folder is wrong.
+      {"inbound folder is a file", "-IBBSIN", fileAt("inbound"), "ERROR:002",
        folderAt("inbound", {{"QRO00005.001", scoreList(11, "League")}})},
       {"game folder is a file when a list comes in", "-IBBSIN", fileAt("game"), "ERROR:006", folderAt("game")},
       {"work list is a folder", "-IBBSOUT", folderAt("QRB-IBBS.TMP"), "ERROR:003", removed("QRB-IBBS.TMP")},

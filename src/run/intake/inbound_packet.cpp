@@ -41,11 +41,16 @@ std::vector<TakenPacket>& historyOf(RunState& state, int64_t today) {
 
 void refusePacket(RunState& state, std::string_view path, std::string_view name, std::string_view reason) {
   logLine(state, "Refused Inbound File: " + upperAscii(name) + " - " + std::string(reason));
-  setCheckpoint(state, "ERROR:038");
+  setCheckpoint(state, Checkpoint::PacketRefused);
+  // A BAD that cannot take it (no folder, no access, full) leaves it where it is: the
+  // run goes on, and the sysop finds it beside the inbound packets.
   if (!state.io.files.moveAside(path, kRefusedFolderName)) {
-    state.io.files.remove(path);
-    logLine(state, "Deleted Inbound File: " + upperAscii(name) + " - no room for it in " + kRefusedFolderName);
+    logLine(state, "Kept Inbound File: " + upperAscii(name) + " - " + kRefusedFolderName + " cannot take it");
   }
+}
+
+void logPacketLeft(RunState& state, std::string_view name, std::string_view reason) {
+  logLine(state, "Left Inbound File: " + upperAscii(name) + " - " + std::string(reason));
 }
 
 bool takenInThisRun(const RunState& state, std::string_view path) {
@@ -54,7 +59,7 @@ bool takenInThisRun(const RunState& state, std::string_view path) {
 
 bool enterUnlessStale(RunState& state, std::string_view path, std::string_view name, char kind, int16_t node,
                       std::string_view bytes) {
-  setCheckpoint(state, "ERROR:039");
+  setCheckpoint(state, Checkpoint::PacketHistory);
   const DateTime now = state.io.clock.now();
   std::vector<TakenPacket>& kept = historyOf(state, dayNumber(now.year, now.month, now.day));
   const uint64_t hash = packetHash(bytes);
@@ -87,9 +92,9 @@ bool enterUnlessStale(RunState& state, std::string_view path, std::string_view n
 
 void packetTaken(RunState& state, std::string_view path) { state.takenPackets.emplace_back(path); }
 
-void deleteTakenPackets(RunState& state, std::string_view deleteCode) {
+void deleteTakenPackets(RunState& state, Checkpoint deleteCode) {
   if (state.takenPackets.empty()) return;
-  setCheckpoint(state, "ERROR:039");
+  setCheckpoint(state, Checkpoint::PacketHistory);
   // Swapped in rather than renamed over, so the host is not made to put it on disk first.
   swapInWholeFile(state.io.files, kPacketHistoryName,
                   packetHistoryBytes(state.packetHistory.value_or(std::vector<TakenPacket>{})));

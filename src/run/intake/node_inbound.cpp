@@ -3,6 +3,7 @@
 
 #include "platform/dos_path.h"
 #include "records/score_record.h"
+#include "records/packet_name.h"
 #include "run/intake/install_top_list.h"
 #include "run/intake/packet_intake.h"
 #include "run/state/activity_log.h"
@@ -22,7 +23,7 @@ class LeagueListInstaller : public PacketTaker {
 
   char kind() const override { return 'O'; }
   int16_t node() const override { return ownNode_; }
-  std::string_view openCode() const override { return "ERROR:005"; }
+  Checkpoint openCode() const override { return Checkpoint::ListPacketOpen; }
   // No co-ordinator writes a longer list; not one byte of it is read.
   std::optional<std::string> refusedUnread(int64_t length) const override {
     if (length <= kLeagueListRecords * kScoreRecordLength) return std::nullopt;
@@ -32,7 +33,7 @@ class LeagueListInstaller : public PacketTaker {
   int64_t bytesRead(int64_t length) const override { return length / kScoreRecordLength * kScoreRecordLength; }
   void take(RunState& state, const std::string& content) override {
     showStep(state, kDatabaseRow, kBrightWhite, "Updating");
-    installTopList(state, content, "ERROR:006");
+    installTopList(state, content, Checkpoint::ListInstall);
     showStep(state, kDatabaseRow, kYellow, "Completed");
   }
 
@@ -51,7 +52,7 @@ void nodeInboundPacket(RunState& state, std::string_view listed, size_t position
   const int16_t ownNode = state.config.int16At(config::node);
   const std::string expected = writeNodeIntoName("QRO00000.000", ownNode);
   if (upperAscii(name).substr(0, 8) == expected.substr(0, 8)) {
-    setCheckpoint(state, "ERROR:005");
+    setCheckpoint(state, Checkpoint::ListPacketOpen);
     const std::string path = inboundPacketPath(state, name);
     LeagueListInstaller installer(ownNode);
     takeListedPacket(state, path, name, installer);

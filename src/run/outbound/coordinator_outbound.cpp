@@ -2,8 +2,11 @@
 #include "run/outbound/coordinator_outbound.h"
 
 #include "run/intake/install_top_list.h"
+#include "run/outbound/game_file.h"
 #include "run/outbound/packet_serial.h"
 #include "records/score_record.h"
+#include "records/board_files.h"
+#include "records/packet_name.h"
 #include "run/outbound/stamp_local_scores.h"
 #include "run/league/league_files.h"
 #include "records/league_records.h"
@@ -13,24 +16,15 @@
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
 #include "platform/record_reader.h"
+#include "run/state/required_folder.h"
 #include "run/state/run_state.h"
 #include "run/state/status_screen.h"
 
 namespace qrb {
 namespace {
 
-// True when the file is at least 2 bytes long. A file shorter than that, which the open
-// may just have created, is deleted.
-bool holdsContent(RunState& state, const std::string& path, int recordLength, Access access) {
-  RecordFile file(state.io.files, path, recordLength, access);
-  bool content = file.length() >= 2;
-  file.close();
-  if (!content) state.io.files.remove(path);
-  return content;
-}
-
 void rankLeague(RunState& state, RankingTable& table) {
-  setCheckpoint(state, "ERROR:021");
+  setCheckpoint(state, Checkpoint::LeagueRead);
   RecordFile data(state.io.files, kLeagueDataName, kScoreRecordLength, Access::Shared);
   int64_t records = data.count();
   RecordReader reader(data, records);
@@ -42,7 +36,7 @@ void rankLeague(RunState& state, RankingTable& table) {
 // One packet and netmail for every node of the node list but the own board.
 void sendToNodes(RunState& state) {
   const int16_t ownNode = state.config.int16At(config::node);
-  setCheckpoint(state, "ERROR:022");
+  setCheckpoint(state, Checkpoint::NodeListSend);
   RecordFile nodes(state.io.files, kNodeListName, kNodeRecordLength, Access::Shared);
   int64_t records = nodes.count();
   RecordReader reader(nodes, records);
@@ -53,7 +47,7 @@ void sendToNodes(RunState& state) {
     FtnAddress address{node.zone, node.net, node.node};
     AddressNumbers destination{static_cast<double>(node.zone), static_cast<double>(node.net),
                                static_cast<double>(node.node)};
-    setCheckpoint(state, "ERROR:023");
+    setCheckpoint(state, Checkpoint::ListNetmail);
     sendPacketNetmail(state, packetName, node.node, destination, addressText(address));
   }
   nodes.close();
@@ -61,21 +55,23 @@ void sendToNodes(RunState& state) {
 
 }  // namespace
 
-void runCoordinatorOutbound(RunState& state) {
+RunResult runCoordinatorOutbound(RunState& state) {
   FileSystem& files = state.io.files;
   const std::string& game = state.settings.gameDirectory;
   const std::string newsFlag = joinPath(game, kNewsFlagName);
 
   showMode(state, " CO-ORDINATOR OUTBOUND ", 28);
-  setCheckpoint(state, "ERROR:015");
-  if (!holdsContent(state, newsFlag, 10, Access::Shared)) finishRun(state);
-  if (!holdsContent(state, joinPath(game, kLocalListName), kScoreRecordLength, Access::Default)) finishRun(state);
+  setCheckpoint(state, Checkpoint::HubGameFiles);
+  requireFolder(state, BoardFolder::Game);
+  if (!gameFileHoldsContent(state, newsFlag, 10, Access::Shared)) return finishRun(state);
+  if (!gameFileHoldsContent(state, joinPath(game, kLocalListName), kScoreRecordLength, Access::Default))
+    return finishRun(state);
 
   // The own board's scores go into its block like any node's.
   showStep(state, kLocalRow, kLightGreen, "Scanning");
   nextMessageNumber(state);
   showStep(state, kLocalRow, kBrightWhite, "Sorting");
-  stampLocalScores(state, "ERROR:016", "ERROR:017");
+  stampLocalScores(state, Checkpoint::HubWorkList, Checkpoint::HubLocalCopy);
   showStep(state, kDatabaseRow, kBrightWhite, "Updating");
   fileLeagueBlock(state, ownBoardKey(state.config.text(config::bbsName)), kOwnBoardFiling, kWorkListName);
   showStep(state, kDatabaseRow, kYellow, "Completed");
@@ -94,12 +90,12 @@ void runCoordinatorOutbound(RunState& state) {
 
   sendToNodes(state);
 
-  setCheckpoint(state, "ERROR:024");
+  setCheckpoint(state, Checkpoint::RankedListOpen);
   RecordFile rankedList(files, kWorkListName, kScoreRecordLength, Access::Shared);
-  installTopList(state, rankedList, "ERROR:025");
+  installTopList(state, rankedList, Checkpoint::RankedListInstall);
   files.remove(kWorkListName);
   files.remove(newsFlag);
-  finishRun(state);
+  return finishRun(state);
 }
 
 }  // namespace qrb

@@ -1,62 +1,51 @@
 // Node outbound: sends the game's local scores as a QRI packet to the route-to address.
 #include "run/outbound/node_outbound.h"
 
+#include "run/outbound/game_file.h"
 #include "run/outbound/packet_serial.h"
 #include "records/score_record.h"
+#include "records/board_files.h"
+#include "records/packet_name.h"
 #include "run/outbound/stamp_local_scores.h"
 #include "run/netmail/message_numbering.h"
 #include "run/netmail/packet_netmail.h"
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
 #include "run/state/parse_address.h"
+#include "run/state/required_folder.h"
 #include "run/state/run_state.h"
 #include "run/state/status_screen.h"
 
 namespace qrb {
 
-void runNodeOutbound(RunState& state) {
+RunResult runNodeOutbound(RunState& state) {
   FileSystem& files = state.io.files;
   const std::string flagPath = joinPath(state.settings.gameDirectory, kNewsFlagName);
   const std::string localPath = joinPath(state.settings.gameDirectory, kLocalListName);
   showMode(state, " OUTBOUND ", 34);
 
   // Nothing new from the game: no packet. A flag file too short to count is cleared.
-  setCheckpoint(state, "ERROR:013");
-  {
-    RecordFile flag(files, flagPath, 10, Access::Shared);
-    bool set = flag.length() >= 2;
-    flag.close();
-    if (!set) {
-      files.remove(flagPath);
-      finishRun(state);
-    }
-  }
+  setCheckpoint(state, Checkpoint::NodeGameFiles);
+  requireFolder(state, BoardFolder::Game);
+  if (!gameFileHoldsContent(state, flagPath, 10, Access::Shared)) return finishRun(state);
   // No local list yet: the flag stays set, so the next run tries again.
-  {
-    RecordFile local(files, localPath, kScoreRecordLength, Access::Default);
-    bool empty = local.length() < 2;
-    local.close();
-    if (empty) {
-      files.remove(localPath);
-      finishRun(state);
-    }
-  }
+  if (!gameFileHoldsContent(state, localPath, kScoreRecordLength, Access::Default)) return finishRun(state);
   showStep(state, kLocalRow, kLightGreen, "Scanning");
 
   nextMessageNumber(state);
-  stampLocalScores(state, "ERROR:003", "ERROR:004");
+  stampLocalScores(state, Checkpoint::NodeWorkList, Checkpoint::NodeLocalCopy);
   const std::string packetName = packetTemplate("QRI", nextPacketSerial(state));
   const std::string routeTo = state.settings.routeTo;
   AddressNumbers destination;
   parseAddress(state, routeTo, destination);
   showStep(state, kLocalRow, kBrightWhite, "Updating");
 
-  setCheckpoint(state, "ERROR:014");
+  setCheckpoint(state, Checkpoint::NodeNetmail);
   sendPacketNetmail(state, packetName, state.config.int16At(config::node), destination, routeTo);
   files.remove(kWorkListName);
   files.remove(flagPath);
   showStep(state, kLocalRow, kYellow, "Complete");
-  finishRun(state);
+  return finishRun(state);
 }
 
 }  // namespace qrb

@@ -1,12 +1,14 @@
 // stampLocalScores: the game's local list, stamped with this board's name, as the work list.
 #include "records/score_record.h"
+#include "records/board_files.h"
+#include "records/byte_fields.h"
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
 #include "run/state/run_state.h"
 
 namespace qrb {
 
-void stampLocalScores(RunState& state, std::string_view tmpCode, std::string_view ibtCode) {
+void stampLocalScores(RunState& state, Checkpoint tmpCode, Checkpoint ibtCode) {
   FileSystem& files = state.io.files;
   setCheckpoint(state, tmpCode);
   // A work list left by a failed run must not ride along with this one: start it empty.

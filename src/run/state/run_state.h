@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "records/packet_history.h"
 #include "platform/platform.h"
 #include "records/config_record.h"
+#include "records/kept_history.h"
 #include "run/state/parse_address.h"
 
 namespace qrb {
@@ -59,9 +59,12 @@ struct RunState {
   int32_t messageCounter = 0;
   // Packets sent in this run.
   int packetsSent = 0;
-  // Inbound: the packet history, read when the first packet is looked up in it, and the
-  // paths of the packets taken in this run, deleted once the history naming them is written.
-  std::optional<std::vector<TakenPacket>> packetHistory;
+  // Inbound: the packet history, read when the first packet is looked up in it (not kept
+  // when something other than a regular file holds its name and cannot be moved aside),
+  // and the paths of the packets taken in this run, deleted once the history naming them
+  // is written.
+  std::optional<KeptHistory> packetHistory;
+  bool packetHistoryIgnored = false;
   std::vector<std::string> takenPackets;
 };
 

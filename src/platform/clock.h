@@ -1,6 +1,8 @@
 // Clock: the local date and time.
 #pragma once
 
+#include <ctime>
+
 namespace qrb {
 
 struct DateTime {
@@ -18,9 +20,16 @@ class Clock {
   virtual DateTime now() = 0;
 };
 
+// The host's clock in local time. A clock that cannot be read (time() gives -1, or a
+// date that does not fit) is a Failure, never a made-up date. `readTime`, when given,
+// stands in for time() (in tests).
 class SystemClock : public Clock {
  public:
+  explicit SystemClock(std::time_t (*readTime)() = nullptr) : readTime_(readTime) {}
   DateTime now() override;
+
+ private:
+  std::time_t (*readTime_)();
 };
 
 }  // namespace qrb

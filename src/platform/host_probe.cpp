@@ -1,6 +1,5 @@
 #include "platform/host_probe.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 namespace qrb {
@@ -11,14 +10,10 @@ bool PosixHostProbe::exists(const std::string& hostPath) {
 }
 
 std::optional<std::vector<std::string>> PosixHostProbe::names(const std::string& hostFolder) {
-  DIR* dir = ::opendir(hostFolder.empty() ? "." : hostFolder.c_str());
-  if (dir == nullptr) return std::nullopt;
+  std::optional<HostFolder> folder = HostFolder::open(hostFolder, reads_, true);
+  if (!folder) return std::nullopt;
   std::vector<std::string> out;
-  while (dirent* e = ::readdir(dir)) {
-    std::string name = e->d_name;
-    if (name != "." && name != "..") out.push_back(std::move(name));
-  }
-  ::closedir(dir);
+  while (const dirent* e = folder->next()) out.emplace_back(e->d_name);
   return out;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/host_folder.h"
+
 namespace qrb {
 
 class HostProbe {
@@ -14,15 +16,20 @@ class HostProbe {
   // symbolic link is an entry of its own, whatever it points to.
   virtual bool exists(const std::string& hostPath) = 0;
   // The names in a host folder ("" is the current folder), "." and ".." left out; nothing
-  // when the folder cannot be read.
+  // when it is missing, no folder, or may be searched but not read. A read that fails
+  // part-way is a Failure.
   virtual std::optional<std::vector<std::string>> names(const std::string& hostFolder) = 0;
 };
 
-// The probe of the real host, through lstat and readdir.
+// The probe of the real host, through lstat and the folder reads.
 class PosixHostProbe : public HostProbe {
  public:
+  explicit PosixHostProbe(FolderReads& reads = hostFolderReads()) : reads_(reads) {}
   bool exists(const std::string& hostPath) override;
   std::optional<std::vector<std::string>> names(const std::string& hostFolder) override;
+
+ private:
+  FolderReads& reads_;
 };
 
 }  // namespace qrb

@@ -204,43 +204,37 @@ bool PosixFileSystem::exists(std::string_view path) {
 }
 
 std::optional<std::vector<DirEntry>> PosixFileSystem::list(std::string_view directory) {
-  std::string host = hostPath(directory);
-  DIR* dir = ::opendir(host.c_str());
-  if (dir == nullptr) return std::nullopt;
+  std::optional<HostFolder> folder = HostFolder::open(hostPath(directory), reads_);
+  if (!folder) return std::nullopt;
   std::vector<DirEntry> entries;
-  while (dirent* e = ::readdir(dir)) {
-    std::string name = e->d_name;
-    if (name == "." || name == "..") continue;
+  while (const dirent* e = folder->next()) {
     struct stat st;
-    // The entry itself: a link to a file is not shown as that file.
-    if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    // The entry itself: a link to a file is not shown as that file. One deleted since
+    // the folder was read is not listed.
+    if (!folder->lookUp(e->d_name, st)) continue;
     DirEntry entry;
-    entry.name = name;
+    entry.name = e->d_name;
     entry.directory = S_ISDIR(st.st_mode);
     entry.regular = S_ISREG(st.st_mode);
     entry.size = st.st_size;
     entry.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
     entries.push_back(std::move(entry));
   }
-  ::closedir(dir);
   return entries;
 }
 
 std::optional<std::vector<DirEntry>> PosixFileSystem::listNames(std::string_view directory) {
-  std::string host = hostPath(directory);
-  DIR* dir = ::opendir(host.c_str());
-  if (dir == nullptr) return std::nullopt;
+  std::optional<HostFolder> folder = HostFolder::open(hostPath(directory), reads_);
+  if (!folder) return std::nullopt;
   std::vector<DirEntry> entries;
   // Room for as many entries as the folder's size suggests (on ext4 a stored message's
   // name takes about 24 bytes of its folder), so that a folder of thousands is not
   // copied over and over as it grows.
-  struct stat folder;
-  if (::fstat(::dirfd(dir), &folder) == 0 && folder.st_size > 0) {
-    entries.reserve(static_cast<size_t>(std::min<off_t>(folder.st_size / 24, 1 << 20)));
+  struct stat self;
+  if (::fstat(folder->fd(), &self) == 0 && self.st_size > 0) {
+    entries.reserve(static_cast<size_t>(std::min<off_t>(self.st_size / 24, 1 << 20)));
   }
-  while (dirent* e = ::readdir(dir)) {
-    const char* name = e->d_name;
-    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+  while (const dirent* e = folder->next()) {
     bool directory, regular;
     if (e->d_type != DT_UNKNOWN) {
       directory = e->d_type == DT_DIR;
@@ -248,16 +242,15 @@ std::optional<std::vector<DirEntry>> PosixFileSystem::listNames(std::string_view
     } else {
       // A file system that keeps no kinds in its folders: the entry itself tells.
       struct stat st;
-      if (::fstatat(::dirfd(dir), name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      if (!folder->lookUp(e->d_name, st)) continue;
       directory = S_ISDIR(st.st_mode);
       regular = S_ISREG(st.st_mode);
     }
     DirEntry& entry = entries.emplace_back();
-    entry.name = name;
+    entry.name = e->d_name;
     entry.directory = directory;
     entry.regular = regular;
   }
-  ::closedir(dir);
   return entries;
 }
 

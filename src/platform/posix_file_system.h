@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/file_system.h"
+#include "platform/host_folder.h"
 #include "platform/host_probe.h"
 #include "platform/path_resolver.h"
 
@@ -15,6 +16,7 @@ namespace qrb {
 // afresh on every call.
 class PosixFileSystem : public FileSystem {
  public:
+  explicit PosixFileSystem(FolderReads& reads = hostFolderReads()) : reads_(reads), probe_(reads) {}
   ~PosixFileSystem() override;
   std::string hostPath(std::string_view path) override;
   Handle open(std::string_view path, Access access) override;
@@ -38,6 +40,7 @@ class PosixFileSystem : public FileSystem {
  private:
   // The host folder of `path` (resolved as for open) and its last name exactly as written.
   std::pair<std::string, std::string> listedParts(std::string_view path);
+  FolderReads& reads_;
   PosixHostProbe probe_;
   PathResolver resolver_{probe_};
   const std::string& pathOf(Handle file);

@@ -27,13 +27,23 @@ int configTextIndex(char letter) {
   return -1;
 }
 
+namespace {
+
+WorkingConfig defaultWorkingConfig(WorkingConfig& working) {
+  for (size_t i = 0; i < kConfigTexts.size(); ++i) working.texts[i] = kConfigTexts[i].defaultValue;
+  return working;
+}
+
+}  // namespace
+
 WorkingConfig loadWorkingConfig(RunState& state) {
   WorkingConfig working;
+  // The file is made by the first save only: quitting without one leaves no file.
+  if (!state.io.files.exists(kConfigFileName)) return defaultWorkingConfig(working);
   RecordFile file(state.io.files, kConfigFileName, kConfigRecordLength, Access::ExclusiveWait);
   if (file.length() < 2) {
     file.close();
-    for (size_t i = 0; i < kConfigTexts.size(); ++i) working.texts[i] = kConfigTexts[i].defaultValue;
-    return working;
+    return defaultWorkingConfig(working);
   }
   working.stored = ConfigRecord::fromBytes(file.read(1));
   file.close();

@@ -26,15 +26,20 @@ TEST(ProgramTest, UsageForEmptyTailAndUnknownWord) {
   }
 }
 
-TEST(ProgramTest, MissingConfigurationEndsWithError001AndLeavesEmptyFile) {
+// A run started in a folder without configuration leaves the folder as it was.
+TEST(ProgramTest, MissingConfigurationEndsWithError001AndCreatesNothing) {
   TempDir dir;
   for (const char* word : {"-IBBSOUT", " -ibbsin "}) {
     TestPlatform p;
     EXPECT_EQ(p.run({word}), kExitFailure);
     EXPECT_EQ(p.screen.line(1), "ERROR:001" + std::string(kFailureText));
     EXPECT_NE(p.screen.line(2).find("QRB-IBBS.CFG"), std::string::npos);
-    EXPECT_EQ(p.screen.errors(), "qrb-ibbs: ERROR:001: " + p.screen.line(2) + "\n");
-    EXPECT_EQ(readFile("QRB-IBBS.CFG"), "");
+    const std::string reason = "read " + dir.path() +
+                               "/QRB-IBBS.CFG: no such file; start the program in the board's folder, or make one "
+                               "there with QRB-IBBS -SETUP";
+    EXPECT_EQ(p.screen.line(2) + p.screen.line(3), reason);
+    EXPECT_EQ(p.screen.errors(), "qrb-ibbs: ERROR:001: " + reason + "\n");
+    EXPECT_EQ(listNames(dir.path()), std::vector<std::string>{});
   }
 }
 

@@ -24,7 +24,7 @@ TEST(ShellEndToEndTest, ExitStatusTellsUsageFailureAndSuccessApart) {
   BinaryRun missing = runBinary(dir.path(), {"-ibbsout"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.output.find("ERROR:001" + std::string(kFailureText) + "\r\n"), std::string::npos);
-  EXPECT_EQ(readFile("QRB-IBBS.CFG"), "");
+  EXPECT_FALSE(fileExists("QRB-IBBS.CFG"));
 
   makeBoardFolders(dir.path());
   saveConfig(boardConfig(dir.path()));
@@ -94,9 +94,10 @@ TEST(ShellEndToEndTest, AFailureIsOneLineOnStandardErrorAndAGoodRunWritesNoneThe
   std::filesystem::remove(dir.path() + "/log");
   BinaryRun failed = runBinary(dir.path(), {"-IBBSOUT"}, "", {"QRB_CHARSET=utf-8"});
   EXPECT_EQ(failed.status, 1);
-  EXPECT_EQ(failed.errors, "qrb-ibbs: ERROR:002: open " + dir.path() + "/log/QRB-IBBS.LOG: No such file or directory\n");
-  EXPECT_NE(failed.output.find("\x1b[2J\x1b[HERROR:002" + std::string(kFailureText) + "\r\nopen " + dir.path() +
-                               "/log/QRB-IBBS.LOG: No such file or directory\r\n"),
+  const std::string reason =
+      "Logs Path " + dir.path() + "/log: no such folder; make it, or correct the Logs Path with QRB-IBBS -SETUP";
+  EXPECT_EQ(failed.errors, "qrb-ibbs: ERROR:002: " + reason + "\n");
+  EXPECT_NE(failed.output.find("\x1b[2J\x1b[HERROR:002" + std::string(kFailureText) + "\r\n" + reason + "\r\n"),
             std::string::npos)
       << failed.output;
   EXPECT_TRUE(endsWith(failed.output, kTerminalReset));

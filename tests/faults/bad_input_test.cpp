@@ -300,8 +300,8 @@ TEST(BadInputTest, ConfiguredFoldersThatAreFilesAndWorkFilesThatAreFolders) {
       {"game folder is a file", "-IBBSOUT", fileAt("game"), "ERROR:013", folderAt("game", news)},
       {"netmail folder is a file", "-IBBSOUT", fileAt("netmail"), "ERROR:031", folderAt("netmail")},
       {"data folder is a file", "-IBBSOUT", fileAt("data"), "ERROR:028", folderAt("data")},
-      // The listing of a file shows no names: nothing comes in.
-      {"inbound folder is a file", "-IBBSIN", fileAt("inbound"), "ok",
+      // Not taken for an empty folder: the run fails and says which folder is wrong.
+      {"inbound folder is a file", "-IBBSIN", fileAt("inbound"), "ERROR:002",
        folderAt("inbound", {{"QRO00005.001", scoreList(11, "League")}})},
       {"game folder is a file when a list comes in", "-IBBSIN", fileAt("game"), "ERROR:006", folderAt("game")},
       {"work list is a folder", "-IBBSOUT", folderAt("QRB-IBBS.TMP"), "ERROR:003", removed("QRB-IBBS.TMP")},

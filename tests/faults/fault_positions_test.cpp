@@ -26,9 +26,14 @@ std::string joined(const std::vector<std::string>& lines) {
 bool startsWith(const std::string& text, const std::string& lead) { return text.rfind(lead, 0) == 0; }
 
 // The failure handler writes its two lines to the log whenever the log was open when the
-// failure came: not before it was opened, nor when opening, measuring or closing it failed.
+// failure came: not before it was opened (its folder looked up included), nor when
+// opening, measuring or closing it failed.
 bool logWasOpen(const std::string& code, const std::string& failedOperation) {
   if (code.empty() || code == "ERROR:001") return false;
+  if (startsWith(failedOperation, "look up ") && failedOperation.size() >= 6 &&
+      failedOperation.compare(failedOperation.size() - 6, 6, "/log/.") == 0) {
+    return false;
+  }
   bool onLog = failedOperation.find("QRB-IBBS.LOG") != std::string::npos;
   return !(onLog && (startsWith(failedOperation, "open ") || startsWith(failedOperation, "measure ") ||
                      startsWith(failedOperation, "close ")));

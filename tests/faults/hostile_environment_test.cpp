@@ -356,7 +356,7 @@ TEST(HostileEnvironmentTest, AFolderTooLongForItsFieldIsRefusedInSetup) {
   const std::string message = "Too long - at most 60 characters";
   expectCells(s.lastScreen(), 23, 1, message, colourRun(message, 'c'));
   EXPECT_EQ(s.lastScreen().line(8), "(F) *.MSG Path: " + folder) << "the edit is kept";
-  EXPECT_EQ(readFile("QRB-IBBS.CFG"), "") << "nothing is saved";
+  EXPECT_FALSE(fileExists("QRB-IBBS.CFG")) << "nothing is saved";
 }
 
 }  // namespace

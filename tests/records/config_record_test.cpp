@@ -71,15 +71,17 @@ TEST_F(LoadConfigTest, FailuresEndTheRunWithTheCodeTheReasonAndStatusOne) {
          r.setText(config::logDirectory, dir.path() + "/nolog");
          return r.bytes();
        }(),
-       "ERROR:002", "open " + dir.path() + "/nolog/QRB-IBBS.LOG: No such file or directory"},
+       "ERROR:002", "Logs Path " + dir.path() + "/nolog: no such folder; make it, or correct the Logs Path with "
+                    "QRB-IBBS -SETUP"},
   };
   for (const Case& c : cases) {
     writeFile("QRB-IBBS.CFG", c.config);
     TestPlatform run;
     EXPECT_EQ(run.run({"-IBBSIN"}), kExitFailure);
     EXPECT_EQ(run.screen.line(1), c.code + std::string(kFailureText));
-    EXPECT_EQ(run.screen.line(2).rfind(c.reasonStart, 0), 0u) << run.screen.line(2);
-    EXPECT_EQ(run.screen.line(3), "");
+    // A reason longer than a row goes on in the next.
+    const std::string reason = run.screen.line(2) + (run.screen.line(2).size() == 80 ? run.screen.line(3) : "");
+    EXPECT_EQ(reason.rfind(c.reasonStart, 0), 0u) << reason;
     EXPECT_FALSE(fileExists(dir.path() + "/log/QRB-IBBS.LOG"));
   }
 }

@@ -89,7 +89,7 @@ TEST(ConfigEditorTest, OtherOptionsAreAskedAgainWithoutARedraw) {
     EXPECT_EQ(s.clears(), plain.clears()) << keys;
     EXPECT_EQ(s.lastScreen().line(22), "Option:?") << keys;
     EXPECT_EQ(s.lastScreen().line(23), "") << keys;
-    EXPECT_EQ(readFile("QRB-IBBS.CFG"), "") << keys;
+    EXPECT_FALSE(fileExists("QRB-IBBS.CFG")) << keys;
   }
   // A quoted single letter is that letter.
   SetupSession quoted;
@@ -140,7 +140,7 @@ TEST(ConfigEditorTest, ExitWithoutSaveDropsTheEditsAndCReloads) {
   TempDir dir;
   SetupSession s;
   s.run("C\nK\nAnn\nX\nC");
-  EXPECT_EQ(readFile("QRB-IBBS.CFG"), "");
+  EXPECT_FALSE(fileExists("QRB-IBBS.CFG"));
   EXPECT_EQ(s.lastScreen().line(13), "(K) Sysop Name: Full SysOp Name");
 }
 

@@ -52,7 +52,7 @@ TEST(ConfigMenuTest, DefaultsCellByCell) {
   EXPECT_EQ(menu.cell(22, 60).foreground, 14);
   EXPECT_EQ(menu.line(23), "");
   // No file held a record: an empty one is left, as the load created it.
-  EXPECT_EQ(readFile("QRB-IBBS.CFG"), "");
+  EXPECT_FALSE(fileExists("QRB-IBBS.CFG"));
 }
 
 TEST(ConfigMenuTest, CoordinatorShowsUsingNodelistAndRouteToKeepsItsValue) {

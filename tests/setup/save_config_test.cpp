@@ -88,7 +88,7 @@ TEST(SaveConfigTest, TextsLongerThanTheirFieldsAreRefusedAndTheEditsKept) {
     const std::string message = "Too long - at most " + std::to_string(c.width) + " characters";
     expectCells(s.lastScreen(), 23, 1, message, colourRun(message, 'c'));
     EXPECT_EQ(s.lastScreen().line(22), "Option:?");
-    EXPECT_EQ(readFile("QRB-IBBS.CFG"), "");
+    EXPECT_FALSE(fileExists("QRB-IBBS.CFG"));
 
     // The edit is still there: shortened, everything is saved.
     SetupSession corrected;
@@ -117,7 +117,7 @@ TEST(SaveConfigTest, MalformedOwnAddressKeepsTheEdits) {
     expectCells(screen, 23, 1, message, colourRun(message, 'c'));
     EXPECT_EQ(screen.line(22), "Option:?") << address;
     EXPECT_EQ(screen.line(14), "(L) BBS Name: My BBS") << address;
-    EXPECT_EQ(readFile("QRB-IBBS.CFG"), "") << address;
+    EXPECT_FALSE(fileExists("QRB-IBBS.CFG")) << address;
     EXPECT_EQ(s.status, kExitOk);
 
     SetupSession corrected;

@@ -49,7 +49,7 @@ TEST(SetupBinaryTest, EndOfPipedKeysEndsTheRun) {
   TempDir dir;
   BinaryRun run = runBinary(dir.path(), {"-SETUP"}, "C\nA\n1:2/3\n");
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(readFile(dir.path() + "/QRB-IBBS.CFG"), "");
+  EXPECT_FALSE(fileExists(dir.path() + "/QRB-IBBS.CFG"));
   BinaryRun none = runBinary(dir.path(), {"-SETUP"}, "");
   EXPECT_EQ(none.status, 0);
 }

@@ -111,7 +111,7 @@ TEST(SetupMenuTest, EndOfInputInTheEditorQuitsWithoutSaving) {
     TempDir dir;
     SetupSession s;
     EXPECT_EQ(s.run(keys), kExitOk) << keys;
-    EXPECT_EQ(readFile("QRB-IBBS.CFG"), "") << keys;
+    EXPECT_FALSE(fileExists("QRB-IBBS.CFG")) << keys;
     EXPECT_EQ(s.screens.now.line(1), "");
     EXPECT_EQ(s.screens.now.foreground(), 7);
   }

@@ -93,8 +93,9 @@ ConfigRecord boardConfig(const std::string& root, const BoardSettings& s) {
 
 void saveConfig(const ConfigRecord& record, const std::string& path) { writeFile(path, record.bytes()); }
 
-TestPlatform::TestPlatform()
+TestPlatform::TestPlatform(FolderReads& reads)
     : clock(DateTime{2000, 3, 5, 14, 7, 33}),
+      realFiles(reads),
       files(realFiles),
       commands(files),
       platform{screen, keys, clock, files, commands} {}

@@ -53,9 +53,10 @@ void makeBoardFolders(const std::string& root);
 void saveConfig(const ConfigRecord& record, const std::string& path = "QRB-IBBS.CFG");
 
 // A platform of doubles around the real files of the current folder, plus a fixed
-// clock (5 March 2000, 14:07:33 unless set) and a fault-injecting file layer.
+// clock (5 March 2000, 14:07:33 unless set) and a fault-injecting file layer; `reads`
+// reads the host's folders.
 struct TestPlatform {
-  TestPlatform();
+  explicit TestPlatform(FolderReads& reads = hostFolderReads());
   ScreenBuffer screen;
   ScriptedKeyboard keys;
   FixedClock clock;

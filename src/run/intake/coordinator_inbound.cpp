@@ -13,6 +13,7 @@
 #include "platform/record_file.h"
 #include "platform/record_reader.h"
 #include "run/state/activity_log.h"
+#include "run/state/required_folder.h"
 #include "run/state/run_state.h"
 #include "run/state/status_screen.h"
 
@@ -33,6 +34,7 @@ std::string nodeListKey(const NodeRecord& node) {
 }
 
 void setNewsFlag(RunState& state) {
+  requireFolder(state, BoardFolder::Game);
   RecordFile flag(state.io.files, joinPath(state.settings.gameDirectory, kNewsFlagName), 10, Access::Shared);
   flag.write(1, kNewsFlagName);
   flag.close();

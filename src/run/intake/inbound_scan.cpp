@@ -6,6 +6,7 @@
 #include "run/intake/coordinator_inbound.h"
 #include "run/intake/inbound_packet.h"
 #include "run/intake/node_inbound.h"
+#include "run/state/required_folder.h"
 #include "run/state/run_state.h"
 
 namespace qrb {
@@ -19,7 +20,10 @@ std::string inboundFolder(const RunState& state) { return state.config.text(conf
 
 void runInboundScan(RunState& state) {
   FileSystem& files = state.io.files;
-  // The code set when the log was opened stays current until a packet is handled.
+  // The code set when the log was opened stays current until a packet is handled. A
+  // folder that is not there would list as empty, and the run would seem to have found
+  // nothing: it is a failure instead.
+  requireFolder(state, BoardFolder::Inbound);
   state.io.commands.run("dir /w " + inboundFolder(state) + "\\*.* >" + kInboundListingName);
   const bool coordinator = state.settings.coordinator;
   const std::string_view prefix = coordinator ? "QRI" : "QRO";

@@ -4,6 +4,7 @@
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
 #include "platform/scratch_file.h"
+#include "run/state/required_folder.h"
 #include "run/state/run_state.h"
 
 namespace qrb {
@@ -18,6 +19,7 @@ void installTopList(RunState& state, RecordFile& source, std::string_view code) 
 
 void installTopList(RunState& state, std::string_view records, std::string_view code) {
   setCheckpoint(state, code);
+  requireFolder(state, BoardFolder::Game);
   // Written beside the old list and renamed over it: the game reads the old list or
   // the new one, and a failure on the way leaves the old one. Scratch lists of runs that
   // were stopped are tidied away first.

@@ -11,6 +11,7 @@
 #include "platform/record_file.h"
 #include "platform/record_reader.h"
 #include "platform/scratch_file.h"
+#include "run/state/required_folder.h"
 #include "run/state/run_state.h"
 
 namespace qrb {
@@ -131,6 +132,7 @@ void nextMessageNumber(RunState& state) {
 
   // The probe shows that the folder can be written and gives the listing a name.
   setCheckpoint(state, "ERROR:031");
+  requireFolder(state, BoardFolder::Netmail);
   std::optional<RecordFile> ownProbe;
   placeProbe(files, probe, ownProbe);
 

@@ -11,6 +11,7 @@
 #include "platform/scratch_file.h"
 #include "run/state/activity_log.h"
 #include "records/config_record.h"
+#include "run/state/required_folder.h"
 #include "run/state/run_state.h"
 #include "run/state/status_screen.h"
 
@@ -72,6 +73,7 @@ void sendPacketNetmail(RunState& state, std::string_view packetName, int nameNod
   std::string records = work.readBytes(0, static_cast<size_t>(work.count() * kScoreRecordLength));
   work.close();
   setCheckpoint(state, "ERROR:028");
+  if (state.packetsSent == 0) requireFolder(state, BoardFolder::Data);
   const std::string dataHost = resolvedFolder(files, dataFolder);
   // Each folder is matched on the host once for all the steps on its files. The first
   // packet of a run tidies away the scratch packets of runs that were stopped.

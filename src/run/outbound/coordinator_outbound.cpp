@@ -13,6 +13,7 @@
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
 #include "platform/record_reader.h"
+#include "run/state/required_folder.h"
 #include "run/state/run_state.h"
 #include "run/state/status_screen.h"
 
@@ -68,6 +69,7 @@ void runCoordinatorOutbound(RunState& state) {
 
   showMode(state, " CO-ORDINATOR OUTBOUND ", 28);
   setCheckpoint(state, "ERROR:015");
+  requireFolder(state, BoardFolder::Game);
   if (!holdsContent(state, newsFlag, 10, Access::Shared)) finishRun(state);
   if (!holdsContent(state, joinPath(game, kLocalListName), kScoreRecordLength, Access::Default)) finishRun(state);
 

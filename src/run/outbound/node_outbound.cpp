@@ -9,6 +9,7 @@
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
 #include "run/state/parse_address.h"
+#include "run/state/required_folder.h"
 #include "run/state/run_state.h"
 #include "run/state/status_screen.h"
 
@@ -22,6 +23,7 @@ void runNodeOutbound(RunState& state) {
 
   // Nothing new from the game: no packet. A flag file too short to count is cleared.
   setCheckpoint(state, "ERROR:013");
+  requireFolder(state, BoardFolder::Game);
   {
     RecordFile flag(files, flagPath, 10, Access::Shared);
     bool set = flag.length() >= 2;

@@ -6,6 +6,7 @@
 
 #include "platform/clean_text.h"
 #include "platform/dos_path.h"
+#include "run/state/required_folder.h"
 #include "run/state/run_state.h"
 
 namespace qrb {
@@ -36,6 +37,7 @@ void writeText(RunState& state, std::string_view text) {
 
 void openLog(RunState& state) {
   setCheckpoint(state, "ERROR:002");
+  requireFolder(state, BoardFolder::Log);
   FileSystem& files = state.io.files;
   FileSystem::Handle log = files.open(joinPath(state.settings.logDirectory, kLogFileName), Access::Exclusive);
   // The log counts as open only once its end is known: the failure handler must append

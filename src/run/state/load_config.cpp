@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/current_folder.h"
 #include "platform/failure.h"
 #include "platform/record_file.h"
 #include "platform/scratch_file.h"
@@ -17,6 +18,13 @@ namespace qrb {
 void loadConfig(RunState& state) {
   setCheckpoint(state, "ERROR:001");
   FileSystem& files = state.io.files;
+  // Nothing is made in a folder that holds no configuration: a run started in the wrong
+  // folder leaves it as it was.
+  if (!files.exists(kConfigFileName)) {
+    throw Failure("read " + absoluteHostPath(files.hostPath(kConfigFileName)) +
+                  ": no such file; start the program in the board's folder, or make one there with "
+                  "QRB-IBBS -SETUP");
+  }
   // Held for one read only; a run started at the same moment waits for it, so that it is
   // the log that tells the two runs apart ("ERROR:002"), not a configuration that seems bad.
   RecordFile file(files, kConfigFileName, kConfigRecordLength, Access::ExclusiveWait);

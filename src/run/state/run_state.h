@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,12 @@ struct RunState {
   std::optional<KeptHistory> packetHistory;
   bool packetHistoryIgnored = false;
   std::vector<std::string> takenPackets;
+  // Inbound: the names of the files of the inbound folder that are not this board's, as
+  // the last run left them (read at the start of the scan) and as this run finds them;
+  // and the node numbers of the node list, read when a name left before is met again.
+  std::set<std::string> leftBefore;
+  std::set<std::string> leftNow;
+  std::optional<std::set<int16_t>> listedNodes;
 };
 
 // Thrown to end the program with an exit status; caught at the top of runProgram.

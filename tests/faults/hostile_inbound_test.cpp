@@ -11,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <tuple>
 
 #include "records/kept_history.h"
@@ -405,6 +406,56 @@ std::vector<Attack> attacks() {
                       EXPECT_EQ(countOf(b.log(), "Packet History Moved Aside: QRB-DUPE.DAT"), 1u) << row << b.log();
                       EXPECT_EQ(historyEntries(b.root + "/QRB-DUPE.DAT"), 1u) << row;
                     }});
+  }
+
+  // Two boards of one node number in two nets: a packet of the one listed second is
+  // filed under its name, and one naming neither board is refused.
+  rows.push_back({"a second board of the same node number in another net", true,
+                  {[](const Board& b) {
+                    writeFile(b.root + "/QRB-NODE.DAT", nodeList({{1, 100, 1, "Hub Board"},
+                                                                  {1, 100, 2, "Night Owl BBS"},
+                                                                  {1, 200, 2, "Second Two"},
+                                                                  {1, 100, 3, "Node Three"}}));
+                    arrive(b.in("QRI00002.001"), boardList("Second Two", "S", 10));
+                  }},
+                  [](const Board& b, const std::vector<BoundedResult>& runs, const std::string& row) {
+                    EXPECT_EQ(runs[0].status, 0) << row;
+                    EXPECT_EQ(readFile(b.root + "/QRB-IBBS.IDX"), fixedText("SECOND TWO", 25)) << row;
+                    EXPECT_EQ(b.league(), boardList("Second Two", "S", 10)) << row;
+                    EXPECT_FALSE(fs::exists(b.in("BAD"))) << row << b.log();
+                    EXPECT_FALSE(fs::exists(b.in("QRI00002.001"))) << row;
+                  }});
+
+  // Files that are never taken: each is logged by the first run that finds it, and a run
+  // without new traffic adds a line or so, however many there are.
+  for (bool coordinator : {false, true}) {
+    auto logBefore = std::make_shared<size_t>(0);
+    rows.push_back(
+        {coordinator ? "fifty packets of boards missing from the node list" : "fifty packets for other nodes",
+         coordinator,
+         {[coordinator](const Board& b) {
+            for (int n = 100; n < 150; ++n) {
+              const std::string name = (coordinator ? "QRI00" : "QRO00") + std::to_string(n) + ".001";
+              arrive(b.in(name), coordinator ? boardList("Nobody", "N", 10) : "");
+            }
+            if (coordinator) arrive(b.in("QRI00002.001"), kNodeTwoScores);
+            if (!coordinator) arrive(b.in("QRO00002.009"), scoreList(11, "New"));
+          },
+          [logBefore](const Board& b) { *logBefore = b.log().size(); },
+          [logBefore](const Board& b) { *logBefore = b.log().size(); }},
+         [coordinator, logBefore](const Board& b, const std::vector<BoundedResult>& runs, const std::string& row) {
+           EXPECT_EQ(runs[2].status, 0) << row;
+           if (coordinator) expectNodeTwoFiled(b, row);
+           if (!coordinator) expectNewListInstalled(b, row);
+           const std::string log = b.log();
+           const std::string lastRun = log.substr(*logBefore);
+           EXPECT_LE(countOf(lastRun, "\r\n"), 2u) << row << ": a run without traffic logged\n" << lastRun;
+           // Each packet's own lines stand once, from the first run.
+           const std::string once = coordinator ? "in CO-ORDINATOR INBOUND Mode" : "Inbound File: QRO00120.001";
+           EXPECT_EQ(countOf(log, once), coordinator ? 51u : 1u) << row;
+           EXPECT_EQ(countOf(log, "Inbound Files Left: 50 not for this board"), 3u) << row << lastRun;
+           EXPECT_TRUE(fileExists(b.in(coordinator ? "QRI00120.001" : "QRO00120.001"))) << row;
+         }});
   }
 
   rows.push_back({"the same list twice in a row", false,

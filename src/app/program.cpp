@@ -16,31 +16,31 @@
 namespace qrb {
 namespace {
 
-[[noreturn]] void dispatch(RunState& state, const std::vector<std::string>& arguments) {
+// Exactly one run for the command word.
+RunResult dispatch(RunState& state, const std::vector<std::string>& arguments) {
   const std::string tail = commandWord(arguments);
-  if (tail.empty()) showUsage(state, kExitOk);
-  for (const char* help : kHelpWords) {
-    if (tail == help) showUsage(state, kExitOk);
-  }
-  // Exactly one of these runs; each ends the program.
+  if (tail.empty()) return showUsage(state, kExitOk);
+  if (isHelpWord(tail)) return showUsage(state, kExitOk);
   if (tail == "-IBBSOUT") {
     loadConfig(state);
-    if (state.settings.coordinator) {
-      runCoordinatorOutbound(state);
-    } else {
-      runNodeOutbound(state);
-    }
-  } else if (tail == "-IBBSIN") {
-    loadConfig(state);
-    runInboundScan(state);
-  } else if (tail == "-SETUP") {
-    runSetup(state);
-  } else {
-    showUsage(state, kExitUsage);
+    return state.settings.coordinator ? runCoordinatorOutbound(state) : runNodeOutbound(state);
   }
+  if (tail == "-IBBSIN") {
+    loadConfig(state);
+    return runInboundScan(state);
+  }
+  if (tail == "-SETUP") return runSetup(state);
+  return showUsage(state, kExitUsage);
 }
 
 }  // namespace
+
+bool isHelpWord(const std::string& word) {
+  for (const char* help : kHelpWords) {
+    if (word == help) return true;
+  }
+  return false;
+}
 
 std::string commandWord(const std::vector<std::string>& arguments) {
   std::string tail;
@@ -54,21 +54,16 @@ std::string commandWord(const std::vector<std::string>& arguments) {
 
 int runProgram(Platform& platform, const std::vector<std::string>& arguments) {
   RunState state(platform);
+  platform.console.clear();
   try {
-    platform.console.clear();
-    try {
-      dispatch(state, arguments);
-    } catch (const Failure& failure) {
-      handleFailure(state, failure.what());
-    } catch (const std::bad_alloc&) {
-      handleFailure(state, "out of memory");
-    } catch (const std::exception& error) {
-      handleFailure(state, error.what());
-    }
-  } catch (const ProgramEnd& end) {
-    return end.status;
+    return dispatch(state, arguments).status;
+  } catch (const Failure& failure) {
+    return handleFailure(state, failure.what()).status;
+  } catch (const std::bad_alloc&) {
+    return handleFailure(state, "out of memory").status;
+  } catch (const std::exception& error) {
+    return handleFailure(state, error.what()).status;
   }
-  return kExitOk;
 }
 
 }  // namespace qrb

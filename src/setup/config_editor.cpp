@@ -16,7 +16,8 @@ inline constexpr int kEntryRow = 22;
 const std::string kSixtyBlanks(60, ' ');
 const std::string kSeventyBlanks(70, ' ');
 
-std::string askOption(RunState& state) {
+// The option typed, upper-cased; nothing when input has ended.
+std::optional<std::string> askOption(RunState& state) {
   Console& con = state.io.console;
   con.setColour(14, 0);
   con.moveTo(kEntryRow, 1);
@@ -24,16 +25,18 @@ std::string askOption(RunState& state) {
   con.moveTo(kEntryRow, 1);
   con.writeLine("Option:");
   con.setColour(15, 0);
-  std::string item = inputItem(state, kEntryRow, 8);
+  std::optional<std::string> item = inputItem(state, kEntryRow, 8);
+  if (!item) return std::nullopt;
   con.moveTo(kEntryRow, 1);
   con.write(kSixtyBlanks);
   con.moveTo(kEntryRow + 1, 1);
   con.write(kSixtyBlanks);
-  return upperAscii(item);
+  return upperAscii(*item);
 }
 
-// Asks for a new value of one text; an empty entry keeps the old one.
-void enterText(RunState& state, WorkingConfig& working, int index) {
+// Asks for a new value of one text; an empty entry keeps the old one. False when input
+// has ended.
+bool enterText(RunState& state, WorkingConfig& working, int index) {
   const ConfigText& text = kConfigTexts[static_cast<size_t>(index)];
   Console& con = state.io.console;
   con.setColour(10, 0);
@@ -42,8 +45,10 @@ void enterText(RunState& state, WorkingConfig& working, int index) {
   con.moveTo(kEntryRow, 1);
   con.writeLine(text.prompt);
   con.setColour(11, 0);
-  std::string item = inputItem(state, kEntryRow, text.inputColumn);
-  if (!item.empty()) working.texts[static_cast<size_t>(index)] = text.upperCase ? upperAscii(item) : item;
+  std::optional<std::string> item = inputItem(state, kEntryRow, text.inputColumn);
+  if (!item) return false;
+  if (!item->empty()) working.texts[static_cast<size_t>(index)] = text.upperCase ? upperAscii(*item) : *item;
+  return true;
 }
 
 // 0 and 5 swap; any other value, which only a file can hold, is left alone (false).
@@ -60,23 +65,24 @@ bool toggle(unsigned char& flag) {
 
 }  // namespace
 
-void editConfig(RunState& state) {
+ScreenEnd editConfig(RunState& state) {
   WorkingConfig working = loadWorkingConfig(state);
   drawConfigMenu(state, working);
   for (;;) {
-    std::string option = askOption(state);
-    if (option.size() != 1) continue;
-    char letter = option[0];
+    std::optional<std::string> option = askOption(state);
+    if (!option) return ScreenEnd::InputEnded;
+    if (option->size() != 1) continue;
+    char letter = (*option)[0];
     int text = configTextIndex(letter);
     if (text >= 0) {
-      enterText(state, working, text);
+      if (!enterText(state, working, text)) return ScreenEnd::InputEnded;
       drawConfigMenu(state, working);
     } else if (letter == 'I' || letter == 'J') {
       if (toggle(letter == 'I' ? working.attachFlag : working.coordinatorFlag)) drawConfigMenu(state, working);
     } else if (letter == 'Q') {
-      if (saveConfig(state, working)) return;
+      if (saveConfig(state, working)) return ScreenEnd::BackToMenu;
     } else if (letter == 'X') {
-      return;
+      return ScreenEnd::BackToMenu;
     }
   }
 }

@@ -32,15 +32,15 @@ std::optional<std::string> itemFromLine(std::string_view line) {
   return item;
 }
 
-std::string inputItem(RunState& state, int row, int column) {
+std::optional<std::string> inputItem(RunState& state, int row, int column) {
   Console& con = state.io.console;
   Keyboard& keys = state.io.keyboard;
   con.moveTo(row, column);
   con.write("? ");
   for (;;) {
-    if (keys.inputEnded()) quitSetup(state);
+    if (keys.inputEnded()) return std::nullopt;
     std::string line = keys.readLine(con);
-    if (std::optional<std::string> item = itemFromLine(line)) return *item;
+    if (std::optional<std::string> item = itemFromLine(line)) return item;
     con.writeLine("Redo from start");
     con.write("? ");
   }

@@ -17,8 +17,8 @@ struct RunState;
 std::optional<std::string> itemFromLine(std::string_view line);
 
 // Writes "? " at the row and column and reads a line there; a refused line gets
-// "Redo from start" on the row below it and is asked for again on the next row. When
-// input has ended before a line could be read, the setup run ends as on Quit.
-std::string inputItem(RunState& state, int row, int column);
+// "Redo from start" on the row below it and is asked for again on the next row. Gives
+// nothing when input has ended before a line could be read.
+std::optional<std::string> inputItem(RunState& state, int row, int column);
 
 }  // namespace qrb

@@ -95,12 +95,12 @@ void compileFolder(RunState& state, const std::string& folder) {
 
   // The records go into a new file beside the node list, which takes its place only
   // when the whole list compiled: readers never see a half-written list.
-  setCheckpoint(state, "ERROR:036");
+  setCheckpoint(state, Checkpoint::NodeListSource);
   removeDeadScratch(files, folder);  // left by a compile that was stopped
   const std::string newPath = scratchPathFor(nodesPath);
   std::vector<std::string> lines = textLines(readWholeFile(files, listPath, Access::Exclusive));
 
-  setCheckpoint(state, "ERROR:037");
+  setCheckpoint(state, Checkpoint::NodeListCompile);
   RecordFile out(files, newPath, kNodeRecordLength, Access::Shared);
   int count = 1;
   std::optional<std::string> fault = compilePairs(state, lines, out, count);
@@ -119,7 +119,7 @@ void compileFolder(RunState& state, const std::string& folder) {
 
 }  // namespace
 
-void compileNodelist(RunState& state) {
+ScreenEnd compileNodelist(RunState& state) {
   Console& con = state.io.console;
   con.clear();
   con.setColour(10, 0);
@@ -132,7 +132,7 @@ void compileNodelist(RunState& state) {
   con.setColour(14, 0);
   con.endLine();
   con.writeLine("Press Any Key to Continue");
-  waitForKey(state);
+  return waitForKey(state) ? ScreenEnd::BackToMenu : ScreenEnd::InputEnded;
 }
 
 }  // namespace qrb

@@ -1,6 +1,8 @@
 // compileNodelist: QRB-NODE.LST, the league's node list as text, into QRB-NODE.DAT.
 #pragma once
 
+#include "setup/setup_input.h"
+
 namespace qrb {
 
 struct RunState;
@@ -12,6 +14,6 @@ inline constexpr const char* kNodeListTextName = "QRB-NODE.LST";
 // when every pair compiled; a list with a missing name or an address that is not
 // zone:net/node is shown with its line number and leaves the old QRB-NODE.DAT as it
 // was. Ends by waiting for a key.
-void compileNodelist(RunState& state);
+ScreenEnd compileNodelist(RunState& state);
 
 }  // namespace qrb

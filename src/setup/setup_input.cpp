@@ -7,17 +7,17 @@
 
 namespace qrb {
 
-void quitSetup(RunState& state) {
+RunResult quitSetup(RunState& state) {
   state.io.console.clear();
-  endRun(state, kExitOk);
+  return endRun(state, kExitOk);
 }
 
-std::string waitForKey(RunState& state) {
+std::optional<std::string> waitForKey(RunState& state) {
   state.io.console.flush();
   for (;;) {
     std::string key = state.io.keyboard.poll();
     if (!key.empty()) return key;
-    if (state.io.keyboard.inputEnded()) quitSetup(state);
+    if (state.io.keyboard.inputEnded()) return std::nullopt;
     // A few milliseconds between polls keep the wait from taking a whole processor.
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }

@@ -36,23 +36,27 @@ void drawSetupMenu(RunState& state) {
 
 }  // namespace
 
-void runSetup(RunState& state) {
+RunResult runSetup(RunState& state) {
   for (;;) {
     drawSetupMenu(state);
     // Keys other than C, N and Q (the line end behind a piped letter among them) are
     // ignored without an echo.
+    ScreenEnd end = ScreenEnd::BackToMenu;
     for (;;) {
-      std::string key = upperAscii(waitForKey(state));
-      if (key == "C") {
-        editConfig(state);
+      std::optional<std::string> key = waitForKey(state);
+      if (!key) return quitSetup(state);
+      const std::string choice = upperAscii(*key);
+      if (choice == "C") {
+        end = editConfig(state);
         break;
       }
-      if (key == "N") {
-        compileNodelist(state);
+      if (choice == "N") {
+        end = compileNodelist(state);
         break;
       }
-      if (key == "Q") quitSetup(state);
+      if (choice == "Q") return quitSetup(state);
     }
+    if (end == ScreenEnd::InputEnded) return quitSetup(state);
   }
 }
 

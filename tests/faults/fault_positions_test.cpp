@@ -86,8 +86,9 @@ TEST_P(FaultPositions, EveryFailedOperationIsReportedAndTheNextRunCompletesTheCy
     EXPECT_TRUE(broken.empty()) << where << ", then a clean run:" << joined(broken);
   }
   std::printf("[ faults   ] %s: %ld positions of failure tried\n", scenario.name.c_str(), clean.operations);
-  // The codes follow the run's checkpoints in order, and every one of them is reached.
-  EXPECT_EQ(codeWalk(codes), scenario.codes) << scenario.name;
+  // The codes follow the checkpoint table of the run's steps in order, and every step is reached.
+  const std::vector<std::string> walk = codeWalk(codes);
+  EXPECT_EQ(walkAgainstTable(walk, scenario.steps), std::vector<std::string>{}) << scenario.name << joined(walk);
 }
 
 TEST_P(FaultPositions, AKilledRunLosesNothingAndTheNextRunCompletesTheCycle) {

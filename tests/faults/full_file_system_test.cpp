@@ -37,8 +37,8 @@ void expectRecovery(const RunScenario& scenario, const CleanRun& clean, const st
     size_t at = tight.output.find(std::string(kFailureText));
     ASSERT_TRUE(at != std::string::npos && at >= 9) << where << ": " << tight.output;
     const std::string code = tight.output.substr(at - 9, 9);
-    EXPECT_NE(std::find(scenario.codes.begin(), scenario.codes.end(), code), scenario.codes.end())
-        << where << ": " << code;
+    const CheckpointEntry* checkpoint = checkpointOfCode(code);
+    EXPECT_TRUE(checkpoint && scenario.steps.count(checkpoint->step)) << where << ": " << code;
     EXPECT_NE(tight.output.find(reason), std::string::npos) << where << ": " << tight.output;
   }
   BoundedResult roomy = runBounded({root, {scenario.word}, "\n"}, 10);

@@ -90,13 +90,9 @@ TEST_F(LoadConfigTest, AFailureAfterTheLogIsOpenIsLoggedWithItsReason) {
   saveConfig(boardConfig(dir.path()));
   RunState s(p.platform);
   loadConfig(s);
-  setCheckpoint(s, "ERROR:013");
+  setCheckpoint(s, Checkpoint::NodeGameFiles);
   EXPECT_EQ(s.log.handle.has_value(), true);
-  try {
-    handleFailure(s, "open /x/QUORBA.PLK: Permission denied");
-  } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.status, kExitFailure);
-  }
+  EXPECT_EQ(handleFailure(s, "open /x/QUORBA.PLK: Permission denied").status, kExitFailure);
   EXPECT_FALSE(s.log.handle.has_value());
   std::string log = readFile(dir.path() + "/log/QRB-IBBS.LOG");
   EXPECT_NE(log.find("QR202 ERROR:013 - Invalid Configuration Data, Run QRB-IBBS -SETUP\r\n>03-05-2000 14:07:33 "

@@ -86,8 +86,7 @@ RunScenario nodeOutboundScenario() {
   s.name = "node outbound";
   s.word = "-IBBSOUT";
   s.prepare = prepareNodeOutbound;
-  s.codes = {"ERROR:001", "ERROR:002", "ERROR:013", "ERROR:031", "ERROR:032", "ERROR:033", "ERROR:035",
-             "ERROR:034", "ERROR:003", "ERROR:004", "ERROR:027", "ERROR:028", "ERROR:029", "ERROR:030"};
+  s.steps = {RunStep::StartUp, RunStep::NodeOutbound, RunStep::MessageNumbering, RunStep::PacketNetmail};
   s.messages["1:234/1"] = {"", 1, 234, 1, 1, 234, 5, 0x0191, "1:234/1", "1:234/5"};
   s.packets["1:234/1"] = boardList("Test Board", "L", 3);
   return s;
@@ -125,8 +124,7 @@ RunScenario nodeInboundScenario() {
   };
   // The history is read at the first list; once both are installed it is written and
   // they are deleted.
-  s.codes = {"ERROR:001", "ERROR:002", "ERROR:005", "ERROR:039", "ERROR:006",
-             "ERROR:005", "ERROR:006", "ERROR:039", "ERROR:006"};
+  s.steps = {RunStep::StartUp, RunStep::NodeInbound, RunStep::PacketIntake};
   return s;
 }
 
@@ -148,9 +146,7 @@ RunScenario coordinatorInboundScenario() {
                   {root + "/inbound/QRI00020.001", boardList("Node Seven", "I", 4)},
                   {root + "/inbound/QRI00007.005", ""}});
   };
-  s.codes = {"ERROR:001", "ERROR:002", "ERROR:007", "ERROR:008", "ERROR:010", "ERROR:039", "ERROR:010", "ERROR:009",
-             "ERROR:012", "ERROR:007", "ERROR:008", "ERROR:010", "ERROR:009", "ERROR:012", "ERROR:007", "ERROR:008",
-             "ERROR:010", "ERROR:038", "ERROR:007", "ERROR:008", "ERROR:039", "ERROR:012"};
+  s.steps = {RunStep::StartUp, RunStep::CoordinatorInbound, RunStep::PacketIntake};
   return s;
 }
 
@@ -171,10 +167,8 @@ RunScenario coordinatorOutboundScenario() {
     writeFile(root + "/PACKET.CTL", serialFile(998));
     writeFile(root + "/netmail/41.MSG", foreignMessage(root, "QRI00005.003"));
   };
-  s.codes = {"ERROR:001", "ERROR:002", "ERROR:015", "ERROR:031", "ERROR:032", "ERROR:033", "ERROR:035", "ERROR:034",
-             "ERROR:016", "ERROR:017", "ERROR:018", "ERROR:019", "ERROR:020", "ERROR:031", "ERROR:032", "ERROR:033",
-             "ERROR:035", "ERROR:034", "ERROR:021", "ERROR:026", "ERROR:022", "ERROR:027", "ERROR:028", "ERROR:029",
-             "ERROR:030", "ERROR:027", "ERROR:028", "ERROR:029", "ERROR:030", "ERROR:024", "ERROR:025"};
+  s.steps = {RunStep::StartUp, RunStep::CoordinatorOutbound, RunStep::MessageNumbering, RunStep::Ranking,
+             RunStep::PacketNetmail};
   s.messages["1:100/7"] = {"", 1, 100, 7, 1, 100, 1, 0x0191, "1:100/7", "1:100/1"};
   s.messages["1:100/12"] = {"", 1, 100, 12, 1, 100, 1, 0x0191, "1:100/12", "1:100/1"};
   // Node Twelve's ten scores lead the league; the stored high score stays the higher.

@@ -199,4 +199,38 @@ std::vector<std::string> codeWalk(const std::vector<std::string>& codesByPositio
   return walk;
 }
 
+const CheckpointEntry* checkpointOfCode(const std::string& code) {
+  for (const CheckpointEntry& entry : kCheckpoints)
+    if (entry.code == code) return &entry;
+  return nullptr;
+}
+
+std::vector<std::string> walkAgainstTable(const std::vector<std::string>& walk, const std::set<RunStep>& steps) {
+  auto place = [](const CheckpointEntry* entry) { return entry - kCheckpoints.data(); };
+  auto firstOf = [](RunStep step) {
+    for (const CheckpointEntry& entry : kCheckpoints)
+      if (entry.step == step) return &entry;
+    return static_cast<const CheckpointEntry*>(nullptr);
+  };
+  std::vector<std::string> broken;
+  std::map<RunStep, const CheckpointEntry*> last;  // the latest code of each step reached
+  for (const std::string& code : walk) {
+    const CheckpointEntry* entry = checkpointOfCode(code);
+    if (!entry) {
+      broken.push_back("\"" + code + "\" is no checkpoint");
+      continue;
+    }
+    if (!steps.count(entry->step)) broken.push_back(code + " belongs to no step of this run");
+    auto before = last.find(entry->step);
+    if (before != last.end() && place(entry) < place(before->second) && entry != firstOf(entry->step))
+      broken.push_back(code + " comes after " + std::string(before->second->code));
+    last[entry->step] = entry;
+  }
+  for (RunStep step : steps) {
+    if (!last.count(step))
+      broken.push_back("no checkpoint of the step of " + std::string(firstOf(step)->code) + " reached");
+  }
+  return broken;
+}
+
 }  // namespace qrb::test

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "run/state/checkpoint.h"
 #include "support/message_bytes.h"
 
 namespace qrb::test {
@@ -23,9 +24,8 @@ struct RunScenario {
   std::string word;  // "-IBBSOUT" or "-IBBSIN"
   // Builds the board in `root`, the current folder (its folders exist and are empty).
   std::function<void(const std::string& root)> prepare;
-  // The checkpoint codes under which the clean run works on files, in the order of the
-  // run (a code that guards no file operation of its own does not appear).
-  std::vector<std::string> codes;
+  // The steps of the run whose checkpoints it works under.
+  std::set<RunStep> steps;
   // Files the board holds before the run that a stopped run left behind (paths relative
   // to the board): they need not stay, and whatever stays of them must keep the rules.
   std::set<std::string> leftovers;
@@ -69,5 +69,13 @@ std::vector<std::string> brokenRules(const RunScenario& scenario, const CleanRun
 
 // The checkpoint codes seen for positions 1, 2, ..., with repeats in a row dropped.
 std::vector<std::string> codeWalk(const std::vector<std::string>& codesByPosition);
+
+// The entry of the checkpoint table with that code, or null.
+const CheckpointEntry* checkpointOfCode(const std::string& code);
+
+// How a walk of codes breaks the checkpoint table (empty when it keeps it): every code is
+// one of the table's, of one of the scenario's steps; within each step the codes come in
+// the table's order, a step that loops starting again at its first; every step is reached.
+std::vector<std::string> walkAgainstTable(const std::vector<std::string>& walk, const std::set<RunStep>& steps);
 
 }  // namespace qrb::test

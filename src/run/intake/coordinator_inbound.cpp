@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "run/intake/inbound_packet.h"
 #include "run/intake/left_files.h"
 #include "run/intake/packet_intake.h"
 #include "records/score_record.h"
@@ -70,14 +71,14 @@ const NodeRecord& claimedBoard(const std::vector<NodeRecord>& nodes, std::string
 // boards of two nets share a node number: a packet of either is taken).
 class NodePacketFiler : public PacketTaker {
  public:
-  explicit NodePacketFiler(std::vector<NodeRecord> nodes) : nodes_(std::move(nodes)) {}
+  NodePacketFiler(std::vector<NodeRecord> nodes, std::string_view name) : nodes_(std::move(nodes)), name_(name) {}
 
   char kind() const override { return 'I'; }
   int16_t node() const override { return nodes_.front().node; }
-  std::string_view openCode() const override { return "ERROR:008"; }
+  Checkpoint openCode() const override { return Checkpoint::NodePacketOpen; }
   void reading(RunState& state) override {
     showStep(state, kGlobalRow, kBrightWhite, "Sorting");
-    setCheckpoint(state, "ERROR:010");
+    setCheckpoint(state, Checkpoint::PacketFirstRecord);
   }
   int64_t bytesRead(int64_t length) const override { return std::min(length, kFiledBytes); }
 
@@ -102,21 +103,28 @@ class NodePacketFiler : public PacketTaker {
 
   void take(RunState& state, const std::string& content) override {
     const std::string records = filedRecords(content);
-    setCheckpoint(state, "ERROR:010");
+    setCheckpoint(state, Checkpoint::PacketFirstRecord);
     setNewsFlag(state);
     showStep(state, kDatabaseRow, kBrightWhite, "Processing");
     const std::string key = upperAscii(ScoreRecord::fromBytes(records.substr(0, kScoreRecordLength)).bbsName);
     fileLeagueRecords(state, key, kNodePacketFiling, records);
+    // The records the packet held; the places beyond them were filed empty.
+    const int64_t held = (static_cast<int64_t>(content.size()) + kScoreRecordLength - 1) / kScoreRecordLength;
+    const NodeRecord& board = claimedBoard(nodes_, records);
+    logLine(state, "Filed Inbound File: " + upperAscii(name_) + " - BBS " + trimRight(key) + ", node " +
+                       addressText(FtnAddress{board.zone, board.net, board.node}) + ", " +
+                       std::to_string(held) + (held == 1 ? " record" : " records"));
   }
 
  private:
   std::vector<NodeRecord> nodes_;  // at least one, all of one node number
+  std::string name_;
 };
 
-// The node numbers of the node list, read once a run under "ERROR:007".
+// The node numbers of the node list, read once a run.
 const std::set<int16_t>& listedNodes(RunState& state) {
   if (!state.listedNodes) {
-    setCheckpoint(state, "ERROR:007");
+    setCheckpoint(state, Checkpoint::NodeListMatch);
     RecordFile nodes(state.io.files, kNodeListName, kNodeRecordLength, Access::Shared);
     const int64_t records = nodes.count();
     RecordReader reader(nodes, records);
@@ -166,7 +174,7 @@ void coordinatorInboundPacket(RunState& state, std::string_view listed, size_t p
 
   showMode(state, " CO-ORDINATOR INBOUND ", 28);
   showStep(state, kGlobalRow, kBrightWhite, "Scanning");
-  setCheckpoint(state, "ERROR:007");
+  setCheckpoint(state, Checkpoint::NodeListMatch);
   RecordFile nodes(state.io.files, kNodeListName, kNodeRecordLength, Access::Shared);
   const int64_t records = nodes.count();
   RecordReader reader(nodes, records);
@@ -179,12 +187,21 @@ void coordinatorInboundPacket(RunState& state, std::string_view listed, size_t p
     if (node != claimed) continue;
     senders.push_back(NodeRecord::fromBytes(bytes));
   }
-  if (senders.empty()) {
+  const bool fromNode = !senders.empty();
+  if (!fromNode) {
     noteLeft(state, name);
   } else {
     const std::string path = inboundPacketPath(state, name);
-    NodePacketFiler filer(std::move(senders));
+    NodePacketFiler filer(std::move(senders), name);
     takeListedPacket(state, path, name, filer);
+  }
+  // A packet name that no node may send stays where it is: the sysop learns why. (A
+  // name that holds no node number is no packet and is passed over.)
+  if (claimed && !fromNode) {
+    const std::string number = std::to_string(*claimed);
+    logPacketLeft(state, name,
+                  *claimed == ownNode ? "node " + number + " is this co-ordinator's own number"
+                                      : "node " + number + " is not in the node list " + kNodeListName);
   }
   showStep(state, kDatabaseRow, kYellow, "Completed");
   nodes.close();

@@ -53,11 +53,16 @@ bool samePacket(const TakenPacket& a, const TakenPacket& b) {
 
 void refusePacket(RunState& state, std::string_view path, std::string_view name, std::string_view reason) {
   logLine(state, "Refused Inbound File: " + upperAscii(name) + " - " + std::string(reason));
-  setCheckpoint(state, "ERROR:038");
+  setCheckpoint(state, Checkpoint::PacketRefused);
+  // A BAD that cannot take it (no folder, no access, full) leaves it where it is: the
+  // run goes on, and the sysop finds it beside the inbound packets.
   if (!state.io.files.moveAside(path, kRefusedFolderName)) {
-    state.io.files.remove(path);
-    logLine(state, "Deleted Inbound File: " + upperAscii(name) + " - no room for it in " + kRefusedFolderName);
+    logLine(state, "Kept Inbound File: " + upperAscii(name) + " - " + kRefusedFolderName + " cannot take it");
   }
+}
+
+void logPacketLeft(RunState& state, std::string_view name, std::string_view reason) {
+  logLine(state, "Left Inbound File: " + upperAscii(name) + " - " + std::string(reason));
 }
 
 bool takenInThisRun(const RunState& state, std::string_view path) {
@@ -66,7 +71,7 @@ bool takenInThisRun(const RunState& state, std::string_view path) {
 
 bool enterUnlessStale(RunState& state, std::string_view path, std::string_view name, char kind, int16_t node,
                       std::string_view bytes) {
-  setCheckpoint(state, "ERROR:039");
+  setCheckpoint(state, Checkpoint::PacketHistory);
   KeptHistory& history = historyOf(state);
   const TakenPacket packet = entryFor(state, name, kind, node, kEntryTaken, packetHash(bytes));
   const std::vector<TakenPacket>& kept = history.of(kind, node);
@@ -91,16 +96,16 @@ bool enterUnlessStale(RunState& state, std::string_view path, std::string_view n
 
 void noteRefused(RunState& state, std::string_view name, char kind, int16_t node, std::string_view bytes) {
   // The code stays as it is when the history was read already: no file is touched.
-  if (!state.packetHistory) setCheckpoint(state, "ERROR:039");
+  if (!state.packetHistory) setCheckpoint(state, Checkpoint::PacketHistory);
   const uint64_t hash = bytes.empty() ? 0 : packetHash(bytes);
   historyOf(state).add(entryFor(state, name, kind, node, kEntryRefused, hash));
 }
 
 void packetTaken(RunState& state, std::string_view path) { state.takenPackets.emplace_back(path); }
 
-void deleteTakenPackets(RunState& state, std::string_view deleteCode) {
+void deleteTakenPackets(RunState& state, Checkpoint deleteCode) {
   if (state.takenPackets.empty() && !(state.packetHistory && state.packetHistory->changed())) return;
-  setCheckpoint(state, "ERROR:039");
+  setCheckpoint(state, Checkpoint::PacketHistory);
   writePacketHistory(state);
   setCheckpoint(state, deleteCode);
   for (const std::string& path : state.takenPackets) state.io.files.remove(path);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "run/state/checkpoint.h"
+
 namespace qrb {
 
 struct RunState;
@@ -17,6 +19,11 @@ inline constexpr const char* kRefusedFolderName = "BAD";
 // file of that name that is no folder, or a thousand packets of that name there) the
 // packet is deleted instead, and the log says so.
 void refusePacket(RunState& state, std::string_view path, std::string_view name, std::string_view reason);
+
+// Logs "Left Inbound File: NAME - <reason>" for a packet that is left where it is,
+// untouched, for a later run to look at again (one that carries no listed node's
+// number). The one writer of that line.
+void logPacketLeft(RunState& state, std::string_view name, std::string_view reason);
 
 // True when the packet at `path` was taken already in this run (a node listed twice, or
 // a name that two listing entries show): it is not taken again.
@@ -32,8 +39,8 @@ bool takenInThisRun(const RunState& state, std::string_view path);
 bool enterUnlessStale(RunState& state, std::string_view path, std::string_view name, char kind, int16_t node,
                       std::string_view bytes);
 
-// Notes in the history (read first under "ERROR:039" when this run has not read it yet) that the packet `name` with these bytes (none
-// when it was refused unread) was refused.
+// Notes in the history (read first under "ERROR:039" when this run has not read it yet)
+// that the packet `name` with these bytes (none when it was refused unread) was refused.
 void noteRefused(RunState& state, std::string_view name, char kind, int16_t node, std::string_view bytes);
 
 // Marks a packet taken: it is deleted by deleteTakenPackets.
@@ -44,6 +51,6 @@ void packetTaken(RunState& state, std::string_view path);
 // history is written leaves its packets to be taken again; one stopped after finds them
 // equal to the last ones taken from their nodes, which are taken again and change nothing. The history
 // is written once a run, not once a packet, as a co-ordinator may take thousands.
-void deleteTakenPackets(RunState& state, std::string_view deleteCode);
+void deleteTakenPackets(RunState& state, Checkpoint deleteCode);
 
 }  // namespace qrb

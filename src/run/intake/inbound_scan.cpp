@@ -19,7 +19,7 @@ std::string inboundFolder(const RunState& state) { return state.config.text(conf
 
 }  // namespace
 
-void runInboundScan(RunState& state) {
+RunResult runInboundScan(RunState& state) {
   FileSystem& files = state.io.files;
   // The code set when the log was opened stays current until a packet is handled. A
   // folder that is not there would list as empty, and the run would seem to have found
@@ -47,9 +47,9 @@ void runInboundScan(RunState& state) {
   }
   finishLeftFiles(state);
   // The packets taken are deleted once the history that names them is written.
-  deleteTakenPackets(state, coordinator ? "ERROR:012" : "ERROR:006");
+  deleteTakenPackets(state, coordinator ? Checkpoint::PacketBlock : Checkpoint::ListInstall);
   files.remove(kInboundListingName);
-  finishRun(state);
+  return finishRun(state);
 }
 
 }  // namespace qrb

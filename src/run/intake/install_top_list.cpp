@@ -9,7 +9,7 @@
 
 namespace qrb {
 
-void installTopList(RunState& state, RecordFile& source, std::string_view code) {
+void installTopList(RunState& state, RecordFile& source, Checkpoint code) {
   setCheckpoint(state, code);
   const int64_t n = source.count();
   std::string records = source.readBytes(0, static_cast<size_t>(n * kScoreRecordLength));
@@ -17,14 +17,15 @@ void installTopList(RunState& state, RecordFile& source, std::string_view code) 
   installTopList(state, records, code);
 }
 
-void installTopList(RunState& state, std::string_view records, std::string_view code) {
+void installTopList(RunState& state, std::string_view records, Checkpoint code) {
   setCheckpoint(state, code);
   requireFolder(state, BoardFolder::Game);
   // Written beside the old list and renamed over it: the game reads the old list or
   // the new one, and a failure on the way leaves the old one. Scratch lists of runs that
   // were stopped are tidied away first.
   removeDeadScratch(state.io.files, state.settings.gameDirectory);
-  replaceWholeFile(state.io.files, joinPath(state.settings.gameDirectory, kTopListName), records);
+  // The game, run by the board's group, shows it.
+  replaceWholeFile(state.io.files, joinPath(state.settings.gameDirectory, kTopListName), records, Reach::Group);
 }
 
 }  // namespace qrb

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "run/state/checkpoint.h"
+
 namespace qrb {
 
 struct RunState;
@@ -10,8 +12,8 @@ class RecordFile;
 
 // Puts the whole records of an open score list in place of TOP-IBBS.DAT of the game
 // folder, under the given checkpoint code; closes the source.
-void installTopList(RunState& state, RecordFile& source, std::string_view code);
+void installTopList(RunState& state, RecordFile& source, Checkpoint code);
 // The same for records already read.
-void installTopList(RunState& state, std::string_view records, std::string_view code);
+void installTopList(RunState& state, std::string_view records, Checkpoint code);
 
 }  // namespace qrb

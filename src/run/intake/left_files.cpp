@@ -42,7 +42,7 @@ void finishLeftFiles(RunState& state) {
     logLine(state, "Inbound Files Left: " + std::to_string(state.leftNow.size()) + " not for this board");
   }
   if (state.leftNow == state.leftBefore) return;
-  setCheckpoint(state, "ERROR:039");
+  setCheckpoint(state, Checkpoint::PacketHistory);
   if (state.leftNow.empty()) {
     if (state.io.files.exists(kLeftFilesName)) state.io.files.remove(kLeftFilesName);
     return;

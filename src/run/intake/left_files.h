@@ -27,7 +27,7 @@ bool leftBefore(const RunState& state, std::string_view name);
 void noteLeft(RunState& state, std::string_view name);
 
 // At the end of the scan: the line that counts the files left, when there are more than
-// a few, and under "ERROR:039" the names written when they changed.
+// a few, and the names written (under the packet history's checkpoint) when they changed.
 void finishLeftFiles(RunState& state);
 
 }  // namespace qrb

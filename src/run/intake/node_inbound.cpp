@@ -23,7 +23,7 @@ class LeagueListInstaller : public PacketTaker {
 
   char kind() const override { return 'O'; }
   int16_t node() const override { return ownNode_; }
-  std::string_view openCode() const override { return "ERROR:005"; }
+  Checkpoint openCode() const override { return Checkpoint::ListPacketOpen; }
   // No co-ordinator writes a longer list; not one byte of it is read.
   std::optional<std::string> refusedUnread(int64_t length) const override {
     if (length <= kLeagueListRecords * kScoreRecordLength) return std::nullopt;
@@ -33,7 +33,7 @@ class LeagueListInstaller : public PacketTaker {
   int64_t bytesRead(int64_t length) const override { return length / kScoreRecordLength * kScoreRecordLength; }
   void take(RunState& state, const std::string& content) override {
     showStep(state, kDatabaseRow, kBrightWhite, "Updating");
-    installTopList(state, content, "ERROR:006");
+    installTopList(state, content, Checkpoint::ListInstall);
     showStep(state, kDatabaseRow, kYellow, "Completed");
   }
 
@@ -59,7 +59,7 @@ void nodeInboundPacket(RunState& state, std::string_view listed, size_t position
   showMode(state, " INBOUND ", 34);
   showStep(state, kGlobalRow, kLightGreen, "Scanning");
   if (ours) {
-    setCheckpoint(state, "ERROR:005");
+    setCheckpoint(state, Checkpoint::ListPacketOpen);
     const std::string path = inboundPacketPath(state, name);
     LeagueListInstaller installer(ownNode);
     takeListedPacket(state, path, name, installer);

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "run/state/checkpoint.h"
+
 namespace qrb {
 
 struct RunState;
@@ -31,7 +33,7 @@ class PacketTaker {
   // The node number that the packet's name carries.
   virtual int16_t node() const = 0;
   // The checkpoint made current before the packet is opened.
-  virtual std::string_view openCode() const = 0;
+  virtual Checkpoint openCode() const = 0;
   // Why a packet of `length` bytes (at least 2) is refused before a byte of it is read.
   virtual std::optional<std::string> refusedUnread(int64_t /*length*/) const { return std::nullopt; }
   // Shows and marks the reading of the packet.

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "run/state/checkpoint.h"
+
 namespace qrb {
 
 struct RunState;
@@ -24,14 +26,14 @@ enum class FilingCount {
 struct FilingRules {
   KeyMatch match;
   FilingCount count;
-  const char* indexCode;
-  const char* sourceCode;
-  const char* dataCode;
+  Checkpoint indexCode;
+  Checkpoint sourceCode;
+  Checkpoint dataCode;
 };
-inline constexpr FilingRules kNodePacketFiling{KeyMatch::AsStored, FilingCount::AlwaysTen, "ERROR:009",
-                                               "ERROR:011", "ERROR:012"};
-inline constexpr FilingRules kOwnBoardFiling{KeyMatch::UpperCased, FilingCount::WholeRecordsToTen, "ERROR:018",
-                                             "ERROR:019", "ERROR:020"};
+inline constexpr FilingRules kNodePacketFiling{KeyMatch::AsStored, FilingCount::AlwaysTen, Checkpoint::PacketIndex,
+                                               Checkpoint::PacketReopen, Checkpoint::PacketBlock};
+inline constexpr FilingRules kOwnBoardFiling{KeyMatch::UpperCased, FilingCount::WholeRecordsToTen, Checkpoint::OwnIndex,
+                                             Checkpoint::OwnWorkList, Checkpoint::OwnBlock};
 
 // Files the score list at `sourcePath` into the block of key `key`: finds the key in
 // QRB-IBBS.IDX (appending it when no stored key matches) and copies records of the

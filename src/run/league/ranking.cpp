@@ -31,7 +31,7 @@ void offerToRanking(RankingTable& table, RankingEntry entry) {
 }
 
 void writeRankedList(RunState& state, const RankingTable& table) {
-  setCheckpoint(state, "ERROR:026");
+  setCheckpoint(state, Checkpoint::RankedListWrite);
   FileSystem& files = state.io.files;
   {
     RecordFile list(files, kWorkListName, kScoreRecordLength, Access::Default);

@@ -57,7 +57,7 @@ bool isProbeContent(RecordFile& file) {
 void placeProbe(FileSystem& files, const std::string& probe, std::optional<RecordFile>& held) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     std::string scratch;
-    held.emplace(files, createScratchFor(files, probe, scratch, Access::Exclusive), kProbeLength);
+    held.emplace(files, createScratchFor(files, probe, scratch), kProbeLength);
     held->write(1, "*****");
     if (files.renameNoReplace(scratch, probe)) return;
     held->close();
@@ -91,7 +91,7 @@ void appendPiece(std::string& pieces, std::string_view name) {
 // records after the last (record number length / 12 + 1, a file cut inside a record
 // rounding to its nearest end) one after another, as appending them one by one would.
 void appendPieces(RunState& state, std::string_view records) {
-  setCheckpoint(state, "ERROR:035");
+  setCheckpoint(state, Checkpoint::NumberPiece);
   RecordFile pieces(state.io.files, kPiecesName, kPieceLength, Access::Shared);
   auto record = static_cast<int64_t>(std::nearbyint(static_cast<double>(pieces.length()) / kPieceLength + 1.0));
   pieces.writeBytes((record - 1) * kPieceLength, records);
@@ -131,14 +131,14 @@ void nextMessageNumber(RunState& state) {
   const std::string probe = joinPath(folder, kProbeName);
 
   // The probe shows that the folder can be written and gives the listing a name.
-  setCheckpoint(state, "ERROR:031");
+  setCheckpoint(state, Checkpoint::NumberProbe);
   requireFolder(state, BoardFolder::Netmail);
   std::optional<RecordFile> ownProbe;
   placeProbe(files, probe, ownProbe);
 
   // Only the highest number is taken, so the listing's order does not matter: the folder
   // is listed from its names alone, without a look at each of its stored messages.
-  setCheckpoint(state, "ERROR:032");
+  setCheckpoint(state, Checkpoint::NetmailListing);
   state.io.commands.run("dir /w " + folder + "\\*.MSG >" + kListingName, ListingOrder::AsStored);
   if (ownProbe) {
     // Only this run deletes its probe, while it still holds it; one that somebody else
@@ -147,7 +147,7 @@ void nextMessageNumber(RunState& state) {
     ownProbe->close();
   }
 
-  setCheckpoint(state, "ERROR:033");
+  setCheckpoint(state, Checkpoint::ListingRead);
   std::string pieces;  // one 12-byte record for every *.MSG name, in listing order
   const std::string listing = readTextFile(files, kListingName);
   for (std::string_view line : splitTextLineViews(listing)) {
@@ -159,7 +159,7 @@ void nextMessageNumber(RunState& state) {
   if (!pieces.empty()) appendPieces(state, pieces);
   files.remove(kListingName);
 
-  setCheckpoint(state, "ERROR:034");
+  setCheckpoint(state, Checkpoint::HighestNumber);
   RecordFile piecesFile(files, kPiecesName, kPieceLength, Access::Shared);
   const int64_t n = piecesFile.count();
   RecordReader reader(piecesFile, n);

@@ -31,7 +31,7 @@ bool holdsContent(RunState& state, const std::string& path, int recordLength, Ac
 }
 
 void rankLeague(RunState& state, RankingTable& table) {
-  setCheckpoint(state, "ERROR:021");
+  setCheckpoint(state, Checkpoint::LeagueRead);
   RecordFile data(state.io.files, kLeagueDataName, kScoreRecordLength, Access::Shared);
   int64_t records = data.count();
   RecordReader reader(data, records);
@@ -43,7 +43,7 @@ void rankLeague(RunState& state, RankingTable& table) {
 // One packet and netmail for every node of the node list but the own board.
 void sendToNodes(RunState& state) {
   const int16_t ownNode = state.config.int16At(config::node);
-  setCheckpoint(state, "ERROR:022");
+  setCheckpoint(state, Checkpoint::NodeListSend);
   RecordFile nodes(state.io.files, kNodeListName, kNodeRecordLength, Access::Shared);
   int64_t records = nodes.count();
   RecordReader reader(nodes, records);
@@ -54,7 +54,7 @@ void sendToNodes(RunState& state) {
     FtnAddress address{node.zone, node.net, node.node};
     AddressNumbers destination{static_cast<double>(node.zone), static_cast<double>(node.net),
                                static_cast<double>(node.node)};
-    setCheckpoint(state, "ERROR:023");
+    setCheckpoint(state, Checkpoint::ListNetmail);
     sendPacketNetmail(state, packetName, node.node, destination, addressText(address));
   }
   nodes.close();
@@ -62,22 +62,23 @@ void sendToNodes(RunState& state) {
 
 }  // namespace
 
-void runCoordinatorOutbound(RunState& state) {
+RunResult runCoordinatorOutbound(RunState& state) {
   FileSystem& files = state.io.files;
   const std::string& game = state.settings.gameDirectory;
   const std::string newsFlag = joinPath(game, kNewsFlagName);
 
   showMode(state, " CO-ORDINATOR OUTBOUND ", 28);
-  setCheckpoint(state, "ERROR:015");
+  setCheckpoint(state, Checkpoint::HubGameFiles);
   requireFolder(state, BoardFolder::Game);
-  if (!holdsContent(state, newsFlag, 10, Access::Shared)) finishRun(state);
-  if (!holdsContent(state, joinPath(game, kLocalListName), kScoreRecordLength, Access::Default)) finishRun(state);
+  if (!holdsContent(state, newsFlag, 10, Access::Shared)) return finishRun(state);
+  if (!holdsContent(state, joinPath(game, kLocalListName), kScoreRecordLength, Access::Default))
+    return finishRun(state);
 
   // The own board's scores go into its block like any node's.
   showStep(state, kLocalRow, kLightGreen, "Scanning");
   nextMessageNumber(state);
   showStep(state, kLocalRow, kBrightWhite, "Sorting");
-  stampLocalScores(state, "ERROR:016", "ERROR:017");
+  stampLocalScores(state, Checkpoint::HubWorkList, Checkpoint::HubLocalCopy);
   showStep(state, kDatabaseRow, kBrightWhite, "Updating");
   fileLeagueBlock(state, ownBoardKey(state.config.text(config::bbsName)), kOwnBoardFiling, kWorkListName);
   showStep(state, kDatabaseRow, kYellow, "Completed");
@@ -96,12 +97,12 @@ void runCoordinatorOutbound(RunState& state) {
 
   sendToNodes(state);
 
-  setCheckpoint(state, "ERROR:024");
+  setCheckpoint(state, Checkpoint::RankedListOpen);
   RecordFile rankedList(files, kWorkListName, kScoreRecordLength, Access::Shared);
-  installTopList(state, rankedList, "ERROR:025");
+  installTopList(state, rankedList, Checkpoint::RankedListInstall);
   files.remove(kWorkListName);
   files.remove(newsFlag);
-  finishRun(state);
+  return finishRun(state);
 }
 
 }  // namespace qrb

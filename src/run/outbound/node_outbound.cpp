@@ -15,14 +15,14 @@
 
 namespace qrb {
 
-void runNodeOutbound(RunState& state) {
+RunResult runNodeOutbound(RunState& state) {
   FileSystem& files = state.io.files;
   const std::string flagPath = joinPath(state.settings.gameDirectory, kNewsFlagName);
   const std::string localPath = joinPath(state.settings.gameDirectory, kLocalListName);
   showMode(state, " OUTBOUND ", 34);
 
   // Nothing new from the game: no packet. A flag file too short to count is cleared.
-  setCheckpoint(state, "ERROR:013");
+  setCheckpoint(state, Checkpoint::NodeGameFiles);
   requireFolder(state, BoardFolder::Game);
   {
     RecordFile flag(files, flagPath, 10, Access::Shared);
@@ -30,7 +30,7 @@ void runNodeOutbound(RunState& state) {
     flag.close();
     if (!set) {
       files.remove(flagPath);
-      finishRun(state);
+      return finishRun(state);
     }
   }
   // No local list yet: the flag stays set, so the next run tries again.
@@ -40,25 +40,25 @@ void runNodeOutbound(RunState& state) {
     local.close();
     if (empty) {
       files.remove(localPath);
-      finishRun(state);
+      return finishRun(state);
     }
   }
   showStep(state, kLocalRow, kLightGreen, "Scanning");
 
   nextMessageNumber(state);
-  stampLocalScores(state, "ERROR:003", "ERROR:004");
+  stampLocalScores(state, Checkpoint::NodeWorkList, Checkpoint::NodeLocalCopy);
   const std::string packetName = packetTemplate("QRI", nextPacketSerial(state));
   const std::string routeTo = state.settings.routeTo;
   AddressNumbers destination;
   parseAddress(state, routeTo, destination);
   showStep(state, kLocalRow, kBrightWhite, "Updating");
 
-  setCheckpoint(state, "ERROR:014");
+  setCheckpoint(state, Checkpoint::NodeNetmail);
   sendPacketNetmail(state, packetName, state.config.int16At(config::node), destination, routeTo);
   files.remove(kWorkListName);
   files.remove(flagPath);
   showStep(state, kLocalRow, kYellow, "Complete");
-  finishRun(state);
+  return finishRun(state);
 }
 
 }  // namespace qrb

@@ -1,11 +1,13 @@
 // Node outbound: a node's -IBBSOUT run sends its local scores to its route-to address.
 #pragma once
 
+#include "run/state/run_result.h"
+
 namespace qrb {
 
 struct RunState;
 
-// Never returns: ends the run through finishRun.
-[[noreturn]] void runNodeOutbound(RunState& state);
+// Ends through finishRun, also when there is nothing to send.
+RunResult runNodeOutbound(RunState& state);
 
 }  // namespace qrb

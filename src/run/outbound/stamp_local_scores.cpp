@@ -6,7 +6,7 @@
 
 namespace qrb {
 
-void stampLocalScores(RunState& state, std::string_view tmpCode, std::string_view ibtCode) {
+void stampLocalScores(RunState& state, Checkpoint tmpCode, Checkpoint ibtCode) {
   FileSystem& files = state.io.files;
   setCheckpoint(state, tmpCode);
   // A work list left by a failed run must not ride along with this one: start it empty.

@@ -1,7 +1,7 @@
 // stampLocalScores: the local score list stamped with the board's name into the work file.
 #pragma once
 
-#include <string_view>
+#include "run/state/checkpoint.h"
 
 namespace qrb {
 
@@ -9,6 +9,6 @@ struct RunState;
 
 // Copies QUORBA.IBT of the game folder into a new QRB-IBBS.TMP, with the configured BBS
 // name in every record; tmpCode guards the work file, ibtCode the local list.
-void stampLocalScores(RunState& state, std::string_view tmpCode, std::string_view ibtCode);
+void stampLocalScores(RunState& state, Checkpoint tmpCode, Checkpoint ibtCode);
 
 }  // namespace qrb

@@ -36,7 +36,7 @@ void writeText(RunState& state, std::string_view text) {
 }  // namespace
 
 void openLog(RunState& state) {
-  setCheckpoint(state, "ERROR:002");
+  setCheckpoint(state, Checkpoint::LogOpen);
   requireFolder(state, BoardFolder::Log);
   FileSystem& files = state.io.files;
   FileSystem::Handle log = files.open(joinPath(state.settings.logDirectory, kLogFileName), Access::Exclusive);

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "run/state/run_result.h"
+
 namespace qrb {
 
 struct RunState;
@@ -11,7 +13,7 @@ inline constexpr std::string_view kFailureText = " - Invalid Configuration Data,
 
 // Clears the screen, shows the current checkpoint code and kFailureText on row 1 and the
 // plain reason on row 2, writes "qrb-ibbs: " code ": " reason on the error stream, logs
-// the two screen lines when the log is open, and ends with exit status 1.
-[[noreturn]] void handleFailure(RunState& state, std::string_view reason);
+// the two screen lines when the log is open, and ends the run with exit status 1.
+RunResult handleFailure(RunState& state, std::string_view reason);
 
 }  // namespace qrb

@@ -16,7 +16,7 @@
 namespace qrb {
 
 void loadConfig(RunState& state) {
-  setCheckpoint(state, "ERROR:001");
+  setCheckpoint(state, Checkpoint::ConfigRead);
   FileSystem& files = state.io.files;
   // Nothing is made in a folder that holds no configuration: a run started in the wrong
   // folder leaves it as it was.

@@ -11,20 +11,15 @@
 #include "platform/platform.h"
 #include "records/config_record.h"
 #include "records/kept_history.h"
+#include "run/state/checkpoint.h"
 #include "run/state/parse_address.h"
+#include "run/state/run_result.h"
 
 namespace qrb {
 
-// The texts made at start: the line end, the flag-on byte and the NUL filler that the
-// message header's text fields are built on.
+// The line end of the log's lines.
 inline constexpr std::string_view kLineEnd = "\r\n";
-inline constexpr std::string_view kFlagOnText = "\x05";
-inline const std::string kNulFiller(36, '\0');
 
-// Exit statuses. A scheduler can tell a failed run from a good one.
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailure = 1;
-inline constexpr int kExitUsage = 2;
 
 // The activity log while it is open: the file and the position of the next write.
 struct ActivityLog {
@@ -45,8 +40,8 @@ struct RunState {
   explicit RunState(Platform& platform) : io(platform) {}
 
   Platform& io;
-  // The current checkpoint code, "ERROR:" and three digits, or empty before the first.
-  std::string checkpoint;
+  // The code of the current checkpoint (from kCheckpoints), or empty before the first.
+  std::string_view checkpoint;
   ConfigRecord config;
   RunSettings settings;
   ActivityLog log;
@@ -75,21 +70,17 @@ struct RunState {
   std::optional<std::set<int16_t>> listedNodes;
 };
 
-// Thrown to end the program with an exit status; caught at the top of runProgram.
-struct ProgramEnd {
-  int status;
-};
-
-// Makes a checkpoint code current; the failure handler reports the one current when a
+// Makes a checkpoint current; the failure handler reports the one current when a
 // failure happens.
-void setCheckpoint(RunState& state, std::string_view code);
+void setCheckpoint(RunState& state, Checkpoint checkpoint);
+
+// The end of every run: close the log (a log that cannot be closed is left to the
+// process end), light grey on black; gives the status.
+RunResult endRun(RunState& state, int status);
 
 // The normal end of an outbound or inbound run: one second's pause that a key cuts
-// short, clear screen, close the log, light grey on black, exit status 0.
-[[noreturn]] void finishRun(RunState& state);
-
-// The end of the usage screen and the failure handler: close the log, light grey on
-// black, end with the status given.
-[[noreturn]] void endRun(RunState& state, int status);
+// short, clear screen, close the log (a failure there is a failure of the run), then
+// endRun with exit status 0.
+RunResult finishRun(RunState& state);
 
 }  // namespace qrb

@@ -37,7 +37,7 @@ TEST(InstallTopListTest, HoldsExactlyTheSourceWholeRecords) {
     if (c.before != "-") writeFile(b.top(), c.before);
     writeFile("SOURCE.LST", c.source);
     RecordFile source(b.p.files, "SOURCE.LST", 74, Access::Default);
-    installTopList(b.state, source, "ERROR:006");
+    installTopList(b.state, source, Checkpoint::ListInstall);
     EXPECT_FALSE(source.isOpen());
     EXPECT_EQ(readFile(b.top()), c.source.substr(0, c.source.size() / 74 * 74));
     EXPECT_EQ(b.state.checkpoint, "ERROR:006");
@@ -54,10 +54,13 @@ TEST(InstallTopListTest, AFailureAtAnyStepLeavesTheOldListWhole) {
     RecordFile source(b.p.files, "SOURCE.LST", 74, Access::Default);
     b.p.files.failAt(b.p.files.operations() + n);
     try {
-      installTopList(b.state, source, "ERROR:025");
+      installTopList(b.state, source, Checkpoint::RankedListInstall);
     } catch (const Failure&) {
-      EXPECT_EQ(b.state.checkpoint, "ERROR:025") << b.p.files.failed();
-      EXPECT_EQ(readFile(b.top()), scoreList(11, "Old")) << b.p.files.failed();
+      const std::string failed = b.p.files.failed();
+      EXPECT_EQ(b.state.checkpoint, "ERROR:025") << failed;
+      // The new list is closed only once it has its name: a failure there leaves it whole.
+      const bool closingNewList = failed.rfind("close ", 0) == 0 && failed.find("/.qrb-") != std::string::npos;
+      EXPECT_EQ(readFile(b.top()), closingNewList ? scoreList(3) : scoreList(11, "Old")) << failed;
       continue;
     }
     EXPECT_EQ(readFile(b.top()), scoreList(3));

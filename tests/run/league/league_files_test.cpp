@@ -139,17 +139,19 @@ TEST_F(FileLeagueBlockTest, CheckpointsGuardIndexSourceAndDataInTurn) {
         fileLeagueBlock(run, "A", *rules, "PACKET.QRI");
         break;
       } catch (const Failure&) {
-        if (codes.empty() || codes.back() != run.checkpoint) codes.push_back(run.checkpoint);
+        if (codes.empty() || codes.back() != run.checkpoint) codes.emplace_back(run.checkpoint);
       }
     }
-    EXPECT_EQ(codes, (std::vector<std::string>{rules->indexCode, rules->sourceCode, rules->dataCode}));
+    EXPECT_EQ(codes, (std::vector<std::string>{std::string(checkpointCode(rules->indexCode)),
+                                               std::string(checkpointCode(rules->sourceCode)),
+                                               std::string(checkpointCode(rules->dataCode))}));
   }
-  EXPECT_STREQ(kNodePacketFiling.indexCode, "ERROR:009");
-  EXPECT_STREQ(kNodePacketFiling.sourceCode, "ERROR:011");
-  EXPECT_STREQ(kNodePacketFiling.dataCode, "ERROR:012");
-  EXPECT_STREQ(kOwnBoardFiling.indexCode, "ERROR:018");
-  EXPECT_STREQ(kOwnBoardFiling.sourceCode, "ERROR:019");
-  EXPECT_STREQ(kOwnBoardFiling.dataCode, "ERROR:020");
+  EXPECT_EQ(checkpointCode(kNodePacketFiling.indexCode), "ERROR:009");
+  EXPECT_EQ(checkpointCode(kNodePacketFiling.sourceCode), "ERROR:011");
+  EXPECT_EQ(checkpointCode(kNodePacketFiling.dataCode), "ERROR:012");
+  EXPECT_EQ(checkpointCode(kOwnBoardFiling.indexCode), "ERROR:018");
+  EXPECT_EQ(checkpointCode(kOwnBoardFiling.sourceCode), "ERROR:019");
+  EXPECT_EQ(checkpointCode(kOwnBoardFiling.dataCode), "ERROR:020");
 }
 
 TEST(LeagueKeyTest, OwnBoardKeyIsTrimmedUpperCasedAndCut) {

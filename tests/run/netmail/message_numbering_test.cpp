@@ -353,7 +353,7 @@ TEST(MessageNumberingTest, EveryFileStepFailsUnderItsCode) {
     try {
       nextMessageNumber(b.state);
     } catch (const Failure&) {
-      codes.insert(b.state.checkpoint);
+      codes.emplace(b.state.checkpoint);
       if (b.p.files.failed().rfind("list ", 0) == 0) {
         ++listings;  // the folder's names, read for the listing
         EXPECT_EQ(b.state.checkpoint, "ERROR:032");

@@ -226,7 +226,7 @@ TEST(PacketNetmailTest, NoFaultLeavesAMessageWithoutItsBody) {
     try {
       sendPacketNetmail(*b.run, "QRI00000.001", 5, numbers(1, 234, 1), "1:234/1");
     } catch (const Failure&) {
-      codes.insert(b.run->checkpoint);
+      codes.emplace(b.run->checkpoint);
       // A message is there with its body (the fault came after its rename) or not at all.
       for (const std::string& name : listNames(b.netmail())) {
         if (upperAscii(name).find(".MSG") == std::string::npos) continue;

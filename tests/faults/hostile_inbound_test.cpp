@@ -109,8 +109,10 @@ void redateHistory(const std::string& path, const std::string& date) {
   writeFile(path, history);
 }
 
-// The number of entries of the history at `path`.
+// The number of entries of the history at `path`; none when it is no regular file (which
+// is never opened here: a FIFO would wait for a writer).
 size_t historyEntries(const std::string& path) {
+  if (!fs::is_regular_file(fs::symlink_status(path))) return 0;
   const std::string history = readFile(path);
   if (history.size() < 16) return 0;
   return history.size() / recordLengthOf(history) - 1;
@@ -420,7 +422,10 @@ std::vector<Attack> attacks() {
                   }},
                   [](const Board& b, const std::vector<BoundedResult>& runs, const std::string& row) {
                     EXPECT_EQ(runs[0].status, 0) << row;
-                    EXPECT_EQ(readFile(b.root + "/QRB-IBBS.IDX"), fixedText("SECOND TWO", 25)) << row;
+                    EXPECT_TRUE(fileExists(b.root + "/QRB-IBBS.IDX")) << row << ": nothing was filed\n" << b.log();
+                    if (fileExists(b.root + "/QRB-IBBS.IDX")) {
+                      EXPECT_EQ(readFile(b.root + "/QRB-IBBS.IDX"), fixedText("SECOND TWO", 25)) << row;
+                    }
                     EXPECT_EQ(b.league(), boardList("Second Two", "S", 10)) << row;
                     EXPECT_FALSE(fs::exists(b.in("BAD"))) << row << b.log();
                     EXPECT_FALSE(fs::exists(b.in("QRI00002.001"))) << row;

@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const TakenPacket& entry : history.entries) {
     fuzz::require(entry.kind == 'I' || entry.kind == 'O', "an entry of another kind");
     fuzz::require(entry.month >= 1 && entry.month <= 12 && entry.day >= 1 && entry.day <= 31, "an impossible date");
-    fuzz::require(entry.serial.size() <= kSerialLength, "a serial too long");
+    fuzz::require(entry.serialText().find('\0') == std::string::npos, "a serial holding a zero byte");
   }
   std::map<std::pair<int16_t, char>, size_t> perNode;
   for (const TakenPacket& entry : KeptHistory(history.entries).entries()) ++perNode[{entry.node, entry.kind}];

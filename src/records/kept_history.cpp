@@ -55,6 +55,17 @@ std::vector<TakenPacket> KeptHistory::entries() const {
   return all;
 }
 
+std::string KeptHistory::fileBytes() const {
+  std::string bytes = packetHistoryBytes({});
+  size_t count = 0;
+  for (const auto& [key, kept] : byNode_) count += kept.size();
+  bytes.reserve(bytes.size() + count * kPacketHistoryRecordLength);
+  for (const auto& [key, kept] : byNode_) {
+    for (const TakenPacket& entry : kept) bytes += entry.toBytes();
+  }
+  return bytes;
+}
+
 void KeptHistory::trim(std::vector<TakenPacket>& entries) {
   dropOldest(entries, true, kTakenPerNode);
   dropOldest(entries, false, kEventsPerNode);

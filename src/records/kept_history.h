@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,8 @@ class KeptHistory {
 
   // Every entry, the nodes in order of their number, each node's oldest first.
   std::vector<TakenPacket> entries() const;
+  // The whole file for them, header included, made without a copy of the entries.
+  std::string fileBytes() const;
   // True once an entry was added or removed.
   bool changed() const { return changed_; }
 

@@ -30,7 +30,7 @@ uint64_t readHash(std::string_view bytes, size_t at) {
 
 bool validDate(const TakenPacket& entry) {
   return entry.year >= 1 && entry.year <= 9999 && entry.month >= 1 && entry.month <= 12 && entry.day >= 1 &&
-         entry.day <= 31 && entry.hour >= 0 && entry.hour <= 23 && entry.minute >= 0 && entry.minute <= 59;
+         entry.day <= 31 && entry.hour <= 23 && entry.minute <= 59;
 }
 
 bool validKind(char kind) { return kind == 'I' || kind == 'O'; }
@@ -47,13 +47,23 @@ std::optional<std::string> serialField(std::string_view field) {
 
 }  // namespace
 
+std::string TakenPacket::serialText() const {
+  const std::string_view field(serial.data(), serial.size());
+  return std::string(field.substr(0, field.find('\0')));
+}
+
+void TakenPacket::setSerial(std::string_view text) {
+  serial.fill('\0');
+  text.substr(0, kSerialLength).copy(serial.data(), kSerialLength);
+}
+
 std::string TakenPacket::toBytes() const {
   std::string bytes(kPacketHistoryRecordLength, '\0');
   writeInt16(bytes, 0, node);
   bytes[2] = kind;
   bytes[3] = event;
-  bytes.replace(4, std::min(serial.size(), kSerialLength), serial.substr(0, kSerialLength));
-  writeInt16(bytes, 8, static_cast<int16_t>(year));
+  bytes.replace(4, kSerialLength, serial.data(), kSerialLength);
+  writeInt16(bytes, 8, year);
   bytes[10] = static_cast<char>(month);
   bytes[11] = static_cast<char>(day);
   bytes[12] = static_cast<char>(hour);
@@ -70,7 +80,7 @@ std::optional<TakenPacket> TakenPacket::fromBytes(std::string_view bytes) {
   entry.event = bytes[3];
   std::optional<std::string> serial = serialField(bytes.substr(4, kSerialLength));
   if (!serial) return std::nullopt;
-  entry.serial = *serial;
+  entry.setSerial(*serial);
   entry.year = readInt16(bytes, 8);
   entry.month = static_cast<unsigned char>(bytes[10]);
   entry.day = static_cast<unsigned char>(bytes[11]);

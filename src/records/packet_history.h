@@ -3,6 +3,8 @@
 // as stale or refused.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -53,17 +55,23 @@ inline constexpr char kEntryRefused = 'R';
 // The most characters of a serial that an entry keeps.
 inline constexpr size_t kSerialLength = 4;
 
+// One entry, packed small: a co-ordinator holds some hundred thousand of them.
 struct TakenPacket {
   int16_t node = 0;
   char kind = 'I';  // 'I' or 'O'
-  int year = 2000;
-  int month = 1;
-  int day = 1;
-  uint64_t hash = 0;
   char event = kEntryTaken;
-  std::string serial;  // at most kSerialLength bytes, none of them zero
-  int hour = 0;
-  int minute = 0;
+  int16_t year = 2000;
+  uint8_t month = 1;
+  uint8_t day = 1;
+  uint8_t hour = 0;
+  uint8_t minute = 0;
+  // The serial as the file holds it: its characters, zero bytes after them.
+  std::array<char, kSerialLength> serial{};
+  uint64_t hash = 0;
+
+  // The serial's characters.
+  std::string serialText() const;
+  void setSerial(std::string_view text);
 
   std::string toBytes() const;
   // The entry of 24 bytes, or nothing when they are not a valid entry.

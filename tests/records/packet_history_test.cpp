@@ -38,7 +38,8 @@ TEST(PacketHistoryTest, BothLayoutsReadTheirFieldsAndVersionOneIsWrittenBackAsVe
   ASSERT_FALSE(two.damaged);
   ASSERT_EQ(two.entries.size(), 2u);
   const TakenPacket& a = two.entries[0];
-  EXPECT_EQ(std::tuple(a.node, a.kind, a.event, a.serial, a.year, a.month, a.day, a.hour, a.minute, a.hash),
+  EXPECT_EQ(std::tuple(a.node, a.kind, a.event, a.serialText(), int{a.year}, int{a.month}, int{a.day}, int{a.hour},
+                       int{a.minute}, a.hash),
             std::tuple(int16_t{-2}, 'I', 'S', std::string("001"), 1979, 12, 31, 23, 59, uint64_t{7}));
   EXPECT_EQ(two.entries[1].hash, 0xFEDCBA9876543210u);
   EXPECT_EQ(packetHistoryBytes(two.entries), header(2, 24) + record2(-2, 'I', 'S', "001", 1979, 12, 31, 23, 59, 7) +

@@ -319,9 +319,9 @@ TEST(BulletinTest, TheHistoryOfTakenPacketsGivesTheDateEachBoardLastReported) {
     TakenPacket entry;
     entry.node = node;
     entry.kind = kind;
-    entry.year = year;
-    entry.month = month;
-    entry.day = day;
+    entry.year = static_cast<int16_t>(year);
+    entry.month = static_cast<uint8_t>(month);
+    entry.day = static_cast<uint8_t>(day);
     entry.hash = 0x1234;
     return entry;
   };

@@ -62,7 +62,7 @@ KeptHistory& historyOf(RunState& state) {
 void writePacketHistory(RunState& state) {
   if (!state.packetHistory || !state.packetHistory->changed() || state.packetHistoryIgnored) return;
   // Swapped in rather than renamed over, so the host is not made to put it on disk first.
-  swapInWholeFile(state.io.files, kPacketHistoryName, packetHistoryBytes(state.packetHistory->entries()));
+  swapInWholeFile(state.io.files, kPacketHistoryName, state.packetHistory->fileBytes());
 }
 
 }  // namespace qrb

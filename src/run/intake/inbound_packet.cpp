@@ -27,12 +27,12 @@ TakenPacket entryFor(RunState& state, std::string_view name, char kind, int16_t 
   entry.node = node;
   entry.kind = kind;
   entry.event = event;
-  entry.serial = historySerial(name);
-  entry.year = now.year;
-  entry.month = now.month;
-  entry.day = now.day;
-  entry.hour = now.hour;
-  entry.minute = now.minute;
+  entry.setSerial(historySerial(name));
+  entry.year = static_cast<int16_t>(now.year);
+  entry.month = static_cast<uint8_t>(now.month);
+  entry.day = static_cast<uint8_t>(now.day);
+  entry.hour = static_cast<uint8_t>(now.hour);
+  entry.minute = static_cast<uint8_t>(now.minute);
   entry.hash = hash;
   return entry;
 }

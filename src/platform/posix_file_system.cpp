@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/dos_path.h"
 #include "platform/failure.h"
 #include "platform/lock_file.h"
 
@@ -85,6 +86,25 @@ mode_t reachMode(Reach reach) {
       break;
   }
   return 0666;
+}
+
+// Renames `from` (in folder descriptor `fromFolder`) to `to` (in `toFolder`) unless an
+// entry of that name is there: true when renamed, false when the name is taken. A file
+// system without the no-replace rename gets a hard link, which fails just the same when
+// the name is taken, and the old name deleted. A failure names the two as shown.
+bool renameUnlessTaken(int fromFolder, const std::string& from, int toFolder, const std::string& to,
+                       const std::string& fromShown, const std::string& toShown) {
+  if (::renameat2(fromFolder, from.c_str(), toFolder, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno == EEXIST) return false;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+    throw Failure(systemReason("rename " + fromShown + " to", toShown, errno));
+  }
+  if (::linkat(fromFolder, from.c_str(), toFolder, to.c_str(), 0) != 0) {
+    if (errno == EEXIST) return false;
+    throw Failure(systemReason("link " + fromShown + " to", toShown, errno));
+  }
+  if (::unlinkat(fromFolder, from.c_str(), 0) != 0) throw Failure(systemReason("delete", fromShown, errno));
+  return true;
 }
 
 }  // namespace
@@ -252,31 +272,74 @@ void PosixFileSystem::renameExact(std::string_view from, std::string_view to) {
 }
 
 bool PosixFileSystem::renameNoReplace(std::string_view from, std::string_view to) {
-  std::string a = hostPath(from);
-  std::string b = hostPath(to);
-  if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno == EEXIST) return false;
-  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
-    throw Failure(systemReason("rename " + a + " to", b, errno));
-  }
-  // A file system without the no-replace rename: a hard link fails just the same when
-  // the name is taken.
-  if (::link(a.c_str(), b.c_str()) != 0) {
-    if (errno == EEXIST) return false;
-    throw Failure(systemReason("link " + a + " to", b, errno));
-  }
-  if (::unlink(a.c_str()) != 0) throw Failure(systemReason("delete", a, errno));
-  return true;
+  const std::string a = hostPath(from);
+  const std::string b = hostPath(to);
+  return renameUnlessTaken(AT_FDCWD, a, AT_FDCWD, b, a, b);
 }
 
-bool PosixFileSystem::exchange(std::string_view from, std::string_view to) {
-  std::string a = hostPath(from);
-  std::string b = hostPath(to);
-  struct stat st;
-  if (::lstat(b.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) return true;
-  if (errno == ENOENT || errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) return false;
-  throw Failure(systemReason("swap " + a + " with", b, errno));
+namespace {
+
+// Starts writing out a file's dirty data without waiting for it. A failure to start is
+// not final: the wait that follows reports whatever could not be written.
+void startWriteOut(int fd) {
+#ifdef SYNC_FILE_RANGE_WRITE
+  (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+  (void)fd;
+#endif
+}
+
+int openForSync(const std::string& host, int flags) {
+  int fd;
+  do {
+    fd = ::open(host.c_str(), flags | O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+}  // namespace
+
+void PosixFileSystem::syncData(const std::vector<std::string>& paths) {
+  // In groups, so that a batch of thousands stays within the limit of open files.
+  constexpr size_t kGroup = 128;
+  for (size_t first = 0; first < paths.size(); first += kGroup) {
+    std::vector<std::pair<int, std::string>> group;
+    try {
+      for (size_t k = first; k < paths.size() && k < first + kGroup; ++k) {
+        std::string host = hostPath(paths[k]);
+        int fd = openForSync(host, 0);
+        if (fd < 0) throw Failure(systemReason("open", host, errno));
+        group.emplace_back(fd, std::move(host));
+        startWriteOut(fd);
+      }
+      for (auto& [fd, host] : group) {
+        int done;
+        do {
+          done = ::fdatasync(fd);
+        } while (done != 0 && errno == EINTR);
+        if (done != 0) throw Failure(systemReason("sync", host, errno));
+      }
+    } catch (...) {
+      for (auto& entry : group) ::close(entry.first);
+      throw;
+    }
+    for (auto& entry : group) ::close(entry.first);
+  }
+}
+
+void PosixFileSystem::syncNames(std::string_view folder) {
+  const std::string host = folder.empty() ? std::string(".") : hostPath(joinPath(folder, ""));
+  int fd = openForSync(host, O_DIRECTORY);
+  if (fd < 0) throw Failure(systemReason("open folder", host, errno));
+  int done;
+  do {
+    done = ::fsync(fd);
+  } while (done != 0 && errno == EINTR);
+  const int err = errno;
+  ::close(fd);
+  // EINVAL: a file system that cannot sync a folder on its own (it keeps names with the
+  // files' data); there is nothing more to wait for.
+  if (done != 0 && err != EINVAL) throw Failure(systemReason("sync folder", host, err));
 }
 
 bool PosixFileSystem::exists(std::string_view path) {
@@ -335,16 +398,6 @@ std::optional<std::vector<DirEntry>> PosixFileSystem::listNames(std::string_view
   }
   return entries;
 }
-
-namespace {
-
-std::string childPath(const std::string& base, const std::string& name) {
-  if (base.empty()) return name;
-  if (base.back() == '/') return base + name;
-  return base + "/" + name;
-}
-
-}  // namespace
 
 std::pair<std::string, std::string> PosixFileSystem::listedParts(std::string_view path) {
   const size_t cut = path.find_last_of("\\/");

@@ -1,6 +1,7 @@
 #include "records/packet_history.h"
 
 #include "platform/dos_path.h"
+#include "records/byte_fields.h"
 #include "platform/record_file.h"
 #include "records/score_record.h"
 
@@ -146,7 +147,7 @@ PacketHistory readPacketHistory(FileSystem& files, std::string_view path) {
   if (!opened) return history;
   RecordFile file(files, *opened, 1);
   const int64_t length = file.length();
-  if (length < 2) {
+  if (!holdsContent(length)) {
     file.close();
     return history;
   }

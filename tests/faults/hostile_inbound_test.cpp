@@ -14,6 +14,7 @@
 #include <memory>
 #include <tuple>
 
+#include "records/byte_fields.h"
 #include "records/kept_history.h"
 #include "run/league/league_test_data.h"
 #include "support/bounded_run.h"

@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-#include "records/score_record.h"
+#include "records/byte_fields.h"
 #include "records/high_score_record.h"
 #include "records/league_records.h"
 #include "run/league/league_test_data.h"
@@ -165,6 +165,7 @@ RunScenario nodeInboundOverOldHistoryScenario() {
 RunScenario nodeInboundPastAFolderNamedAsTheHistoryScenario() {
   RunScenario s = nodeInboundScenario();
   s.name = "node inbound past a folder named as the history";
+  s.filesOnly = false;
   s.prepare = [prepare = s.prepare](const std::string& root) {
     prepare(root);
     makeDirs(root + "/QRB-DUPE.DAT");

@@ -12,6 +12,8 @@
 #include "run/intake/left_files.h"
 #include "run/intake/packet_intake.h"
 #include "records/score_record.h"
+#include "records/board_files.h"
+#include "records/packet_name.h"
 #include "run/league/league_files.h"
 #include "records/league_records.h"
 #include "platform/dos_path.h"
@@ -20,6 +22,7 @@
 #include "run/state/activity_log.h"
 #include "run/state/required_folder.h"
 #include "run/state/run_state.h"
+#include "run/state/written_in_place.h"
 #include "run/state/status_screen.h"
 
 namespace qrb {
@@ -43,6 +46,7 @@ void setNewsFlag(RunState& state) {
   RecordFile flag(state.io.files, joinPath(state.settings.gameDirectory, kNewsFlagName), 10, Access::Shared);
   flag.write(1, kNewsFlagName);
   flag.close();
+  noteWrittenInPlace(state, joinPath(state.settings.gameDirectory, kNewsFlagName));
 }
 
 // The records of a QRI packet that are filed, and so all that is ever read of it.

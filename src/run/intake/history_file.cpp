@@ -7,6 +7,7 @@
 #include "run/intake/inbound_packet.h"
 #include "run/state/activity_log.h"
 #include "run/state/run_state.h"
+#include "run/state/written_in_place.h"
 
 namespace qrb {
 namespace {
@@ -61,8 +62,20 @@ KeptHistory& historyOf(RunState& state) {
 
 void writePacketHistory(RunState& state) {
   if (!state.packetHistory || !state.packetHistory->changed() || state.packetHistoryIgnored) return;
-  // Swapped in rather than renamed over, so the host is not made to put it on disk first.
-  swapInWholeFile(state.io.files, kPacketHistoryName, state.packetHistory->fileBytes());
+  FileSystem& files = state.io.files;
+  std::string scratch;
+  // The scratch file stays open, its lock held, until it has its name.
+  RecordFile file(files, createScratchFor(files, kPacketHistoryName, scratch), 1);
+  file.writeBytes(0, state.packetHistory->fileBytes());
+  files.setPermissions(file.handle(), Reach::Owner, kPacketHistoryName);
+  // The commit point of the intake: the new history, and the league files and news flag
+  // the packets went into, are on disk in one batch before the history names them as
+  // taken (which makes an older copy stale) and before any of them is deleted.
+  syncWithWrittenInPlace(state, {scratch});
+  files.rename(scratch, kPacketHistoryName);
+  file.close();
+  files.syncNames("");
+  if (state.settings.coordinator) files.syncNames(state.settings.gameDirectory);
 }
 
 }  // namespace qrb

@@ -13,7 +13,9 @@ class KeptHistory;
 // written in this run.
 KeptHistory& historyOf(RunState& state);
 
-// Writes the history whole in place of the old one, when this run changed it.
+// When this run changed the history (and keeps one): puts it in place of the old one,
+// renamed over it once it is on disk together with every file the run wrote in place
+// (the league files, the news flag), and puts its name, and the flag's, on disk.
 void writePacketHistory(RunState& state);
 
 }  // namespace qrb

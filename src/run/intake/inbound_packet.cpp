@@ -10,6 +10,7 @@
 #include "platform/record_file.h"
 #include "run/state/activity_log.h"
 #include "run/state/run_state.h"
+#include "run/state/written_in_place.h"
 
 namespace qrb {
 namespace {

@@ -49,8 +49,9 @@ void packetTaken(RunState& state, std::string_view path);
 // At the end of a scan that changed the history: writes it whole (under "ERROR:039"),
 // then deletes the packets taken (under `deleteCode`). A run stopped before the
 // history is written leaves its packets to be taken again; one stopped after finds them
-// equal to the last ones taken from their nodes, which are taken again and change nothing. The history
-// is written once a run, not once a packet, as a co-ordinator may take thousands.
+// equal to the last ones taken from their nodes, which are taken again and change
+// nothing. The history is written once a run, not once a packet, as a co-ordinator may
+// take thousands.
 void deleteTakenPackets(RunState& state, Checkpoint deleteCode);
 
 }  // namespace qrb

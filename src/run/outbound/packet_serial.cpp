@@ -1,10 +1,12 @@
 // nextPacketSerial: the serial that keeps a board's successive packets apart.
 #include "run/outbound/packet_serial.h"
 
-#include "records/score_record.h"
+#include "records/board_files.h"
+#include "records/byte_fields.h"
 #include "records/serial_rule.h"
 #include "platform/record_file.h"
 #include "run/state/run_state.h"
+#include "run/state/written_in_place.h"
 
 namespace qrb {
 
@@ -15,6 +17,7 @@ std::string nextPacketSerial(RunState& state) {
   writeInt16(bytes, 0, serial);
   file.write(1, bytes);
   file.close();
+  noteWrittenInPlace(state, kPacketSerialName);
   return serialText(serial);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/record_file.h"
 #include "records/config_record.h"
 #include "records/kept_history.h"
 #include "run/state/checkpoint.h"
@@ -68,6 +70,15 @@ struct RunState {
   std::set<std::string> leftBefore;
   std::set<std::string> leftNow;
   std::optional<std::set<int16_t>> listedNodes;
+  // Files written in place since the last commit point (run/state/written_in_place.h).
+  std::vector<std::string> writtenInPlace;
+  // Packets and messages written under scratch names, waiting for their names until the
+  // send loop commits them together (run/netmail/packet_netmail.h).
+  struct StagedSend {
+    std::string packetScratch, packetPath, messageScratch, destination;
+    std::unique_ptr<RecordFile> packet, message;  // open until they have their names
+  };
+  std::vector<StagedSend> stagedSends;
 };
 
 // Makes a checkpoint current; the failure handler reports the one current when a

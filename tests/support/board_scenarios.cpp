@@ -149,13 +149,15 @@ RunScenario nodeInboundScenario() {
 }
 
 // The same over a history of the first layout, more than a node keeps, which is read,
-// cut to the kept count and written back in the second.
+// cut to the kept count and written back in the second; the packet for another node was
+// left by an earlier run, which logged it.
 RunScenario nodeInboundOverOldHistoryScenario() {
   RunScenario s = nodeInboundScenario();
   s.name = "node inbound over an old history";
   s.prepare = [prepare = s.prepare](const std::string& root) {
     prepare(root);
     writeFile(root + "/QRB-DUPE.DAT", version1History(5, 'O', 200));
+    writeFile(root + "/QRB-LEFT.DAT", "QRO00012.002\r\n");
   };
   return s;
 }

@@ -139,9 +139,9 @@ std::vector<Attack> attacks() {
                       EXPECT_EQ(in.status, 0) << row << ", run " << pass << ": " << in.errors;
                       EXPECT_EQ(readFile(root + "/inbound/QRI00002.001"), forged) << row << ": the packet stays";
                       const std::string log = readFile(root + "/log/QRB-IBBS.LOG");
-                      EXPECT_EQ(occurrences(log, "Kept Inbound File: QRI00002.001 - BAD cannot take it\r\n"),
-                                static_cast<size_t>(pass))
-                          << row << ", one line a run:\n" << log;
+                      EXPECT_EQ(occurrences(log, "Kept Inbound File: QRI00002.001 - BAD cannot take it\r\n"), 1u)
+                          << row << ", logged by the first run alone:\n" << log;
+                      EXPECT_EQ(occurrences(log, "Refused Inbound File: QRI00002.001"), 1u) << row << log;
                       EXPECT_EQ(log.find("ERROR:"), std::string::npos) << row << log;
                       EXPECT_EQ(readFile(root + "/QRB-IBBS.DAT"), boardList("Node Three", pass == 1 ? "R" : "S", 10))
                           << row << ": the good packet behind it is filed";

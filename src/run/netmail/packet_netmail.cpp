@@ -99,9 +99,6 @@ void sendPacketNetmail(RunState& state, std::string_view packetName, int nameNod
 
   const std::string netmailHost = resolvedFolder(files, netmail);
   takeNextNumber(state);
-  // The first message of a run tidies away the scratch files (messages, probes) of runs
-  // that were stopped.
-  if (state.packetsSent == 0) removeDeadScratch(files, netmailHost);
   std::string unfinished;
   // Header and body through one open: the body follows the header's record. The mailer,
   // sharing the board's group, reads the message.

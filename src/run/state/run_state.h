@@ -52,6 +52,9 @@ struct RunState {
   // Message numbering: the highest number seen in this run and the last number used.
   int32_t runningMaximum = 0;
   int32_t messageCounter = 0;
+  // True once a numbering of this run has read the netmail folder: a later one continues
+  // from its result.
+  bool netmailNumbered = false;
   // Packets sent in this run.
   int packetsSent = 0;
   // Inbound: the packet history, read when the first packet is looked up in it, and the

@@ -249,15 +249,5 @@ TEST(PacketNetmailTest, NoFaultLeavesAMessageWithoutItsBody) {
   EXPECT_EQ(codes, (std::set<std::string>{"ERROR:027", "ERROR:028", "ERROR:029", "ERROR:030"}));
 }
 
-TEST(PacketNetmailTest, AMessageLeftUnfinishedByAFailedRunIsNotSent) {
-  NetmailBoard b;
-  b.begin(b.p.platform);
-  writeFile(b.netmail() + "/.qrb-message.new", std::string(190, 'h'));
-  writeFile("QRB-IBBS.TMP", scoreList(1));
-  sendPacketNetmail(*b.run, "QRI00000.001", 5, numbers(1, 234, 1), "1:234/1");
-  EXPECT_EQ(listNames(b.netmail()), std::vector<std::string>{"43.msg"});
-  EXPECT_EQ(readFile(b.netmail() + "/43.msg").size(), 273u);
-}
-
 }  // namespace
 }  // namespace qrb::test

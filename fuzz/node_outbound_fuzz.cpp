@@ -9,6 +9,7 @@
 #include <string>
 
 #include "records/score_record.h"
+#include "records/board_files.h"
 #include "records/config_record.h"
 #include "run/state/run_state.h"
 #include "support/fuzz_board.h"

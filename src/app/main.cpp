@@ -13,6 +13,7 @@
 #include "platform/terminal_keyboard.h"
 #include "app/program.h"
 #include "app/usage_screen.h"
+#include "platform/version.h"
 
 int main(int argc, char** argv) {
   qrb::prepareProcess();
@@ -20,7 +21,7 @@ int main(int argc, char** argv) {
   // The version and the help are plain text, written before the screen is touched.
   const std::string word = qrb::commandWord(arguments);
   if (word == qrb::kVersionWord || qrb::isHelpWord(word)) {
-    bool written = word == qrb::kVersionWord ? std::printf("%s\n", QRB_VERSION_LINE) > 0
+    bool written = word == qrb::kVersionWord ? std::printf("%s\n", qrb::kVersionLine) > 0
                                              : std::fputs(qrb::helpText(), stdout) >= 0;
     return std::fflush(stdout) == 0 && written ? 0 : 1;
   }

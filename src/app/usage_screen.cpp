@@ -1,6 +1,7 @@
 #include "app/usage_screen.h"
 
 #include "run/state/run_state.h"
+#include "platform/version.h"
 
 namespace qrb {
 
@@ -28,7 +29,7 @@ const char* helpText() {
 
 RunResult showUsage(RunState& state, int status) {
   static const char* const kLines[] = {
-      "## QRB-IBBS Interbbs Module ver2.0.2",
+      "## QRB-IBBS Interbbs Module ver" QRB_VERSION,
       "",
       "",
       "<Usage>",

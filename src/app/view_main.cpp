@@ -5,13 +5,14 @@
 
 #include "platform/charset.h"
 #include "view/run_viewer.h"
+#include "platform/version.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
   for (const std::string& a : arguments) {
     if (a == "--") break;
     if (a == "--version") {
-      std::cout << QRB_VERSION_LINE << "\n" << std::flush;
+      std::cout << qrb::kVersionLine << "\n" << std::flush;
       return std::cout ? 0 : 1;
     }
   }

@@ -8,6 +8,8 @@
 #include <unordered_map>
 
 #include "platform/cp437.h"
+#include "platform/dos_path.h"
+#include "platform/utf8.h"
 
 namespace qrb {
 namespace {
@@ -17,43 +19,12 @@ std::string normalised(std::string_view name) {
   std::string out;
   for (char c : name) {
     if (c == '-' || c == '_' || c == ' ') continue;
-    out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    out += upperAsciiChar(c);
   }
   return out;
 }
 
 bool isCp437Name(const std::string& n) { return n == "CP437" || n == "IBM437" || n == "437"; }
-
-constexpr char32_t kNotUtf8 = 0xFFFFFFFF;
-
-// The code point that starts at `at`, and its length; kNotUtf8 and length 1 for a byte
-// that starts no well-formed sequence (overlong forms and surrogates included).
-char32_t decodeAt(std::string_view text, size_t at, size_t& length) {
-  auto byte = [&](size_t k) { return static_cast<unsigned char>(text[at + k]); };
-  unsigned char lead = byte(0);
-  length = 1;
-  if (lead < 0x80) return lead;
-  size_t n;
-  char32_t c;
-  char32_t least;
-  if ((lead & 0xE0) == 0xC0) {
-    n = 2, c = lead & 0x1F, least = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    n = 3, c = lead & 0x0F, least = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    n = 4, c = lead & 0x07, least = 0x10000;
-  } else {
-    return kNotUtf8;
-  }
-  if (at + n > text.size()) return kNotUtf8;
-  for (size_t k = 1; k < n; ++k) {
-    if ((byte(k) & 0xC0) != 0x80) return kNotUtf8;
-    c = (c << 6) | (byte(k) & 0x3F);
-  }
-  if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return kNotUtf8;
-  length = n;
-  return c;
-}
 
 // The code page 437 byte that shows a code point, for the glyphs of 0x80 to 0xFF.
 std::optional<unsigned char> cp437ByteOf(char32_t c) {
@@ -123,12 +94,23 @@ std::string cp437ForTerminal(std::string_view text, Charset charset) {
 }
 
 std::string utf8ForTerminal(std::string_view text, Charset charset) {
-  if (charset == Charset::Utf8) return std::string(text);
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
     size_t length;
-    char32_t c = decodeAt(text, i, length);
+    char32_t c = decodeUtf8(text, i, length);
+    if (charset == Charset::Utf8) {
+      // A name or path in the text (a file named with an ESC) is shown, never obeyed:
+      // C0 and C1 controls but the line end, and bytes that are no UTF-8, become '?'.
+      const bool control = c == kNotUtf8 || (c < 0x20 && c != '\n') || (c >= 0x7F && c < 0xA0);
+      if (control) {
+        out += '?';
+      } else {
+        out.append(text.substr(i, length));
+      }
+      i += length;
+      continue;
+    }
     i += length;
     if (c == '\n' || (c >= 0x20 && c < 0x7F)) {
       out += static_cast<char>(c);
@@ -157,7 +139,7 @@ std::string plainLine(std::string_view text, Charset charset) {
       continue;
     }
     size_t length;
-    char32_t c = decodeAt(text, i, length);
+    char32_t c = decodeUtf8(text, i, length);
     // C1 controls are controls as well.
     if (c == kNotUtf8 || (c >= 0x80 && c < 0xA0)) {
       out += '?';

@@ -9,15 +9,13 @@
 namespace qrb {
 namespace {
 
-char upperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool matchPart(std::string_view text, std::string_view pattern) {
   size_t i = 0;
   for (size_t p = 0; p < pattern.size(); ++p) {
     char c = pattern[p];
     if (c == '*') return true;
     if (i >= text.size()) return false;
-    if (c != '?' && upperChar(text[i]) != upperChar(c)) return false;
+    if (c != '?' && upperAsciiChar(text[i]) != upperAsciiChar(c)) return false;
     ++i;
   }
   return i == text.size();

@@ -25,8 +25,12 @@ bool isHostPath(std::string_view path);
 // The path with its last component replaced by another name.
 std::string siblingPath(std::string_view path, std::string_view name);
 
-// Upper-cases a to z only; every other byte stays.
+// Upper-cases a to z only (lower-cases A to Z only); every other byte stays. Every
+// case rule of the program is this one.
+char upperAsciiChar(char c);
 std::string upperAscii(std::string_view text);
+char lowerAsciiChar(char c);
+std::string lowerAscii(std::string_view text);
 // Removes trailing blanks (0x20 only).
 std::string trimRight(std::string_view text);
 // True when the two names are equal ignoring the case of a to z.

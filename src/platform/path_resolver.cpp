@@ -7,7 +7,6 @@
 #include "platform/failure.h"
 
 namespace qrb {
-namespace {
 
 std::string childPath(const std::string& base, const std::string& name) {
   if (base.empty()) return name;
@@ -15,13 +14,7 @@ std::string childPath(const std::string& base, const std::string& name) {
   return base + "/" + name;
 }
 
-std::string lowerAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
+namespace {
 
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -43,8 +36,7 @@ std::optional<std::string> probeCaseVariants(HostProbe& host, const std::string&
     for (size_t i = 0; i < count; ++i) {
       char& c = variant[letters[i]];
       bool lower = (bits >> (count - 1 - i)) & 1u;
-      if (c >= 'a' && c <= 'z' && !lower) c = static_cast<char>(c - 'a' + 'A');
-      if (c >= 'A' && c <= 'Z' && lower) c = static_cast<char>(c - 'A' + 'a');
+      c = lower ? lowerAsciiChar(c) : upperAsciiChar(c);
     }
     if (std::find(tried.begin(), tried.end(), variant) != tried.end()) continue;
     if (host.exists(childPath(base, variant))) return variant;

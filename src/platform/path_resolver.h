@@ -9,6 +9,10 @@
 
 namespace qrb {
 
+// The host path of entry `name` of host folder `base`: joined by one "/", the name
+// alone below "" (the current folder).
+std::string childPath(const std::string& base, const std::string& name);
+
 // Path mapping:
 // - "X:..." is on drive X, whose root is the target of an entry named "X:" (any case) in
 //   the current folder when there is one, otherwise the host root "/". A path that starts

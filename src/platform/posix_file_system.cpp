@@ -87,6 +87,25 @@ mode_t reachMode(Reach reach) {
   return 0666;
 }
 
+// Renames `from` (in folder descriptor `fromFolder`) to `to` (in `toFolder`) unless an
+// entry of that name is there: true when renamed, false when the name is taken. A file
+// system without the no-replace rename gets a hard link, which fails just the same when
+// the name is taken, and the old name deleted. A failure names the two as shown.
+bool renameUnlessTaken(int fromFolder, const std::string& from, int toFolder, const std::string& to,
+                       const std::string& fromShown, const std::string& toShown) {
+  if (::renameat2(fromFolder, from.c_str(), toFolder, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno == EEXIST) return false;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+    throw Failure(systemReason("rename " + fromShown + " to", toShown, errno));
+  }
+  if (::linkat(fromFolder, from.c_str(), toFolder, to.c_str(), 0) != 0) {
+    if (errno == EEXIST) return false;
+    throw Failure(systemReason("link " + fromShown + " to", toShown, errno));
+  }
+  if (::unlinkat(fromFolder, from.c_str(), 0) != 0) throw Failure(systemReason("delete", fromShown, errno));
+  return true;
+}
+
 }  // namespace
 
 FileSystem::Handle PosixFileSystem::open(std::string_view path, Access access) {
@@ -252,21 +271,9 @@ void PosixFileSystem::renameExact(std::string_view from, std::string_view to) {
 }
 
 bool PosixFileSystem::renameNoReplace(std::string_view from, std::string_view to) {
-  std::string a = hostPath(from);
-  std::string b = hostPath(to);
-  if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno == EEXIST) return false;
-  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
-    throw Failure(systemReason("rename " + a + " to", b, errno));
-  }
-  // A file system without the no-replace rename: a hard link fails just the same when
-  // the name is taken.
-  if (::link(a.c_str(), b.c_str()) != 0) {
-    if (errno == EEXIST) return false;
-    throw Failure(systemReason("link " + a + " to", b, errno));
-  }
-  if (::unlink(a.c_str()) != 0) throw Failure(systemReason("delete", a, errno));
-  return true;
+  const std::string a = hostPath(from);
+  const std::string b = hostPath(to);
+  return renameUnlessTaken(AT_FDCWD, a, AT_FDCWD, b, a, b);
 }
 
 bool PosixFileSystem::exchange(std::string_view from, std::string_view to) {
@@ -335,16 +342,6 @@ std::optional<std::vector<DirEntry>> PosixFileSystem::listNames(std::string_view
   }
   return entries;
 }
-
-namespace {
-
-std::string childPath(const std::string& base, const std::string& name) {
-  if (base.empty()) return name;
-  if (base.back() == '/') return base + name;
-  return base + "/" + name;
-}
-
-}  // namespace
 
 std::pair<std::string, std::string> PosixFileSystem::listedParts(std::string_view path) {
   const size_t cut = path.find_last_of("\\/");

@@ -8,6 +8,9 @@
 
 namespace qrb {
 
+// A file shorter than 2 bytes counts as missing or empty, wherever a file is tested.
+constexpr bool holdsContent(int64_t length) { return length >= 2; }
+
 // Opening creates a missing file empty and never truncates; a record read beyond the end
 // yields zero bytes for what is missing; a file holds floor(length / record length)
 // records. The file is closed by close() or, quietly, when the object goes.

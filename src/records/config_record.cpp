@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "records/byte_fields.h"
+
 namespace qrb {
 
 ConfigRecord ConfigRecord::fromBytes(std::string_view bytes) {
@@ -27,15 +29,14 @@ void ConfigRecord::setText(ConfigField f, std::string_view text) {
 }
 
 int16_t ConfigRecord::int16At(int offset) const {
-  auto lo = static_cast<uint16_t>(byteAt(offset));
-  auto hi = static_cast<uint16_t>(byteAt(offset + 1));
-  return static_cast<int16_t>(static_cast<uint16_t>(lo | (hi << 8)));
+  return readInt16(std::string_view(bytes_.data(), bytes_.size()), static_cast<size_t>(offset));
 }
 
 void ConfigRecord::setInt16(int offset, int16_t value) {
-  auto v = static_cast<uint16_t>(value);
-  bytes_[offset] = static_cast<char>(v & 0xFF);
-  bytes_[offset + 1] = static_cast<char>(v >> 8);
+  std::string field(2, '\0');
+  writeInt16(field, 0, value);
+  bytes_[offset] = field[0];
+  bytes_[offset + 1] = field[1];
 }
 
 }  // namespace qrb

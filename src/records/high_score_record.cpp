@@ -1,6 +1,6 @@
 #include "records/high_score_record.h"
 
-#include "records/score_record.h"
+#include "records/byte_fields.h"
 
 namespace qrb {
 

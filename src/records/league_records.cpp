@@ -1,7 +1,7 @@
 // The records of the node list and of the league index.
 #include "records/league_records.h"
 
-#include "records/score_record.h"
+#include "records/byte_fields.h"
 #include "platform/dos_path.h"
 
 namespace qrb {

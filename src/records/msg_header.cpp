@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "records/score_record.h"
+#include "records/byte_fields.h"
 #include "platform/clock.h"
 
 namespace qrb {

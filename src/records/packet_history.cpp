@@ -1,6 +1,6 @@
 #include "records/packet_history.h"
 
-#include "records/score_record.h"
+#include "records/byte_fields.h"
 #include "platform/record_file.h"
 
 namespace qrb {
@@ -72,7 +72,7 @@ PacketHistory readPacketHistory(FileSystem& files, std::string_view path) {
   if (!files.exists(path)) return history;
   RecordFile file(files, path, kPacketHistoryRecordLength, Access::Shared);
   const int64_t length = file.length();
-  if (length < 2) {
+  if (!holdsContent(length)) {
     file.close();
     return history;
   }

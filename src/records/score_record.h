@@ -1,5 +1,4 @@
-// ScoreRecord: the 74-byte record every list of scores is made of, and the byte helpers
-// of the record files.
+// ScoreRecord: the 74-byte record every list of scores is made of.
 #pragma once
 
 #include <cstdint>
@@ -9,12 +8,6 @@
 namespace qrb {
 
 inline constexpr int kScoreRecordLength = 74;
-
-inline constexpr const char* kLocalListName = "QUORBA.IBT";
-inline constexpr const char* kNewsFlagName = "QUORBA.PLK";
-inline constexpr const char* kTopListName = "TOP-IBBS.DAT";
-inline constexpr const char* kWorkListName = "QRB-IBBS.TMP";
-inline constexpr const char* kPacketSerialName = "PACKET.CTL";
 
 // Texts are code page 437, blank-padded to their widths, without a terminator.
 struct ScoreRecord {
@@ -29,19 +22,11 @@ struct ScoreRecord {
   std::string toBytes() const;
 };
 
-// Stores a text into a fixed-width field: padded with blanks, or cut at the width.
-std::string fixedText(std::string_view text, size_t width);
-
-// Little-endian integers as the files store them.
-int32_t readInt32(std::string_view bytes, size_t offset);
-void writeInt32(std::string& bytes, size_t offset, int32_t value);
-int16_t readInt16(std::string_view bytes, size_t offset);
-void writeInt16(std::string& bytes, size_t offset, int16_t value);
-
-// Packet names: the template prefix + "00000." + serial, then the node number's decimal
-// text written over it so that it ends at character 8 (node 12, serial 007 gives
-// QRO00012.007; node -5 gives QRO000-5.007).
-std::string packetTemplate(std::string_view prefix, std::string_view serial);
-std::string writeNodeIntoName(std::string_view name, int node);
+// Score records (whole ones, and a last one cut short) with every control byte (0x01 to
+// 0x1F and 0x7F) inside the text of a BBS or player name replaced by '?': a name reaches
+// the game of every board, and through it every caller's terminal, so it carries no
+// command. The padding after a name's text (blanks and NULs), the lead text, the score
+// and all-zero records stay byte for byte.
+std::string withCleanNames(std::string_view records);
 
 }  // namespace qrb

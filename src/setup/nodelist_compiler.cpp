@@ -60,8 +60,9 @@ std::optional<std::string> compilePairs(RunState& state, const std::vector<std::
 
 // The IBBS folder of the saved configuration, or nothing when none is saved yet.
 std::optional<std::string> configuredIbbsFolder(RunState& state) {
+  if (!state.io.files.exists(kConfigFileName)) return std::nullopt;  // nothing is made in its place
   RecordFile cfg(state.io.files, kConfigFileName, kConfigRecordLength, Access::ExclusiveWait);
-  if (cfg.length() < 2) {
+  if (!holdsContent(cfg.length())) {
     cfg.close();
     return std::nullopt;
   }
@@ -78,7 +79,7 @@ void compileFolder(RunState& state, const std::string& folder) {
   const std::string nodesPath = joinPath(folder, kNodeListName);
   {
     RecordFile list(files, listPath, 1, Access::Exclusive);
-    if (list.length() < 2) {
+    if (!holdsContent(list.length())) {
       list.close();
       files.remove(listPath);  // the open created it, or it holds nothing: none is left behind
       con.writeLine("File Not Found");

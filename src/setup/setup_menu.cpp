@@ -8,6 +8,7 @@
 #include "setup/nodelist_compiler.h"
 #include "setup/setup_input.h"
 #include "run/state/run_state.h"
+#include "platform/version.h"
 
 namespace qrb {
 namespace {
@@ -16,7 +17,7 @@ void drawSetupMenu(RunState& state) {
   Console& con = state.io.console;
   con.clear();
   con.setColour(7, 0);
-  con.writeLine("QRB-IBBS Setup Utility v2.0.2");
+  con.writeLine("QRB-IBBS Setup Utility v" QRB_VERSION);
   con.endLine();
   // The first "(" keeps the title's light grey: no colour is selected before it.
   writeMenuOption(con, 'C', 11, " Configure QRB-IBBS", false);

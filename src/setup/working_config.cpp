@@ -41,7 +41,7 @@ WorkingConfig loadWorkingConfig(RunState& state) {
   // The file is made by the first save only: quitting without one leaves no file.
   if (!state.io.files.exists(kConfigFileName)) return defaultWorkingConfig(working);
   RecordFile file(state.io.files, kConfigFileName, kConfigRecordLength, Access::ExclusiveWait);
-  if (file.length() < 2) {
+  if (!holdsContent(file.length())) {
     file.close();
     return defaultWorkingConfig(working);
   }

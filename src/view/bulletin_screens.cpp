@@ -4,12 +4,7 @@
 #include <cstdio>
 
 #include "view/bulletin_text.h"
-
-// The build names the version (CMakeLists.txt); a build that does not, such as the
-// fuzz targets', says only the program.
-#ifndef QRB_VERSION_LINE
-#define QRB_VERSION_LINE "qrb-ibbs"
-#endif
+#include "platform/version.h"
 
 namespace qrb::view {
 namespace {
@@ -123,7 +118,11 @@ TextLine boardRow(const BulletinLeague& league, const BulletinBoard& b) {
   row.push_back({Tint::Plain, padLeft(std::to_string(b.filed), kFiledWidth)});
   if (league.reportDates) {
     space(row);
-    row.push_back({Tint::Note, padRight(b.own ? "this board" : b.lastReported ? dateText(*b.lastReported) : "never", kDateWidth)});
+    const std::string reported = b.own                                 ? "this board"
+                                 : !league.reportDatesProblem.empty() ? "unknown"
+                                 : b.lastReported                     ? dateText(*b.lastReported)
+                                                                      : "never";
+    row.push_back({Tint::Note, padRight(reported, kDateWidth)});
   }
   return row;
 }
@@ -142,7 +141,7 @@ std::string dateText(const DateTime& date) {
   return text;
 }
 
-std::string versionText() { return QRB_VERSION_LINE; }
+std::string versionText() { return kVersionLine; }
 
 std::vector<std::vector<TextLine>> bulletinScreens(const BulletinLeague& league) {
   std::vector<std::vector<TextLine>> screens;

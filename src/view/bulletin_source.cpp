@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "records/score_record.h"
+#include "records/board_files.h"
 #include "platform/current_folder.h"
 #include "platform/dos_path.h"
 #include "platform/failure.h"
 #include "platform/read_only_file.h"
+#include "platform/record_file.h"
 #include "records/config_record.h"
 #include "view/bulletin_text.h"
 #include "view/packet_history_dates.h"
@@ -119,7 +121,7 @@ BulletinLeague loadBulletinLeague(FileSystem& files, const std::string& title, D
   const std::string configPath = shownPath(files, kConfigFileName);
   std::optional<std::string> configBytes = readFile(files, kConfigFileName);
   if (!configBytes) throw BulletinProblem("no configuration: " + configPath + " not found");
-  if (configBytes->size() < 2) throw BulletinProblem("no configuration: " + configPath + " is empty");
+  if (!holdsContent(static_cast<int64_t>(configBytes->size()))) throw BulletinProblem("no configuration: " + configPath + " is empty");
   ConfigRecord config = ConfigRecord::fromBytes(*configBytes);
   league.boardName = bulletinText(config.text(config::bbsName));
   league.coordinator = config.flagOn(config::coordinatorFlag);
@@ -139,8 +141,18 @@ BulletinLeague loadBulletinLeague(FileSystem& files, const std::string& title, D
       requireWholeRecords(*bytes, lengths[i], shownPath(files, names[i]));
       parts[i] = std::move(*bytes);
     }
-    std::optional<PacketHistoryDates> history = PacketHistoryDates::load(files);
+    // A damaged history costs the dates alone: the bulletins are made, the column of
+    // dates says "unknown", as qrb-ibbs carries on beside such a history.
+    std::optional<PacketHistoryDates> history;
+    std::string historyProblem;
+    try {
+      history = PacketHistoryDates::load(files);
+    } catch (const BulletinProblem& problem) {
+      historyProblem = problem.what();
+      history.emplace();
+    }
     readLeagueBoards(parts[0], parts[1], parts[2], config.int16At(config::node), history ? &*history : nullptr, league);
+    league.reportDatesProblem = historyProblem;
   }
   return league;
 }

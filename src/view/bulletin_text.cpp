@@ -1,6 +1,7 @@
 #include "view/bulletin_text.h"
 
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace qrb::view {
 namespace {
@@ -12,25 +13,6 @@ constexpr char kPlainLetters[] =
     "CueaaaaceeeiiiAA"   // 0x80-0x8F
     "EaAooouuyOU?????"   // 0x90-0x9F
     "aiounN";            // 0xA0-0xA5
-
-// The next code point of a UTF-8 text, or U+FFFD for a byte that does not start a valid,
-// shortest-form sequence (that byte alone is consumed then).
-char32_t nextCodePoint(std::string_view text, size_t& i) {
-  unsigned char lead = static_cast<unsigned char>(text[i++]);
-  if (lead < 0x80) return lead;
-  size_t extra = lead >= 0xF0 && lead <= 0xF4 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 && lead < 0xE0 ? 1 : 0;
-  if (extra == 0 || lead > 0xF4 || i + extra > text.size()) return 0xFFFD;
-  char32_t cp = lead & (0x3F >> extra);
-  for (size_t k = 0; k < extra; ++k) {
-    unsigned char next = static_cast<unsigned char>(text[i + k]);
-    if ((next & 0xC0) != 0x80) return 0xFFFD;
-    cp = (cp << 6) | (next & 0x3F);
-  }
-  constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-  if (cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0xFFFD;
-  i += extra;
-  return cp;
-}
 
 }  // namespace
 
@@ -47,7 +29,9 @@ std::string bulletinText(std::string_view field) {
 std::string cp437FromUtf8(std::string_view text) {
   std::string out;
   for (size_t i = 0; i < text.size();) {
-    char32_t cp = nextCodePoint(text, i);
+    size_t length;
+    const char32_t cp = decodeUtf8(text, i, length);
+    i += length;
     char byte = '?';
     if (cp >= 0x20 && cp < 0x7F) {
       byte = static_cast<char>(cp);

@@ -1,6 +1,6 @@
 #include "view/high_score_view.h"
 
-#include "records/score_record.h"
+#include "records/byte_fields.h"
 #include "records/high_score_record.h"
 #include "view/shown_text.h"
 #include "view/text_table.h"

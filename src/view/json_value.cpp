@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/utf8.h"
+
 namespace qrb::view {
 
 JsonValue JsonValue::array() {
@@ -86,42 +88,6 @@ void JsonValue::write(std::string& out, int depth) const {
   out += isObject ? "}" : "]";
 }
 
-namespace {
-
-// The length of the well-formed UTF-8 sequence that starts at text[i], or 0.
-size_t utf8SequenceLength(std::string_view text, size_t i) {
-  auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-  unsigned char b = byte(i);
-  if (b < 0x80) return 1;
-  size_t length = 0;
-  char32_t min = 0;
-  char32_t c = 0;
-  if ((b & 0xE0) == 0xC0) {
-    length = 2;
-    min = 0x80;
-    c = b & 0x1F;
-  } else if ((b & 0xF0) == 0xE0) {
-    length = 3;
-    min = 0x800;
-    c = b & 0x0F;
-  } else if ((b & 0xF8) == 0xF0) {
-    length = 4;
-    min = 0x10000;
-    c = b & 0x07;
-  } else {
-    return 0;
-  }
-  if (i + length > text.size()) return 0;
-  for (size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    c = (c << 6) | (byte(i + k) & 0x3F);
-  }
-  if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
-  return length;
-}
-
-}  // namespace
-
 std::string jsonString(std::string_view text) {
   std::string out = "\"";
   size_t i = 0;
@@ -144,14 +110,13 @@ std::string jsonString(std::string_view text) {
       ++i;
       continue;
     }
-    size_t length = utf8SequenceLength(text, i);
-    if (length == 0) {
+    size_t length;
+    if (decodeUtf8(text, i, length) == kNotUtf8) {
       out += "\xEF\xBF\xBD";  // U+FFFD for a byte that is not UTF-8
-      ++i;
     } else {
       out.append(text.substr(i, length));
-      i += length;
     }
+    i += length;
   }
   out += "\"";
   return out;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "records/score_record.h"
+#include "records/byte_fields.h"
 #include "records/msg_header.h"
 #include "view/shown_text.h"
 #include "view/text_table.h"

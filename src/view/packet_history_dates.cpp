@@ -4,6 +4,7 @@
 #include "platform/current_folder.h"
 #include "platform/failure.h"
 #include "platform/read_only_file.h"
+#include "platform/record_file.h"
 
 namespace qrb::view {
 
@@ -43,7 +44,7 @@ std::optional<PacketHistoryDates> PacketHistoryDates::load(FileSystem& files) {
   } catch (const Failure& failure) {
     throw BulletinProblem(std::string("cannot read the league's files: ") + failure.what());
   }
-  if (!bytes || bytes->size() < 2) return std::nullopt;
+  if (!bytes || !holdsContent(static_cast<int64_t>(bytes->size()))) return std::nullopt;
   return fromBytes(*bytes, shown);
 }
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "records/score_record.h"
+#include "records/byte_fields.h"
 #include "records/serial_rule.h"
 #include "view/text_table.h"
 

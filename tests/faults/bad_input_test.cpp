@@ -12,6 +12,7 @@
 #include <set>
 
 #include "platform/lock_file.h"
+#include "records/byte_fields.h"
 #include "run/league/league_test_data.h"
 #include "run/state/failure_handler.h"
 #include "support/bounded_run.h"

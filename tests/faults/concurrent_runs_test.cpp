@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "records/score_record.h"
+#include "records/byte_fields.h"
 #include "run/league/league_test_data.h"
 #include "run/state/failure_handler.h"
 #include "support/bounded_run.h"

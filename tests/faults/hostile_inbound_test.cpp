@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "records/byte_fields.h"
 #include "run/league/league_test_data.h"
 #include "support/bounded_run.h"
 #include "support/test_board.h"

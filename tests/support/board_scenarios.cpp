@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-#include "records/score_record.h"
+#include "records/byte_fields.h"
 #include "records/high_score_record.h"
 #include "records/league_records.h"
 #include "run/league/league_test_data.h"

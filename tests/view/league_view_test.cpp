@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include "records/score_record.h"
+#include "records/byte_fields.h"
 #include "records/league_records.h"
 #include "support/test_board.h"
 #include "support/view_run.h"

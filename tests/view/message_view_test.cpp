@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "records/score_record.h"
+#include "records/byte_fields.h"
 #include "support/test_board.h"
 #include "support/view_run.h"
 

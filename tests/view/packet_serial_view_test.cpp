@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "run/outbound/packet_serial.h"
-#include "records/score_record.h"
+#include "records/byte_fields.h"
 #include "run/state/run_state.h"
 #include "support/test_board.h"
 #include "support/view_run.h"

@@ -8,6 +8,8 @@
 #include "run/intake/inbound_packet.h"
 #include "run/intake/packet_intake.h"
 #include "records/score_record.h"
+#include "records/board_files.h"
+#include "records/packet_name.h"
 #include "run/league/league_files.h"
 #include "records/league_records.h"
 #include "platform/dos_path.h"

@@ -1,6 +1,7 @@
 // installTopList: puts a received or ranked list in place of the game's TOP-IBBS.DAT.
 #include "run/intake/install_top_list.h"
 #include "records/score_record.h"
+#include "records/board_files.h"
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
 #include "platform/scratch_file.h"
@@ -24,8 +25,9 @@ void installTopList(RunState& state, std::string_view records, Checkpoint code) 
   // the new one, and a failure on the way leaves the old one. Scratch lists of runs that
   // were stopped are tidied away first.
   removeDeadScratch(state.io.files, state.settings.gameDirectory);
-  // The game, run by the board's group, shows it.
-  replaceWholeFile(state.io.files, joinPath(state.settings.gameDirectory, kTopListName), records, Reach::Group);
+  // The game, run by the board's group, shows it; no name in it carries a control byte.
+  replaceWholeFile(state.io.files, joinPath(state.settings.gameDirectory, kTopListName), withCleanNames(records),
+                   Reach::Group);
 }
 
 }  // namespace qrb

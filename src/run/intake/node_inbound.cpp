@@ -3,6 +3,7 @@
 
 #include "platform/dos_path.h"
 #include "records/score_record.h"
+#include "records/packet_name.h"
 #include "run/intake/install_top_list.h"
 #include "run/intake/packet_intake.h"
 #include "run/state/activity_log.h"

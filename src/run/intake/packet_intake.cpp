@@ -28,7 +28,7 @@ void takeListedPacket(RunState& state, const std::string& path, std::string_view
   if (!opened) return;
   RecordFile packet(files, *opened, 1);
   const int64_t length = packet.length();
-  if (length < 2) {
+  if (!holdsContent(length)) {
     packet.close();
     files.remove(path);
     return;

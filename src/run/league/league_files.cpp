@@ -26,9 +26,7 @@ bool keyMatches(std::string_view stored, std::string_view wanted, KeyMatch match
   if (match == KeyMatch::AsStored) return key == wanted;
   if (key.size() != wanted.size()) return false;
   for (size_t i = 0; i < key.size(); ++i) {
-    char c = key[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != wanted[i]) return false;
+    if (upperAsciiChar(key[i]) != wanted[i]) return false;
   }
   return true;
 }
@@ -66,10 +64,11 @@ void fileLeagueBlock(RunState& state, std::string_view key, const FilingRules& r
   int64_t copies = kBlockRecords;
   if (rules.count == FilingCount::WholeRecordsToTen) copies = std::min<int64_t>(source.count(), kBlockRecords);
   // The records go over as one read and one write: records 1 to copies of the source,
-  // byte for byte (zero bytes beyond its end), to the same places of the block.
+  // byte for byte but for control bytes in names (zero bytes beyond its end), to the same
+  // places of the block.
   if (copies > 0) {
     const size_t bytes = static_cast<size_t>(copies * kScoreRecordLength);
-    data.writeBytes(blockBase(block) * kScoreRecordLength, source.readBytes(0, bytes));
+    data.writeBytes(blockBase(block) * kScoreRecordLength, withCleanNames(source.readBytes(0, bytes)));
   }
   source.close();
   data.close();
@@ -82,7 +81,7 @@ void fileLeagueRecords(RunState& state, std::string_view key, const FilingRules&
   RecordFile data(state.io.files, kLeagueDataName, kScoreRecordLength, Access::Shared);
   std::string copies(records.substr(0, static_cast<size_t>(kBlockRecords * kScoreRecordLength)));
   copies.resize(static_cast<size_t>(kBlockRecords * kScoreRecordLength), '\0');
-  data.writeBytes(blockBase(block) * kScoreRecordLength, copies);
+  data.writeBytes(blockBase(block) * kScoreRecordLength, withCleanNames(copies));
   data.close();
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "records/score_record.h"
+#include "records/board_files.h"
 #include "records/high_score_record.h"
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
@@ -37,7 +38,7 @@ void writeRankedList(RunState& state, const RankingTable& table) {
     RecordFile list(files, kWorkListName, kScoreRecordLength, Access::Default);
     for (int k = 1; k <= kRankingPlaces; ++k) {
       const RankingEntry& place = table[static_cast<size_t>(k - 1)];
-      list.write(k, ScoreRecord{place.leadText, place.bbsName, place.playerName, place.score}.toBytes());
+      list.write(k, withCleanNames(ScoreRecord{place.leadText, place.bbsName, place.playerName, place.score}.toBytes()));
     }
     list.close();
   }
@@ -54,7 +55,9 @@ void writeRankedList(RunState& state, const RankingTable& table) {
   }
 
   RecordFile list(files, kWorkListName, kScoreRecordLength, Access::Default);
-  list.write(kRankedListRecords, ScoreRecord{first.leadText, best.bbsName, best.playerName, best.score}.toBytes());
+  // Names filed by earlier versions, and the high score they kept, are sent clean.
+  list.write(kRankedListRecords,
+             withCleanNames(ScoreRecord{first.leadText, best.bbsName, best.playerName, best.score}.toBytes()));
   list.close();
 }
 

@@ -4,7 +4,6 @@
 #include <limits>
 #include <optional>
 
-#include "records/score_record.h"
 #include "platform/dos_path.h"
 #include "platform/failure.h"
 #include "platform/listing_lines.h"
@@ -80,10 +79,7 @@ bool endsWithMsg(std::string_view name) {
 // A name as its piece of QRB-MSG.TMP: upper-cased, cut or padded with blanks to 12.
 void appendPiece(std::string& pieces, std::string_view name) {
   const size_t at = pieces.size();
-  pieces.append(name.substr(0, kPieceLength));
-  for (size_t i = at; i < pieces.size(); ++i) {
-    if (pieces[i] >= 'a' && pieces[i] <= 'z') pieces[i] = static_cast<char>(pieces[i] - 'a' + 'A');
-  }
+  pieces.append(upperAscii(name.substr(0, kPieceLength)));
   pieces.resize(at + kPieceLength, ' ');
 }
 

@@ -2,6 +2,8 @@
 #include <limits>
 
 #include "records/score_record.h"
+#include "records/board_files.h"
+#include "records/packet_name.h"
 #include "run/netmail/message_numbering.h"
 #include "records/msg_header.h"
 #include "platform/current_folder.h"

@@ -2,8 +2,11 @@
 #include "run/outbound/coordinator_outbound.h"
 
 #include "run/intake/install_top_list.h"
+#include "run/outbound/game_file.h"
 #include "run/outbound/packet_serial.h"
 #include "records/score_record.h"
+#include "records/board_files.h"
+#include "records/packet_name.h"
 #include "run/outbound/stamp_local_scores.h"
 #include "run/league/league_files.h"
 #include "records/league_records.h"
@@ -19,16 +22,6 @@
 
 namespace qrb {
 namespace {
-
-// True when the file is at least 2 bytes long. A file shorter than that, which the open
-// may just have created, is deleted.
-bool holdsContent(RunState& state, const std::string& path, int recordLength, Access access) {
-  RecordFile file(state.io.files, path, recordLength, access);
-  bool content = file.length() >= 2;
-  file.close();
-  if (!content) state.io.files.remove(path);
-  return content;
-}
 
 void rankLeague(RunState& state, RankingTable& table) {
   setCheckpoint(state, Checkpoint::LeagueRead);
@@ -70,8 +63,8 @@ RunResult runCoordinatorOutbound(RunState& state) {
   showMode(state, " CO-ORDINATOR OUTBOUND ", 28);
   setCheckpoint(state, Checkpoint::HubGameFiles);
   requireFolder(state, BoardFolder::Game);
-  if (!holdsContent(state, newsFlag, 10, Access::Shared)) return finishRun(state);
-  if (!holdsContent(state, joinPath(game, kLocalListName), kScoreRecordLength, Access::Default))
+  if (!gameFileHoldsContent(state, newsFlag, 10, Access::Shared)) return finishRun(state);
+  if (!gameFileHoldsContent(state, joinPath(game, kLocalListName), kScoreRecordLength, Access::Default))
     return finishRun(state);
 
   // The own board's scores go into its block like any node's.

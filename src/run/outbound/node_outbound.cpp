@@ -1,8 +1,11 @@
 // Node outbound: sends the game's local scores as a QRI packet to the route-to address.
 #include "run/outbound/node_outbound.h"
 
+#include "run/outbound/game_file.h"
 #include "run/outbound/packet_serial.h"
 #include "records/score_record.h"
+#include "records/board_files.h"
+#include "records/packet_name.h"
 #include "run/outbound/stamp_local_scores.h"
 #include "run/netmail/message_numbering.h"
 #include "run/netmail/packet_netmail.h"
@@ -24,25 +27,9 @@ RunResult runNodeOutbound(RunState& state) {
   // Nothing new from the game: no packet. A flag file too short to count is cleared.
   setCheckpoint(state, Checkpoint::NodeGameFiles);
   requireFolder(state, BoardFolder::Game);
-  {
-    RecordFile flag(files, flagPath, 10, Access::Shared);
-    bool set = flag.length() >= 2;
-    flag.close();
-    if (!set) {
-      files.remove(flagPath);
-      return finishRun(state);
-    }
-  }
+  if (!gameFileHoldsContent(state, flagPath, 10, Access::Shared)) return finishRun(state);
   // No local list yet: the flag stays set, so the next run tries again.
-  {
-    RecordFile local(files, localPath, kScoreRecordLength, Access::Default);
-    bool empty = local.length() < 2;
-    local.close();
-    if (empty) {
-      files.remove(localPath);
-      return finishRun(state);
-    }
-  }
+  if (!gameFileHoldsContent(state, localPath, kScoreRecordLength, Access::Default)) return finishRun(state);
   showStep(state, kLocalRow, kLightGreen, "Scanning");
 
   nextMessageNumber(state);

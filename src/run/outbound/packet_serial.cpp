@@ -1,7 +1,8 @@
 // nextPacketSerial: the serial that keeps a board's successive packets apart.
 #include "run/outbound/packet_serial.h"
 
-#include "records/score_record.h"
+#include "records/board_files.h"
+#include "records/byte_fields.h"
 #include "records/serial_rule.h"
 #include "platform/record_file.h"
 #include "run/state/run_state.h"

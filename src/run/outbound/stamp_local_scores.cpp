@@ -1,5 +1,7 @@
 // stampLocalScores: the game's local list, stamped with this board's name, as the work list.
 #include "records/score_record.h"
+#include "records/board_files.h"
+#include "records/byte_fields.h"
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
 #include "run/state/run_state.h"

@@ -6,8 +6,10 @@
 
 #include "platform/clean_text.h"
 #include "platform/dos_path.h"
+#include "platform/record_file.h"
 #include "run/state/required_folder.h"
 #include "run/state/run_state.h"
+#include "platform/version.h"
 
 namespace qrb {
 namespace {
@@ -53,9 +55,9 @@ void openLog(RunState& state) {
     throw;
   }
   state.log.handle = log;
-  if (state.log.writePosition < 2) {
+  if (!holdsContent(state.log.writePosition)) {
     DateTime now = state.io.clock.now();
-    writeText(state, " << QRB_IBBS v2.0.2 Log Created on " + dateText(now) + " at " + timeText(now) + " >>" +
+    writeText(state, " << QRB_IBBS v" QRB_VERSION " Log Created on " + dateText(now) + " at " + timeText(now) + " >>" +
                          std::string(kLineEnd) + std::string(kLineEnd));
   }
 }

@@ -29,7 +29,7 @@ void loadConfig(RunState& state) {
   // the log that tells the two runs apart ("ERROR:002"), not a configuration that seems bad.
   RecordFile file(files, kConfigFileName, kConfigRecordLength, Access::ExclusiveWait);
   int64_t length = file.length();
-  if (length < 2) {
+  if (!holdsContent(length)) {
     file.close();
     throw Failure("read " + files.hostPath(kConfigFileName) + ": no configuration saved (" +
                   std::to_string(length) + " bytes), run QRB-IBBS -SETUP");

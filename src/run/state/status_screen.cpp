@@ -6,6 +6,7 @@
 #include "platform/clean_text.h"
 #include "run/state/activity_log.h"
 #include "run/state/run_state.h"
+#include "platform/version.h"
 
 namespace qrb {
 namespace {
@@ -49,7 +50,7 @@ void drawStatusScreen(RunState& state) {
 
   con.setColour(12, 0);
   con.moveTo(7, 1);
-  con.writeLine(std::string(19, ' ') + "Ver 2.0.2");
+  con.writeLine(std::string(19, ' ') + "Ver " QRB_VERSION);
 
   con.setColour(2, 0);
   con.moveTo(8, 1);

@@ -5,7 +5,8 @@
 #include <cstdio>
 
 #include "run/intake/inbound_packet.h"
-#include "records/score_record.h"
+#include "records/byte_fields.h"
+#include "records/packet_name.h"
 #include "records/league_records.h"
 #include "run/league/league_test_data.h"
 #include "platform/dos_path.h"

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "records/score_record.h"
+#include "records/byte_fields.h"
 #include "records/high_score_record.h"
 #include "run/league/league_test_data.h"
 #include "support/test_board.h"

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "records/score_record.h"
+#include "records/byte_fields.h"
 #include "records/league_records.h"
 #include "run/league/league_test_data.h"
 #include "platform/failure.h"

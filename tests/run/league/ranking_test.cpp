@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "records/score_record.h"
+#include "records/byte_fields.h"
 #include "records/high_score_record.h"
 #include "run/league/league_test_data.h"
 #include "platform/failure.h"

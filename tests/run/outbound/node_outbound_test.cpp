@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "records/score_record.h"
+#include "records/byte_fields.h"
 #include "records/config_record.h"
 #include "run/state/failure_handler.h"
 #include "support/message_bytes.h"

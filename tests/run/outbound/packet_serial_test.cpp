@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "run/outbound/packet_serial.h"
-#include "records/score_record.h"
+#include "records/byte_fields.h"
+#include "records/packet_name.h"
 #include "support/test_board.h"
 
 namespace qrb::test {

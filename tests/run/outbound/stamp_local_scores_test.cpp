@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "records/score_record.h"
+#include "records/byte_fields.h"
 #include "run/outbound/stamp_local_scores.h"
 #include "platform/failure.h"
 #include "support/board_state.h"

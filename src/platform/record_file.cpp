@@ -78,6 +78,20 @@ void replaceWholeFile(FileSystem& files, std::string_view path, std::string_view
   file.close();
 }
 
+void replaceWholeFileIn(FileSystem& files, std::string_view hostFolder, FolderNames& names, std::string_view name,
+                        std::string_view bytes, Reach reach) {
+  const std::optional<std::string> there = names.match(name);
+  const std::string path = hostChildPath(hostFolder, there.value_or(std::string(name)));
+  std::string scratch;
+  RecordFile file(files, createScratchFor(files, path, scratch), 1);
+  file.writeBytes(0, bytes);
+  files.setPermissions(file.handle(), reach, there ? std::string_view(path) : std::string_view());
+  // The name as the folder's names give it, taken exactly so: it is not looked up again.
+  files.renameExact(scratch, path);
+  file.close();
+  if (!there) names.add(std::string(name));
+}
+
 void swapInWholeFile(FileSystem& files, std::string_view path, std::string_view bytes) {
   std::string scratch;
   RecordFile file(files, createScratchFor(files, path, scratch), 1);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/file_system.h"
+#include "platform/folder_names.h"
 
 namespace qrb {
 
@@ -56,6 +57,12 @@ std::string resolvedFolder(FileSystem& files, std::string_view folder);
 // the old file or the new one, never half of either. The new file keeps the permissions
 // and group of the old one; the first one gets those of its reach.
 void replaceWholeFile(FileSystem& files, std::string_view path, std::string_view bytes, Reach reach = Reach::Owner);
+
+// The same for the file `name` of a host folder whose names the caller's step has read:
+// they tell whether the file is there already and in which spelling, so that the name is
+// not looked up on the host again; the new name is added to them.
+void replaceWholeFileIn(FileSystem& files, std::string_view hostFolder, FolderNames& names, std::string_view name,
+                        std::string_view bytes, Reach reach);
 
 // The same for a file that is written again and again in one run and whose loss in a
 // power cut costs little (it is then read as missing or damaged and begun afresh): the

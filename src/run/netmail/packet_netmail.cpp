@@ -1,4 +1,6 @@
 // sendPacketNetmail: writes the work list as a packet and a file-attach netmail for it.
+#include "run/netmail/packet_netmail.h"
+
 #include <limits>
 
 #include "records/score_record.h"
@@ -62,6 +64,12 @@ void takeNextNumber(RunState& state) {
 
 void sendPacketNetmail(RunState& state, std::string_view packetName, int nameNode,
                        const AddressNumbers& destination, std::string_view destinationText) {
+  SendLoop loop;
+  sendPacketNetmail(state, loop, packetName, nameNode, destination, destinationText);
+}
+
+void sendPacketNetmail(RunState& state, SendLoop& loop, std::string_view packetName, int nameNode,
+                       const AddressNumbers& destination, std::string_view destinationText) {
   FileSystem& files = state.io.files;
   const ConfigRecord& config = state.config;
   const std::string dataFolder = config.text(config::dataDirectory);
@@ -72,16 +80,23 @@ void sendPacketNetmail(RunState& state, std::string_view packetName, int nameNod
   // The packet is written whole: a stale file of the same name is replaced.
   setCheckpoint(state, Checkpoint::PacketSource);
   RecordFile work(files, kWorkListName, kScoreRecordLength, Access::Shared);
-  std::string records = work.readBytes(0, static_cast<size_t>(work.count() * kScoreRecordLength));
+  const std::string records = work.readBytes(0, static_cast<size_t>(work.count() * kScoreRecordLength));
   work.close();
   setCheckpoint(state, Checkpoint::PacketCopy);
-  if (state.packetsSent == 0) requireFolder(state, BoardFolder::Data);
-  const std::string dataHost = resolvedFolder(files, dataFolder);
-  // Each folder is matched on the host once for all the steps on its files. The first
-  // packet of a run tidies away the scratch packets of runs that were stopped.
-  if (state.packetsSent == 0) removeDeadScratch(files, dataHost);
+  if (!loop.dataNames) {
+    // Each folder is matched on the host once for the whole loop. The first packet tidies
+    // away the scratch packets of runs that were stopped, from the one read of the data
+    // folder whose names then give every packet name of the loop.
+    requireFolder(state, BoardFolder::Data);
+    loop.dataHost = resolvedFolder(files, dataFolder);
+    loop.netmailHost = resolvedFolder(files, netmail);
+    std::optional<std::vector<DirEntry>> entries = files.listNames(loop.dataHost);
+    if (!entries) entries.emplace();
+    removeDeadScratch(files, loop.dataHost, *entries);
+    loop.dataNames.emplace(*entries);
+  }
   // The mailer, sharing the board's group, reads the packet to send it.
-  replaceWholeFile(files, joinPath(dataHost, name), records, Reach::Group);
+  replaceWholeFileIn(files, loop.dataHost, *loop.dataNames, name, records, Reach::Group);
 
   setCheckpoint(state, Checkpoint::MessageHeader);
   const FtnAddress to = roundAddress(destination, destinationText);
@@ -99,7 +114,7 @@ void sendPacketNetmail(RunState& state, std::string_view packetName, int nameNod
   header.origZone = config.int16At(config::zone);
   header.attribute = config.flagOn(config::attachFlag) ? kCrashAttribute : kHoldAttribute;
 
-  const std::string netmailHost = resolvedFolder(files, netmail);
+  const std::string& netmailHost = loop.netmailHost;
   takeNextNumber(state);
   std::string unfinished;
   // Header and body through one open: the body follows the header's record. The mailer,

@@ -40,6 +40,7 @@ void sendToNodes(RunState& state) {
   RecordFile nodes(state.io.files, kNodeListName, kNodeRecordLength, Access::Shared);
   int64_t records = nodes.count();
   RecordReader reader(nodes, records);
+  SendLoop loop;
   for (int64_t r = 1; r <= records; ++r) {
     NodeRecord node = NodeRecord::fromBytes(reader.record(r));
     if (node.node == ownNode) continue;
@@ -48,7 +49,7 @@ void sendToNodes(RunState& state) {
     AddressNumbers destination{static_cast<double>(node.zone), static_cast<double>(node.net),
                                static_cast<double>(node.node)};
     setCheckpoint(state, Checkpoint::ListNetmail);
-    sendPacketNetmail(state, packetName, node.node, destination, addressText(address));
+    sendPacketNetmail(state, loop, packetName, node.node, destination, addressText(address));
   }
   nodes.close();
 }

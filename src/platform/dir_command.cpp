@@ -115,7 +115,7 @@ std::optional<std::vector<DirEntry>> DirCommand::runListing(std::string_view com
   if (target.empty() || pattern.empty()) throw Failure("command refused: \"" + line + "\"");
   std::optional<std::vector<DirEntry>> entries =
       order == ListingOrder::AsStored ? files_.listNames(directory) : files_.list(directory);
-  replaceWholeFile(files_, target, wideListing(directory, pattern, entries, order));
+  replaceWorkFile(files_, target, wideListing(directory, pattern, entries, order));
   return entries;
 }
 

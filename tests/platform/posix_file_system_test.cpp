@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -216,36 +217,29 @@ TEST_F(PosixFileSystemTest, ReplaceWholeFileLeavesExactlyTheNewBytes) {
   EXPECT_EQ(listNames("."), std::vector<std::string>{"TOP-IBBS.DAT"});
 }
 
-// Swapped in, a file is replaced as a whole as by a rename over it, found in any case,
-// and the file it replaced is gone; the first time, with nothing to swap with, it is
-// simply put in place.
-TEST_F(PosixFileSystemTest, SwapInWholeFileLeavesExactlyTheNewBytes) {
-  swapInWholeFile(files, "QRB-DUPE.DAT", "first");
-  EXPECT_EQ(readFile("QRB-DUPE.DAT"), "first");
-  writeFile("QRB-DUPE.DAT", std::string(500, 'o'));
-  swapInWholeFile(files, "qrb-dupe.dat", "second");
-  EXPECT_EQ(readFile("QRB-DUPE.DAT"), "second");
-  EXPECT_EQ(listNames("."), std::vector<std::string>{"QRB-DUPE.DAT"});
-}
-
-// Two regular files swap their names; with anything else in the place of the second
-// (nothing, a folder, a link) nothing is swapped and false says so.
-TEST_F(PosixFileSystemTest, ExchangeSwapsOnlyTwoRegularFiles) {
-  writeFile("NEW", "new");
-  writeFile("OLD", "old");
-  EXPECT_TRUE(files.exchange("NEW", "old"));
-  EXPECT_EQ(readFile("OLD"), "new");
-  EXPECT_EQ(readFile("NEW"), "old");
-
-  makeDirs("FOLDER");
-  ASSERT_EQ(::symlink("OLD", "LINK"), 0);
-  for (const char* other : {"MISSING", "FOLDER", "LINK"}) {
-    EXPECT_FALSE(files.exchange("NEW", other)) << other;
-    EXPECT_EQ(readFile("NEW"), "old") << other;
+// The syncs reach the host: a batch larger than one group of open files is synced whole,
+// and a file or folder that cannot be synced is a failure naming it, never passed over.
+TEST_F(PosixFileSystemTest, SyncsAreFailuresWhenTheHostCannotSync) {
+  std::vector<std::string> batch;
+  for (int k = 0; k < 300; ++k) {
+    batch.push_back("F" + std::to_string(k));
+    writeFile(batch.back(), "bytes");
   }
-  EXPECT_EQ(readFile("LINK"), "new");
-  EXPECT_EQ(listNames("."), (std::vector<std::string>{"FOLDER", "LINK", "NEW", "OLD"}));
-  EXPECT_THROW(files.exchange("NEW", std::string("OLD") + '\0'), Failure);
+  EXPECT_NO_THROW(files.syncData(batch));
+  EXPECT_NO_THROW(files.syncNames("."));
+  EXPECT_NO_THROW(files.syncNames(""));
+  makeDirs("FOLDER");
+  EXPECT_NO_THROW(files.syncNames("folder"));
+
+  batch.push_back("MISSING");
+  try {
+    files.syncData(batch);
+    ADD_FAILURE() << "a missing file was synced";
+  } catch (const Failure& failure) {
+    EXPECT_NE(std::string(failure.what()).find("MISSING"), std::string::npos) << failure.what();
+  }
+  EXPECT_THROW(files.syncNames("NO-FOLDER"), Failure);
+  EXPECT_THROW(files.syncNames("F1"), Failure);  // a file is no folder
 }
 
 // A listed name is opened as written, read-only, and only when it is a regular file that
@@ -291,6 +285,82 @@ TEST_F(PosixFileSystemTest, MovingAsideMakesTheFolderAndNeverReplacesOrFollows) 
   writeFile("IN/QRI00003.001", "x");
   EXPECT_EQ(files.moveAside("IN\\QRI00003.001", "BAD2"), std::nullopt);
   EXPECT_TRUE(fileExists("IN/QRI00003.001"));
+}
+
+mode_t umaskNow() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
+mode_t modeOf(const char* path) {
+  struct stat st{};
+  ::stat(path, &st);
+  return st.st_mode & 07777;
+}
+
+// The lock of an exclusive open is held on a lock file only the board's account can
+// open: a lock that a reader of the file itself takes does not count, a second
+// exclusive open does; without a usable lock file the file's own lock is taken.
+TEST_F(PosixFileSystemTest, ExclusiveOpensLockALockFileOnlyTheBoardCanOpen) {
+  writeFile("QRB-IBBS.LOG", "log");
+  const int reader = ::open("QRB-IBBS.LOG", O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(reader, LOCK_EX | LOCK_NB), 0);
+  FileSystem::Handle first = files.open("QRB-IBBS.LOG", Access::Exclusive);
+  EXPECT_EQ(modeOf(".qrb-QRB-IBBS.LOG.lock"), 0600 & ~umaskNow());
+  EXPECT_THROW(files.open("qrb-ibbs.log", Access::Exclusive), Failure) << "a second run";
+  files.close(first);
+  files.close(files.open("QRB-IBBS.LOG", Access::Exclusive));
+  ::close(reader);
+
+  // A lock file opened to others is closed to them again.
+  ASSERT_EQ(::chmod(".qrb-QRB-IBBS.LOG.lock", 0644), 0);
+  files.close(files.open("QRB-IBBS.LOG", Access::Exclusive));
+  EXPECT_EQ(modeOf(".qrb-QRB-IBBS.LOG.lock"), 0600);
+
+  // A lock file that is no regular file: the file's own lock is held.
+  writeFile("QRB-IBBS.CFG", "cfg");
+  ASSERT_EQ(::mkfifo(".qrb-QRB-IBBS.CFG.lock", 0600), 0);
+  FileSystem::Handle config = files.open("QRB-IBBS.CFG", Access::Exclusive);
+  const int other = ::open("QRB-IBBS.CFG", O_RDONLY | O_CLOEXEC);
+  EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0);
+  files.close(config);
+  EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  ::close(other);
+}
+
+// New files are the board's alone; setPermissions gives a file about to take another's
+// place that file's permissions and group, or those of its reach.
+TEST_F(PosixFileSystemTest, NewFilesAreTheBoardsAloneAndAReplacedFileKeepsItsModeAndGroup) {
+  files.close(files.open("OPENED.DAT", Access::Default));
+  files.close(*files.create("CREATED.DAT", Access::Exclusive));
+  EXPECT_EQ(modeOf("OPENED.DAT"), 0600 & ~umaskNow());
+  EXPECT_EQ(modeOf("CREATED.DAT"), 0600 & ~umaskNow());
+
+  const gid_t group = ::geteuid() == 0 ? 65534 : ::getegid();
+  writeFile("OLD.DAT", "old");
+  ASSERT_EQ(::chown("OLD.DAT", static_cast<uid_t>(-1), group), 0);
+  ASSERT_EQ(::chmod("OLD.DAT", 0664), 0);
+  struct Row {
+    Reach reach;
+    const char* like;
+    mode_t mode;
+  } rows[] = {
+      {Reach::Owner, "", static_cast<mode_t>(0600 & ~umaskNow())},
+      {Reach::Group, "", static_cast<mode_t>(0640 & ~umaskNow())},
+      {Reach::Umask, "", static_cast<mode_t>(0666 & ~umaskNow())},
+      {Reach::Owner, "MISSING.DAT", static_cast<mode_t>(0600 & ~umaskNow())},
+      {Reach::Owner, "old.dat", 0664},  // the old file as the case rule finds it
+  };
+  for (const Row& row : rows) {
+    FileSystem::Handle file = files.open("NEW.DAT", Access::Default);
+    files.setPermissions(file, row.reach, row.like);
+    files.close(file);
+    EXPECT_EQ(modeOf("NEW.DAT"), row.mode) << row.like;
+  }
+  struct stat st{};
+  ASSERT_EQ(::stat("NEW.DAT", &st), 0);
+  EXPECT_EQ(st.st_gid, group);
 }
 
 TEST(OutsideNamesTest, NamesThatWouldLeaveTheFolderAreRefused) {

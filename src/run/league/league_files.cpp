@@ -9,6 +9,7 @@
 #include "platform/record_file.h"
 #include "platform/record_reader.h"
 #include "run/state/run_state.h"
+#include "run/state/written_in_place.h"
 
 namespace qrb {
 
@@ -47,6 +48,7 @@ int64_t findOrAppendKey(RunState& state, std::string_view key, KeyMatch match) {
   int64_t block = records + 1;
   index.write(block, LeagueKeyRecord{std::string(key)}.toBytes());
   index.close();
+  noteWrittenInPlace(state, kLeagueIndexName);
   return block;
 }
 
@@ -72,6 +74,7 @@ void fileLeagueBlock(RunState& state, std::string_view key, const FilingRules& r
   }
   source.close();
   data.close();
+  noteWrittenInPlace(state, kLeagueDataName);
 }
 
 void fileLeagueRecords(RunState& state, std::string_view key, const FilingRules& rules, std::string_view records) {
@@ -83,6 +86,7 @@ void fileLeagueRecords(RunState& state, std::string_view key, const FilingRules&
   copies.resize(static_cast<size_t>(kBlockRecords * kScoreRecordLength), '\0');
   data.writeBytes(blockBase(block) * kScoreRecordLength, withCleanNames(copies));
   data.close();
+  noteWrittenInPlace(state, kLeagueDataName);
 }
 
 }  // namespace qrb

@@ -9,6 +9,7 @@
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
 #include "run/state/run_state.h"
+#include "run/state/written_in_place.h"
 
 namespace qrb {
 
@@ -52,6 +53,7 @@ void writeRankedList(RunState& state, const RankingTable& table) {
     if (best.score <= first.score) best = HighScoreRecord{first.bbsName, first.playerName, first.score};
     high.writeBytes(0, best.toBytes());
     high.close();
+    noteWrittenInPlace(state, kHighScoreName);
   }
 
   RecordFile list(files, kWorkListName, kScoreRecordLength, Access::Default);

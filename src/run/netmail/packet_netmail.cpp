@@ -1,12 +1,12 @@
 // sendPacketNetmail: writes the work list as a packet and a file-attach netmail for it.
-#include "run/netmail/packet_netmail.h"
-
 #include <limits>
+#include <memory>
 
 #include "records/score_record.h"
 #include "records/board_files.h"
 #include "records/packet_name.h"
 #include "run/netmail/message_numbering.h"
+#include "run/netmail/packet_netmail.h"
 #include "records/msg_header.h"
 #include "platform/current_folder.h"
 #include "platform/dos_path.h"
@@ -18,6 +18,7 @@
 #include "run/state/required_folder.h"
 #include "run/state/run_state.h"
 #include "run/state/status_screen.h"
+#include "run/state/written_in_place.h"
 
 namespace qrb {
 namespace {
@@ -60,16 +61,32 @@ void takeNextNumber(RunState& state) {
   ++state.messageCounter;
 }
 
+// The start of a send loop: the data and netmail folders matched on the host once for
+// the whole loop, and one read of the data folder, which tidies away the scratch packets
+// of runs that were stopped and gives every packet name of the loop.
+void beginSendLoop(RunState& state) {
+  FileSystem& files = state.io.files;
+  requireFolder(state, BoardFolder::Data);
+  const std::string dataHost = resolvedFolder(files, state.config.text(config::dataDirectory));
+  std::optional<std::vector<DirEntry>> entries = files.listNames(dataHost);
+  if (!entries) entries.emplace();
+  removeDeadScratch(files, dataHost, *entries);
+  state.sendFolders.emplace(
+      RunState::SendFolders{dataHost, resolvedFolder(files, netmailFolder(state)), FolderNames(*entries)});
+}
+
+void commitStagedSends(RunState& state);
+
 }  // namespace
 
 void sendPacketNetmail(RunState& state, std::string_view packetName, int nameNode,
                        const AddressNumbers& destination, std::string_view destinationText) {
-  SendLoop loop;
-  sendPacketNetmail(state, loop, packetName, nameNode, destination, destinationText);
-}
+  // Each staged send holds its two scratch files open (their locks tell a run tidying
+  // the folder that they are alive): a long send loop commits in rounds, within the
+  // limit of open files.
+  constexpr size_t kMostStagedSends = 200;
+  if (state.stagedSends.size() >= kMostStagedSends) commitStagedSends(state);
 
-void sendPacketNetmail(RunState& state, SendLoop& loop, std::string_view packetName, int nameNode,
-                       const AddressNumbers& destination, std::string_view destinationText) {
   FileSystem& files = state.io.files;
   const ConfigRecord& config = state.config;
   const std::string dataFolder = config.text(config::dataDirectory);
@@ -77,26 +94,23 @@ void sendPacketNetmail(RunState& state, SendLoop& loop, std::string_view packetN
   const std::string name = writeNodeIntoName(packetName, nameNode);
   const std::string packetPath = joinPath(dataFolder, name);
 
-  // The packet is written whole: a stale file of the same name is replaced.
   setCheckpoint(state, Checkpoint::PacketSource);
   RecordFile work(files, kWorkListName, kScoreRecordLength, Access::Shared);
-  const std::string records = work.readBytes(0, static_cast<size_t>(work.count() * kScoreRecordLength));
+  std::string records = work.readBytes(0, static_cast<size_t>(work.count() * kScoreRecordLength));
   work.close();
   setCheckpoint(state, Checkpoint::PacketCopy);
-  if (!loop.dataNames) {
-    // Each folder is matched on the host once for the whole loop. The first packet tidies
-    // away the scratch packets of runs that were stopped, from the one read of the data
-    // folder whose names then give every packet name of the loop.
-    requireFolder(state, BoardFolder::Data);
-    loop.dataHost = resolvedFolder(files, dataFolder);
-    loop.netmailHost = resolvedFolder(files, netmail);
-    std::optional<std::vector<DirEntry>> entries = files.listNames(loop.dataHost);
-    if (!entries) entries.emplace();
-    removeDeadScratch(files, loop.dataHost, *entries);
-    loop.dataNames.emplace(*entries);
-  }
+  if (!state.sendFolders) beginSendLoop(state);
+  RunState::SendFolders& loop = *state.sendFolders;
+  // The packet's name as the loop's read of the data folder gives it: a stale packet of
+  // that name, in whatever spelling, is replaced; a new name is not looked up again.
+  const std::optional<std::string> stale = loop.dataNames.match(name);
+  if (!stale) loop.dataNames.add(name);
+  RunState::StagedSend staged;
+  staged.packetPath = hostChildPath(loop.dataHost, stale.value_or(name));
+  staged.packet = std::make_unique<RecordFile>(files, createScratchFor(files, staged.packetPath, staged.packetScratch), 1);
+  staged.packet->writeBytes(0, records);
   // The mailer, sharing the board's group, reads the packet to send it.
-  replaceWholeFileIn(files, loop.dataHost, *loop.dataNames, name, records, Reach::Group);
+  files.setPermissions(staged.packet->handle(), Reach::Group, stale ? std::string_view(staged.packetPath) : "");
 
   setCheckpoint(state, Checkpoint::MessageHeader);
   const FtnAddress to = roundAddress(destination, destinationText);
@@ -115,30 +129,71 @@ void sendPacketNetmail(RunState& state, SendLoop& loop, std::string_view packetN
   header.attribute = config.flagOn(config::attachFlag) ? kCrashAttribute : kHoldAttribute;
 
   const std::string& netmailHost = loop.netmailHost;
-  takeNextNumber(state);
-  std::string unfinished;
   // Header and body through one open: the body follows the header's record. The mailer,
   // sharing the board's group, reads the message.
-  RecordFile message(files, createScratchFor(files, joinPath(netmailHost, kUnfinishedMessageName), unfinished),
-                     kMsgHeaderLength);
-  message.write(1, header.toBytes());
+  staged.message = std::make_unique<RecordFile>(
+      files, createScratchFor(files, joinPath(netmailHost, kUnfinishedMessageName), staged.messageScratch),
+      kMsgHeaderLength);
+  staged.message->write(1, header.toBytes());
   setCheckpoint(state, Checkpoint::MessageBody);
-  message.writeBytes(kMsgHeaderLength, messageBody(destinationText, state.settings.ownAddress));
-  files.setPermissions(message.handle(), Reach::Group, {});
-  // The complete message takes its number only if no file has it yet, in any case (the
-  // rename finds 12.MSG for 12.msg and refuses it); a taken number moves the counter on.
-  // On this host the name is lower case, as the *.MSG tools here open it. It stays open
-  // until then, so its lock tells a run tidying the folder that it is still being written.
-  while (!files.renameNoReplace(unfinished, joinPath(netmailHost, std::to_string(state.messageCounter) + ".msg"))) {
-    takeNextNumber(state);
-  }
-  message.close();
-
-  const std::string messageName = std::to_string(state.messageCounter) + ".MSG";
-  logLine(state, "Packet to Node " + std::string(destinationText) + ", attached to " + messageName);
-  showValue(state, kLocalRow, destinationText);
-  ++state.packetsSent;
-  showValue(state, kGlobalRow, std::to_string(state.packetsSent));
+  staged.message->writeBytes(kMsgHeaderLength, messageBody(destinationText, state.settings.ownAddress));
+  files.setPermissions(staged.message->handle(), Reach::Group, {});
+  staged.destination = std::string(destinationText);
+  state.stagedSends.push_back(std::move(staged));
 }
+
+void commitPacketNetmail(RunState& state) {
+  commitStagedSends(state);
+  state.sendFolders.reset();
+}
+
+namespace {
+
+void commitStagedSends(RunState& state) {
+  FileSystem& files = state.io.files;
+  // One batch puts every packet and message on disk, with the packet serial and what
+  // else the run wrote in place (the league files on the co-ordinator); then the packets
+  // take their names, and only once those are on disk do the messages that name them.
+  setCheckpoint(state, Checkpoint::MessageBody);
+  std::vector<std::string> written;
+  for (const RunState::StagedSend& staged : state.stagedSends) {
+    written.push_back(staged.packetScratch);
+    written.push_back(staged.messageScratch);
+  }
+  syncWithWrittenInPlace(state, std::move(written));
+  // The names of files first written in place in this run (the serial of a new board).
+  files.syncNames("");
+  if (state.stagedSends.empty()) return;
+  const std::string dataHost = state.sendFolders->dataHost;
+  const std::string netmailHost = state.sendFolders->netmailHost;
+  // The packet is written whole: a stale file of the same name is replaced. Its name is
+  // the one the loop gave it, taken exactly so.
+  for (RunState::StagedSend& staged : state.stagedSends) {
+    files.renameExact(staged.packetScratch, staged.packetPath);
+    staged.packet->close();
+  }
+  files.syncNames(dataHost);
+
+  for (RunState::StagedSend& staged : state.stagedSends) {
+    takeNextNumber(state);
+    // The complete message takes its number only if no file has it yet, in any case (the
+    // rename finds 12.MSG for 12.msg and refuses it); a taken number moves the counter
+    // on. On this host the name is lower case, as the *.MSG tools here open it.
+    while (!files.renameNoReplace(staged.messageScratch,
+                                  joinPath(netmailHost, std::to_string(state.messageCounter) + ".msg"))) {
+      takeNextNumber(state);
+    }
+    staged.message->close();
+    const std::string messageName = std::to_string(state.messageCounter) + ".MSG";
+    logLine(state, "Packet to Node " + staged.destination + ", attached to " + messageName);
+    showValue(state, kLocalRow, staged.destination);
+    ++state.packetsSent;
+    showValue(state, kGlobalRow, std::to_string(state.packetsSent));
+  }
+  files.syncNames(netmailHost);
+  state.stagedSends.clear();
+}
+
+}  // namespace
 
 }  // namespace qrb

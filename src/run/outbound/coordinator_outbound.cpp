@@ -40,7 +40,6 @@ void sendToNodes(RunState& state) {
   RecordFile nodes(state.io.files, kNodeListName, kNodeRecordLength, Access::Shared);
   int64_t records = nodes.count();
   RecordReader reader(nodes, records);
-  SendLoop loop;
   for (int64_t r = 1; r <= records; ++r) {
     NodeRecord node = NodeRecord::fromBytes(reader.record(r));
     if (node.node == ownNode) continue;
@@ -49,7 +48,7 @@ void sendToNodes(RunState& state) {
     AddressNumbers destination{static_cast<double>(node.zone), static_cast<double>(node.net),
                                static_cast<double>(node.node)};
     setCheckpoint(state, Checkpoint::ListNetmail);
-    sendPacketNetmail(state, loop, packetName, node.node, destination, addressText(address));
+    sendPacketNetmail(state, packetName, node.node, destination, addressText(address));
   }
   nodes.close();
 }
@@ -90,6 +89,9 @@ RunResult runCoordinatorOutbound(RunState& state) {
   showStep(state, kGlobalRow, kYellow, "Completed");
 
   sendToNodes(state);
+  // The commit point of the send loop: the league files, the high score, the packets and
+  // their messages are on disk before the ranked list replaces the game's and the flag goes.
+  commitPacketNetmail(state);
 
   setCheckpoint(state, Checkpoint::RankedListOpen);
   RecordFile rankedList(files, kWorkListName, kScoreRecordLength, Access::Shared);

@@ -2,13 +2,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "records/packet_history.h"
+#include "platform/folder_names.h"
 #include "platform/platform.h"
+#include "platform/record_file.h"
 #include "records/config_record.h"
 #include "run/state/checkpoint.h"
 #include "run/state/parse_address.h"
@@ -61,6 +64,23 @@ struct RunState {
   // paths of the packets taken in this run, deleted once the history naming them is written.
   std::optional<std::vector<TakenPacket>> packetHistory;
   std::vector<std::string> takenPackets;
+  // Files written in place since the last commit point (run/state/written_in_place.h).
+  std::vector<std::string> writtenInPlace;
+  // Packets and messages written under scratch names, waiting for their names until the
+  // send loop commits them together (run/netmail/packet_netmail.h).
+  struct StagedSend {
+    std::string packetScratch, packetPath, messageScratch, destination;
+    std::unique_ptr<RecordFile> packet, message;  // open until they have their names
+  };
+  std::vector<StagedSend> stagedSends;
+  // What the send loop keeps from its first packet to its commit point, and drops there:
+  // the host folders it matched and the names of the data folder it read, which give
+  // every packet name of the loop (run/netmail/packet_netmail.h).
+  struct SendFolders {
+    std::string dataHost, netmailHost;
+    FolderNames dataNames;
+  };
+  std::optional<SendFolders> sendFolders;
 };
 
 // Makes a checkpoint current; the failure handler reports the one current when a

@@ -21,6 +21,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// One packet sent and committed, as a send loop of one does it.
+void sendAndCommit(RunState& state, std::string_view packetName, int nameNode, const AddressNumbers& destination,
+                   std::string_view destinationText) {
+  sendPacketNetmail(state, packetName, nameNode, destination, destinationText);
+  commitPacketNetmail(state);
+}
+
 struct NetmailBoard {
   explicit NetmailBoard(const BoardSettings& s = {}, const std::string& dataFolder = "") {
     makeBoardFolders(dir.path());
@@ -51,7 +58,7 @@ TEST(PacketNetmailTest, NodePacketAndMessageByteForByte) {
   NetmailBoard b;
   b.begin(b.p.platform);
   writeFile("QRB-IBBS.TMP", scoreList(3) + "partial record");
-  sendPacketNetmail(*b.run, "QRI00000.042", 5, numbers(1, 234, 1), "1:234/1");
+  sendAndCommit(*b.run, "QRI00000.042", 5, numbers(1, 234, 1), "1:234/1");
 
   EXPECT_EQ(readFile(b.data() + "/QRI00005.042"), scoreList(3));
   EXPECT_EQ(listNames(b.data()), std::vector<std::string>{"QRI00005.042"});
@@ -80,8 +87,8 @@ TEST(PacketNetmailTest, CoordinatorPacketsTakeSuccessiveNumbers) {
   NetmailBoard b(s);
   b.begin(b.p.platform);
   writeFile("QRB-IBBS.TMP", scoreList(11));
-  sendPacketNetmail(*b.run, "QRO00000.007", 7, numbers(3, 600, 7), "3:600/7");
-  sendPacketNetmail(*b.run, "QRO00000.008", -5, numbers(3, 600, -5), "3:600/-5");
+  sendAndCommit(*b.run, "QRO00000.007", 7, numbers(3, 600, 7), "3:600/7");
+  sendAndCommit(*b.run, "QRO00000.008", -5, numbers(3, 600, -5), "3:600/-5");
   EXPECT_EQ(readFile(b.netmail() + "/43.msg"),
             messageBytes({b.data() + "/QRO00007.007", 3, 600, 7, 2, 250, 10, 0x0193, "3:600/7", "2:250/10"}));
   EXPECT_EQ(readFile(b.netmail() + "/44.msg"),
@@ -96,8 +103,8 @@ TEST(PacketNetmailTest, ShorterDestinationLeavesTheEndOfTheOlderOne) {
   NetmailBoard b;
   b.begin(b.p.platform);
   writeFile("QRB-IBBS.TMP", "");
-  sendPacketNetmail(*b.run, "QRI00000.001", 5, numbers(12, 3456, 789), "12:3456/789");
-  sendPacketNetmail(*b.run, "QRI00000.002", 5, numbers(1, 2, 3), "1:2/3");
+  sendAndCommit(*b.run, "QRI00000.001", 5, numbers(12, 3456, 789), "12:3456/789");
+  sendAndCommit(*b.run, "QRI00000.002", 5, numbers(1, 2, 3), "1:2/3");
   EXPECT_EQ(b.p.screen.text(13, 59, 11), "1:2/356/789");
   // An empty work list gives an empty packet, announced all the same.
   EXPECT_EQ(readFile(b.data() + "/QRI00005.002"), "");
@@ -126,7 +133,7 @@ TEST(PacketNetmailTest, SubjectNamesThePacketAsThisHostOpensIt) {
     fs::create_directories(b.dir.path() + "/C:/quorba/ibbs/data");
     b.begin(b.p.platform);
     writeFile("QRB-IBBS.TMP", scoreList(1));
-    sendPacketNetmail(*b.run, "QRI00000.001", 5, numbers(1, 234, 1), "1:234/1");
+    sendAndCommit(*b.run, "QRI00000.001", 5, numbers(1, 234, 1), "1:234/1");
     std::string subject = c.subject;
     if (subject[0] == '@') subject = b.dir.path() + subject.substr(1);
     std::string header = readFile(b.netmail() + "/43.msg").substr(72, 72);
@@ -150,7 +157,7 @@ TEST(PacketNetmailTest, ASubjectTooLongForTheHeaderFailsUnder029) {
   b.begin(b.p.platform);
   writeFile("QRB-IBBS.TMP", scoreList(1));
   try {
-    sendPacketNetmail(*b.run, "QRI00000.001", 5, numbers(1, 234, 1), "1:234/1");
+    sendAndCommit(*b.run, "QRI00000.001", 5, numbers(1, 234, 1), "1:234/1");
     FAIL() << "no failure";
   } catch (const Failure& f) {
     EXPECT_NE(std::string(f.what()).find("71"), std::string::npos) << f.what();
@@ -165,7 +172,7 @@ TEST(PacketNetmailTest, NeverWritesOverAStoredMessage) {
   writeFile(b.netmail() + "/43.MSG", "a stored message");
   writeFile(b.netmail() + "/44.msg", "another");
   writeFile("QRB-IBBS.TMP", scoreList(1));
-  sendPacketNetmail(*b.run, "QRI00000.001", 5, numbers(1, 234, 1), "1:234/1");
+  sendAndCommit(*b.run, "QRI00000.001", 5, numbers(1, 234, 1), "1:234/1");
   EXPECT_EQ(readFile(b.netmail() + "/43.MSG"), "a stored message");
   EXPECT_EQ(readFile(b.netmail() + "/44.msg"), "another");
   EXPECT_EQ(readFile(b.netmail() + "/45.msg").size(), 273u);
@@ -190,7 +197,7 @@ TEST(PacketNetmailTest, ANumberTakenMeanwhileMovesTheCounterOn) {
   Platform platform{b.p.screen, b.p.keys, b.p.clock, racing, b.p.commands};
   b.begin(platform);
   writeFile("QRB-IBBS.TMP", scoreList(1));
-  sendPacketNetmail(*b.run, "QRI00000.001", 5, numbers(1, 234, 1), "1:234/1");
+  sendAndCommit(*b.run, "QRI00000.001", 5, numbers(1, 234, 1), "1:234/1");
   EXPECT_EQ(readFile(b.netmail() + "/43.msg"), "the mailer's own");
   EXPECT_EQ(readFile(b.netmail() + "/44.msg"), "the mailer's own");
   EXPECT_EQ(readFile(b.netmail() + "/45.msg").size(), 273u);
@@ -204,7 +211,7 @@ TEST(PacketNetmailTest, AStalePacketIsReplacedWhole) {
   b.begin(b.p.platform);
   writeFile(b.data() + "/QRI00005.001", scoreList(11, "Stale"));
   writeFile("QRB-IBBS.TMP", scoreList(2));
-  sendPacketNetmail(*b.run, "QRI00000.001", 5, numbers(1, 234, 1), "1:234/1");
+  sendAndCommit(*b.run, "QRI00000.001", 5, numbers(1, 234, 1), "1:234/1");
   EXPECT_EQ(readFile(b.data() + "/QRI00005.001"), scoreList(2));
 }
 
@@ -225,12 +232,13 @@ TEST(PacketNetmailTest, ALoopReadsTheDataFolderOnceForAllItsPacketNames) {
   writeFile(b.data() + "/qro00007.002", scoreList(11, "Stale"));
   writeFile(b.data() + "/.qrb-4242-0badcafe.new", scoreList(11, "Dead"));
   writeFile("QRB-IBBS.TMP", scoreList(2));
-  SendLoop loop;
   for (int node : {6, 7, 8}) {
     const std::string serial = "00" + std::to_string(node - 5);
     const std::string address = "1:234/" + std::to_string(node);
-    sendPacketNetmail(*b.run, loop, "QRO00000." + serial, node, numbers(1, 234, node), address);
+    sendPacketNetmail(*b.run, "QRO00000." + serial, node, numbers(1, 234, node), address);
   }
+  commitPacketNetmail(*b.run);
+  EXPECT_FALSE(b.run->sendFolders.has_value()) << "the loop's names outlive its commit point";
   EXPECT_EQ(files.reads, 1);
   EXPECT_EQ(listNames(b.data()), (std::vector<std::string>{"QRO00006.001", "QRO00008.003", "qro00007.002"}));
   for (const char* name : {"QRO00006.001", "QRO00008.003", "qro00007.002"})
@@ -243,7 +251,7 @@ TEST(PacketNetmailTest, ADestinationBeyond16BitsFailsUnder029) {
   NetmailBoard b;
   b.begin(b.p.platform);
   writeFile("QRB-IBBS.TMP", scoreList(1));
-  EXPECT_THROW(sendPacketNetmail(*b.run, "QRI00000.001", 5, numbers(1, 234, 40000), "1:234/40000"), Failure);
+  EXPECT_THROW(sendAndCommit(*b.run, "QRI00000.001", 5, numbers(1, 234, 40000), "1:234/40000"), Failure);
   EXPECT_EQ(b.run->checkpoint, "ERROR:029");
   EXPECT_EQ(listNames(b.netmail()), std::vector<std::string>{});
 }
@@ -256,7 +264,7 @@ TEST(PacketNetmailTest, NoFaultLeavesAMessageWithoutItsBody) {
     writeFile("QRB-IBBS.TMP", scoreList(2));
     b.p.files.failAt(b.p.files.operations() + n);
     try {
-      sendPacketNetmail(*b.run, "QRI00000.001", 5, numbers(1, 234, 1), "1:234/1");
+      sendAndCommit(*b.run, "QRI00000.001", 5, numbers(1, 234, 1), "1:234/1");
     } catch (const Failure&) {
       codes.emplace(b.run->checkpoint);
       // A message is there with its body (the fault came after its rename) or not at all.

@@ -25,6 +25,9 @@ class ReportHistory {
  public:
   virtual ~ReportHistory() = default;
   virtual std::optional<DateTime> lastReport(const NodeRecord& board) const = 0;
+  // How the packets of `node` of `kind` ('I' a board's, 'O' the lists on a node) came in,
+  // counted over the `silentDays` days up to `made`.
+  virtual BulletinHealth healthOf(int16_t node, char kind, DateTime made, int silentDays) const = 0;
 };
 
 // The largest file a bulletin reads; the league's own files are far smaller.
@@ -45,6 +48,8 @@ void readLeagueBoards(std::string_view nodeList, std::string_view index, std::st
 // Reads QRB-IBBS.CFG of the current folder, the league list of its game folder and, on
 // a co-ordinator, its league files and its history of taken packets when it keeps one.
 // A BulletinProblem when the configuration or the list is missing, or a file is damaged.
-BulletinLeague loadBulletinLeague(FileSystem& files, const std::string& title, DateTime made);
+// `silentDays` (at least 1) is the span of the boards' health.
+BulletinLeague loadBulletinLeague(FileSystem& files, const std::string& title, DateTime made,
+                                  int silentDays = kDefaultSilentDays);
 
 }  // namespace qrb::view

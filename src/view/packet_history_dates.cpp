@@ -19,6 +19,7 @@ PacketHistoryDates PacketHistoryDates::fromBytes(std::string_view bytes, const s
   }
   PacketHistoryDates dates;
   for (const TakenPacket& entry : history.entries) {
+    dates.entries_[{entry.node, entry.kind}].push_back(entry);
     // Only the packets the co-ordinator filed are reports of a board.
     if (entry.kind != 'I' || entry.event != kEntryTaken) continue;
     DateTime taken;
@@ -45,6 +46,30 @@ std::optional<PacketHistoryDates> PacketHistoryDates::load(FileSystem& files) {
   }
   if (!bytes || !holdsContent(static_cast<int64_t>(bytes->size()))) return std::nullopt;
   return fromBytes(*bytes, shown);
+}
+
+BulletinHealth PacketHistoryDates::healthOf(int16_t node, char kind, DateTime made, int silentDays) const {
+  BulletinHealth health;
+  const int64_t today = dayNumber(made.year, made.month, made.day);
+  auto it = entries_.find({node, kind});
+  std::optional<int64_t> heard;
+  if (it != entries_.end()) {
+    for (const TakenPacket& entry : it->second) {
+      const int64_t day = dayNumber(entry.year, entry.month, entry.day);
+      if (entry.event != kEntryMissing && (!heard || day > *heard)) {
+        heard = day;
+        health.lastHeard = DateTime{entry.year, entry.month, entry.day};
+      }
+      // The days counted are today and the silentDays - 1 before it; a date ahead of
+      // today (a clock set back since) counts as today.
+      if (today - day >= silentDays) continue;
+      if (entry.event == kEntryMissing) health.missing += entry.count;
+      if (entry.event == kEntryRefused) ++health.refused;
+      if (entry.event == kEntryStale) ++health.stale;
+    }
+  }
+  health.silent = !heard || today - *heard >= silentDays;
+  return health;
 }
 
 std::optional<DateTime> PacketHistoryDates::lastReport(const NodeRecord& board) const {

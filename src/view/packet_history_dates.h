@@ -6,8 +6,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/file_system.h"
+#include "records/packet_history.h"
 #include "view/bulletin_source.h"
 
 namespace qrb::view {
@@ -21,9 +24,12 @@ class PacketHistoryDates : public ReportHistory {
   static PacketHistoryDates fromBytes(std::string_view bytes, const std::string& shownPath);
 
   std::optional<DateTime> lastReport(const NodeRecord& board) const override;
+  BulletinHealth healthOf(int16_t node, char kind, DateTime made, int silentDays) const override;
 
  private:
   std::map<int16_t, DateTime> newest_;  // by the node number of the packets' names
+  // Every entry, by node number and kind, in file order.
+  std::map<std::pair<int16_t, char>, std::vector<TakenPacket>> entries_;
 };
 
 }  // namespace qrb::view

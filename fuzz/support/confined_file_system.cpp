@@ -44,6 +44,11 @@ std::optional<FileSystem::Handle> ConfinedFileSystem::openUnlessHeld(std::string
   return inner_.openUnlessHeld(path);
 }
 
+void ConfinedFileSystem::setPermissions(Handle file, Reach reach, std::string_view like) {
+  if (!like.empty()) check(like);
+  inner_.setPermissions(file, reach, like);
+}
+
 void ConfinedFileSystem::write(Handle file, int64_t offset, std::string_view bytes) {
   if (offset < 0 || static_cast<uint64_t>(offset) + bytes.size() > kMaxWrite) {
     throw Failure("fuzz board: write beyond " + std::to_string(kMaxWrite) + " bytes");

@@ -18,6 +18,7 @@ class ConfinedFileSystem : public FileSystem {
   Handle open(std::string_view path, Access access) override;
   std::optional<Handle> create(std::string_view path, Access access) override;
   std::optional<Handle> openUnlessHeld(std::string_view path) override;
+  void setPermissions(Handle file, Reach reach, std::string_view like) override;
   int64_t length(Handle file) override { return inner_.length(file); }
   std::string read(Handle file, int64_t offset, size_t count) override { return inner_.read(file, offset, count); }
   void write(Handle file, int64_t offset, std::string_view bytes) override;

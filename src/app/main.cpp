@@ -12,14 +12,17 @@
 #include "platform/stop_signals.h"
 #include "platform/terminal_keyboard.h"
 #include "app/program.h"
+#include "app/usage_screen.h"
 #include "platform/version.h"
 
 int main(int argc, char** argv) {
   qrb::prepareProcess();
   std::vector<std::string> arguments(argv + 1, argv + argc);
-  // The version is one plain line, before the screen is touched.
-  if (qrb::commandWord(arguments) == qrb::kVersionWord) {
-    bool written = std::printf("%s\n", qrb::kVersionLine) > 0;
+  // The version and the help are plain text, written before the screen is touched.
+  const std::string word = qrb::commandWord(arguments);
+  if (word == qrb::kVersionWord || qrb::isHelpWord(word)) {
+    bool written = word == qrb::kVersionWord ? std::printf("%s\n", qrb::kVersionLine) > 0
+                                             : std::fputs(qrb::helpText(), stdout) >= 0;
     return std::fflush(stdout) == 0 && written ? 0 : 1;
   }
   int status;

@@ -20,9 +20,7 @@ namespace {
 RunResult dispatch(RunState& state, const std::vector<std::string>& arguments) {
   const std::string tail = commandWord(arguments);
   if (tail.empty()) return showUsage(state, kExitOk);
-  for (const char* help : kHelpWords) {
-    if (tail == help) return showUsage(state, kExitOk);
-  }
+  if (isHelpWord(tail)) return showUsage(state, kExitOk);
   if (tail == "-IBBSOUT") {
     loadConfig(state);
     return state.settings.coordinator ? runCoordinatorOutbound(state) : runNodeOutbound(state);
@@ -36,6 +34,13 @@ RunResult dispatch(RunState& state, const std::vector<std::string>& arguments) {
 }
 
 }  // namespace
+
+bool isHelpWord(const std::string& word) {
+  for (const char* help : kHelpWords) {
+    if (word == help) return true;
+  }
+  return false;
+}
 
 std::string commandWord(const std::vector<std::string>& arguments) {
   std::string tail;

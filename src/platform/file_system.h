@@ -13,8 +13,16 @@ namespace qrb {
 // run that opens the same file exclusively at the same moment fails; ExclusiveWait takes
 // the same lock but first waits up to two seconds for another program's hold to end,
 // for files that every run holds only for one read or write; Default and Shared take no
-// lock.
+// lock. The lock of a file opened with `open` is one that only the board's own account
+// can take, so an account that may merely read the file cannot hold a run up.
 enum class Access { Default, Shared, Exclusive, ExclusiveWait };
+
+// Who besides the board's own account may read a file the program makes: nobody (Owner:
+// the configuration, the log, the league files, the work files), the board's group
+// (Group: packets and messages, which the mailer sharing that group sends, and the lists
+// the game shows), or whoever the umask lets (Umask: bulletins published for callers).
+// The umask can take permissions away from each of them.
+enum class Reach { Owner, Group, Umask };
 
 struct DirEntry {
   std::string name;  // the host name, in its real case
@@ -35,15 +43,22 @@ class FileSystem {
   // The host path that a path resolves to (no file is touched); a path that holds a NUL
   // byte is a Failure.
   virtual std::string hostPath(std::string_view path) = 0;
-  // Opens a file for reading and writing; a missing file is created empty, an existing
-  // one is never truncated.
+  // Opens a file for reading and writing; a missing file is created empty, with no access
+  // for anyone but the board's own account; an existing one is never truncated.
   virtual Handle open(std::string_view path, Access access) = 0;
-  // Creates a new file and opens it, taking the lock first when the access is Exclusive;
-  // nothing when a file of that name (in any case) is there already, or a link is.
+  // Creates a new file, open to the board's own account only, and opens it, taking the
+  // file's own lock first when the access is Exclusive; nothing when a file of that name
+  // (in any case) is there already, or a link is, or another run takes the new file away
+  // before its lock is held (a run tidying up deletes only files whose lock it holds).
   virtual std::optional<Handle> create(std::string_view path, Access access) = 0;
-  // Opens a file that is there, with the exclusive lock; nothing when it is missing or
-  // another program holds its lock. Never creates a file.
+  // Opens a file that is there, with the file's own exclusive lock (for reading only when
+  // this account may not write it); nothing when it is missing, another program holds its
+  // lock, or this account may not open it at all. Never creates a file.
   virtual std::optional<Handle> openUnlessHeld(std::string_view path) = 0;
+  // Gives an open file the permissions of a new file of that reach or, when `like` names
+  // a regular file, the permissions and group of that file, for a file about to take its
+  // place (a replaced file keeps what its sysop gave it).
+  virtual void setPermissions(Handle file, Reach reach, std::string_view like) = 0;
   virtual int64_t length(Handle file) = 0;
   // Reads count bytes at offset; bytes beyond the end of the file read as zero.
   virtual std::string read(Handle file, int64_t offset, size_t count) = 0;
@@ -86,7 +101,8 @@ class FileSystem {
   // Moves the file into the folder `folderName` beside it, made when missing, under its
   // own name or, when that is taken, its name with ".1", ".2", ... up to ".999" added;
   // gives the name it got there. Nothing when `folderName` is taken by something that is
-  // not a folder (a symbolic link included) or every name is taken.
+  // not a folder (a symbolic link included), when the folder cannot take the file (no
+  // access, a read-only or full file system) or every name is taken.
   virtual std::optional<std::string> moveAside(std::string_view path, std::string_view folderName) = 0;
 };
 

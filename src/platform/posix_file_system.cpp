@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "platform/failure.h"
+#include "platform/lock_file.h"
 
 namespace qrb {
 
 PosixFileSystem::~PosixFileSystem() {
   for (auto& [fd, path] : open_) ::close(fd);
+  for (auto& [fd, lock] : lockFiles_) ::close(lock);
 }
 
 std::string PosixFileSystem::hostPath(std::string_view path) { return resolver_.resolve(path); }
@@ -38,23 +40,77 @@ int takeLock(int fd, Access access) {
 
 bool locked(Access access) { return access == Access::Exclusive || access == Access::ExclusiveWait; }
 
+// New files are open to the board's own account alone; the umask may take more away.
+constexpr mode_t kNewFileMode = 0600;
+
+// The lock file of a file opened exclusively (see lock_file.h), beside it and made with
+// no access for anyone but the board's own account. flock needs no write access, so a lock taken on the file itself could be held by any account that may read
+// it (a log or a configuration readable by others, as earlier versions made them) and
+// would then stop every run; the lock file is one that such an account cannot open. -1
+// when it cannot be had (a file of that name that is not a regular file, or one this
+// account may not open): the file's own lock is taken then, as before there was one.
+int openLockFile(const std::string& host) {
+  const size_t cut = host.find_last_of('/');
+  const std::string folder = cut == std::string::npos ? std::string() : host.substr(0, cut + 1);
+  const std::string name = cut == std::string::npos ? host : host.substr(cut + 1);
+  const std::string lockPath = folder + lockFileNameFor(name);
+  int fd;
+  do {
+    fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, kNewFileMode);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  // A lock file of ours that someone opened to others is closed to them again.
+  if ((st.st_mode & 077) != 0 && st.st_uid == ::geteuid()) ::fchmod(fd, kNewFileMode);
+  return fd;
+}
+
+mode_t currentUmask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
+mode_t reachMode(Reach reach) {
+  switch (reach) {
+    case Reach::Owner:
+      return 0600;
+    case Reach::Group:
+      return 0640;
+    case Reach::Umask:
+      break;
+  }
+  return 0666;
+}
+
+// How a rename that must not replace ended.
+enum class NoReplace { Renamed, NameTaken, Refused };
+
 // Renames `from` (in folder descriptor `fromFolder`) to `to` (in `toFolder`) unless an
-// entry of that name is there: true when renamed, false when the name is taken. A file
-// system without the no-replace rename gets a hard link, which fails just the same when
-// the name is taken, and the old name deleted. A failure names the two as shown.
-bool renameUnlessTaken(int fromFolder, const std::string& from, int toFolder, const std::string& to,
-                       const std::string& fromShown, const std::string& toShown) {
-  if (::renameat2(fromFolder, from.c_str(), toFolder, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno == EEXIST) return false;
+// entry of that name is there. A file system without the no-replace rename gets a hard
+// link, which fails just the same when the name is taken, and the old name deleted. An
+// error that `refused` accepts (when given) ends as Refused; any other is a Failure that
+// names the two as shown.
+NoReplace renameUnlessTaken(int fromFolder, const std::string& from, int toFolder, const std::string& to,
+                            const std::string& fromShown, const std::string& toShown,
+                            bool (*refused)(int) = nullptr) {
+  if (::renameat2(fromFolder, from.c_str(), toFolder, to.c_str(), RENAME_NOREPLACE) == 0) return NoReplace::Renamed;
+  if (errno == EEXIST) return NoReplace::NameTaken;
   if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+    if (refused && refused(errno)) return NoReplace::Refused;
     throw Failure(systemReason("rename " + fromShown + " to", toShown, errno));
   }
   if (::linkat(fromFolder, from.c_str(), toFolder, to.c_str(), 0) != 0) {
-    if (errno == EEXIST) return false;
+    if (errno == EEXIST) return NoReplace::NameTaken;
+    if (refused && refused(errno)) return NoReplace::Refused;
     throw Failure(systemReason("link " + fromShown + " to", toShown, errno));
   }
   if (::unlinkat(fromFolder, from.c_str(), 0) != 0) throw Failure(systemReason("delete", fromShown, errno));
-  return true;
+  return NoReplace::Renamed;
 }
 
 }  // namespace
@@ -63,7 +119,7 @@ FileSystem::Handle PosixFileSystem::open(std::string_view path, Access access) {
   std::string host = hostPath(path);
   int fd;
   do {
-    fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kNewFileMode);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) throw Failure(systemReason("open", host, errno));
   struct stat st;
@@ -71,14 +127,18 @@ FileSystem::Handle PosixFileSystem::open(std::string_view path, Access access) {
     ::close(fd);
     throw Failure("open " + host + ": not a regular file");
   }
+  int lockFile = -1;
   if (locked(access)) {
-    if (int err = takeLock(fd, access); err != 0) {
+    lockFile = openLockFile(host);
+    if (int err = takeLock(lockFile >= 0 ? lockFile : fd, access); err != 0) {
       ::close(fd);
+      if (lockFile >= 0) ::close(lockFile);
       if (err == EWOULDBLOCK) throw Failure("open " + host + ": in use by another program");
       throw Failure(systemReason("lock", host, err));
     }
   }
   open_[fd] = host;
+  if (lockFile >= 0) lockFiles_[fd] = lockFile;
   return fd;
 }
 
@@ -86,13 +146,19 @@ std::optional<FileSystem::Handle> PosixFileSystem::create(std::string_view path,
   std::string host = hostPath(path);
   int fd;
   do {
-    fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0 && errno == EEXIST) return std::nullopt;
   if (fd < 0) throw Failure(systemReason("create", host, errno));
   if (locked(access)) {
-    if (int err = takeLock(fd, access); err != 0) {
+    // Between the creation and the lock a run tidying the folder may have taken the new
+    // file for one left behind: it holds the lock while it deletes it.
+    struct stat st;
+    int err = takeLock(fd, access);
+    if (err == 0 && ::fstat(fd, &st) == 0 && st.st_nlink == 0) err = EWOULDBLOCK;
+    if (err != 0) {
       ::close(fd);
+      if (err == EWOULDBLOCK) return std::nullopt;
       throw Failure(systemReason("lock", host, err));
     }
   }
@@ -106,8 +172,10 @@ std::optional<FileSystem::Handle> PosixFileSystem::openUnlessHeld(std::string_vi
   // O_NONBLOCK: a FIFO of that name must not hold the run up; it is refused below.
   do {
     fd = ::open(host.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    // Another account's file that this one may read: its lock tells as much.
+    if (fd < 0 && errno == EACCES) fd = ::open(host.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0 && errno == ENOENT) return std::nullopt;
+  if (fd < 0 && (errno == ENOENT || errno == EACCES)) return std::nullopt;
   if (fd < 0) throw Failure(systemReason("open", host, errno));
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -121,6 +189,23 @@ std::optional<FileSystem::Handle> PosixFileSystem::openUnlessHeld(std::string_vi
   }
   open_[fd] = host;
   return fd;
+}
+
+void PosixFileSystem::setPermissions(Handle file, Reach reach, std::string_view like) {
+  const std::string& host = pathOf(file);
+  struct stat old;
+  const bool replacing = !like.empty() && ::lstat(hostPath(like).c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  mode_t mode = reachMode(reach) & ~currentUmask();
+  if (replacing) {
+    // The group first (a change of group may clear set-id bits), then the permission
+    // bits alone. A group this account is not a member of cannot be given: the file
+    // keeps the run's group then.
+    if (old.st_gid != ::getegid() && ::fchown(file, static_cast<uid_t>(-1), old.st_gid) != 0 && errno != EPERM) {
+      throw Failure(systemReason("set group of", host, errno));
+    }
+    mode = old.st_mode & 0777;
+  }
+  if (::fchmod(file, mode) != 0) throw Failure(systemReason("set mode of", host, errno));
 }
 
 const std::string& PosixFileSystem::pathOf(Handle file) {
@@ -167,6 +252,10 @@ void PosixFileSystem::write(Handle file, int64_t offset, std::string_view bytes)
 void PosixFileSystem::close(Handle file) {
   std::string host = pathOf(file);
   open_.erase(file);
+  if (auto lock = lockFiles_.find(file); lock != lockFiles_.end()) {
+    ::close(lock->second);
+    lockFiles_.erase(lock);
+  }
   if (::close(file) != 0 && errno != EINTR) throw Failure(systemReason("close", host, errno));
 }
 
@@ -191,7 +280,7 @@ void PosixFileSystem::renameExact(std::string_view from, std::string_view to) {
 bool PosixFileSystem::renameNoReplace(std::string_view from, std::string_view to) {
   const std::string a = hostPath(from);
   const std::string b = hostPath(to);
-  return renameUnlessTaken(AT_FDCWD, a, AT_FDCWD, b, a, b);
+  return renameUnlessTaken(AT_FDCWD, a, AT_FDCWD, b, a, b) == NoReplace::Renamed;
 }
 
 bool PosixFileSystem::exchange(std::string_view from, std::string_view to) {
@@ -303,6 +392,12 @@ std::optional<FileSystem::Handle> PosixFileSystem::openListed(std::string_view p
 
 namespace {
 
+// The reasons a folder cannot take a file moved into it: no access, a read-only or full
+// file system, a folder too full of names.
+bool cannotTake(int err) {
+  return err == EACCES || err == EPERM || err == EROFS || err == ENOSPC || err == EDQUOT || err == EMLINK;
+}
+
 // Closes a descriptor when it goes.
 struct FolderFd {
   int fd;
@@ -319,20 +414,22 @@ std::optional<std::string> PosixFileSystem::moveAside(std::string_view path, std
   FolderFd base{::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)};
   if (base.fd < 0) throw Failure(systemReason("open", folder, errno));
   const std::string asideHost = childPath(folder, aside);
-  if (::mkdirat(base.fd, aside.c_str(), 0777) != 0 && errno != EEXIST) {
-    throw Failure(systemReason("make folder", asideHost, errno));
-  }
+  // A folder that cannot be made, or cannot take the file (no access, a read-only or
+  // full file system), leaves the file where it is.
+  if (::mkdirat(base.fd, aside.c_str(), 0777) != 0 && errno != EEXIST) return std::nullopt;
   // The folder itself, never what a link of that name points to.
   FolderFd into{::openat(base.fd, aside.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
   if (into.fd < 0) {
-    if (errno == ENOTDIR || errno == ELOOP) return std::nullopt;
+    if (errno == ENOTDIR || errno == ELOOP || errno == EACCES) return std::nullopt;
     throw Failure(systemReason("open", asideHost, errno));
   }
   constexpr int kMostSuffixes = 999;
   for (int k = 0; k <= kMostSuffixes; ++k) {
     const std::string target = k == 0 ? name : name + "." + std::to_string(k);
-    if (renameUnlessTaken(base.fd, name, into.fd, target, childPath(folder, name), childPath(asideHost, target)))
-      return aside + "/" + target;
+    const NoReplace moved = renameUnlessTaken(base.fd, name, into.fd, target, childPath(folder, name),
+                                              childPath(asideHost, target), cannotTake);
+    if (moved == NoReplace::Renamed) return aside + "/" + target;
+    if (moved == NoReplace::Refused) return std::nullopt;
   }
   return std::nullopt;
 }

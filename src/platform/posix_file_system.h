@@ -22,6 +22,7 @@ class PosixFileSystem : public FileSystem {
   Handle open(std::string_view path, Access access) override;
   std::optional<Handle> create(std::string_view path, Access access) override;
   std::optional<Handle> openUnlessHeld(std::string_view path) override;
+  void setPermissions(Handle file, Reach reach, std::string_view like) override;
   int64_t length(Handle file) override;
   std::string read(Handle file, int64_t offset, size_t count) override;
   void write(Handle file, int64_t offset, std::string_view bytes) override;
@@ -45,6 +46,8 @@ class PosixFileSystem : public FileSystem {
   PathResolver resolver_{probe_};
   const std::string& pathOf(Handle file);
   std::map<Handle, std::string> open_;
+  // The lock file held for each file opened exclusively with open.
+  std::map<Handle, int> lockFiles_;
 };
 
 }  // namespace qrb

@@ -25,11 +25,6 @@ void prepareProcess() {
 
 int ownProcessId() { return static_cast<int>(::getpid()); }
 
-bool processRunning(int pid) {
-  if (pid <= 0) return false;
-  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
-}
-
 std::string randomTag() {
   static std::random_device device;
   static std::mt19937_64 bits(static_cast<uint64_t>(device()) << 32 ^ device());

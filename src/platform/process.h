@@ -1,5 +1,4 @@
-// The process a run is: how it meets signals and closed standard streams, its id, and
-// whether another process is still running.
+// The process a run is: how it meets signals and closed standard streams, and its id.
 #pragma once
 
 #include <string>
@@ -16,8 +15,6 @@ void prepareProcess();
 
 // The id of this process.
 int ownProcessId();
-// True while a process of that id runs on this host (the own id counts as running).
-bool processRunning(int pid);
 // Eight random lower-case hex digits, new on every call.
 std::string randomTag();
 

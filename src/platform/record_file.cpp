@@ -56,33 +56,33 @@ std::string resolvedFolder(FileSystem& files, std::string_view folder) {
 
 std::string scratchPathFor(std::string_view path) { return siblingPath(path, scratchNameFor()); }
 
-FileSystem::Handle createScratchFor(FileSystem& files, std::string_view path, std::string& scratch, Access access) {
+FileSystem::Handle createScratchFor(FileSystem& files, std::string_view path, std::string& scratch) {
   // The name carries the process id and a random part; should it be taken all the same,
-  // a new random part is tried, a bounded number of times.
+  // a new random part is tried, a bounded number of times. Its lock, held until the file
+  // is closed, tells a run tidying the folder that its writer is still at work.
   for (int attempt = 0; attempt < 8; ++attempt) {
     scratch = scratchPathFor(path);
-    if (std::optional<FileSystem::Handle> file = files.create(scratch, access)) return *file;
+    if (std::optional<FileSystem::Handle> file = files.create(scratch, Access::Exclusive)) return *file;
   }
   throw Failure("create " + files.hostPath(scratch) + ": no free scratch name");
 }
 
-void replaceWholeFile(FileSystem& files, std::string_view path, std::string_view bytes) {
+void replaceWholeFile(FileSystem& files, std::string_view path, std::string_view bytes, Reach reach) {
   std::string scratch;
-  {
-    RecordFile file(files, createScratchFor(files, path, scratch), 1);
-    file.writeBytes(0, bytes);
-    file.close();
-  }
+  // The scratch file stays open, its lock held, until it has its name: a run tidying the
+  // folder meanwhile sees it is alive.
+  RecordFile file(files, createScratchFor(files, path, scratch), 1);
+  file.writeBytes(0, bytes);
+  files.setPermissions(file.handle(), reach, path);
   files.rename(scratch, path);
+  file.close();
 }
 
 void swapInWholeFile(FileSystem& files, std::string_view path, std::string_view bytes) {
   std::string scratch;
-  {
-    RecordFile file(files, createScratchFor(files, path, scratch), 1);
-    file.writeBytes(0, bytes);
-    file.close();
-  }
+  RecordFile file(files, createScratchFor(files, path, scratch), 1);
+  file.writeBytes(0, bytes);
+  files.setPermissions(file.handle(), Reach::Owner, path);
   // Swapped, the old file is the scratch file; without a file to swap with (the first
   // time) a rename puts the new one in place.
   if (files.exchange(scratch, path)) {
@@ -90,6 +90,7 @@ void swapInWholeFile(FileSystem& files, std::string_view path, std::string_view 
   } else {
     files.rename(scratch, path);
   }
+  file.close();
 }
 
 }  // namespace qrb

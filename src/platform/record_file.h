@@ -33,6 +33,7 @@ class RecordFile {
   void writeBytes(int64_t offset, std::string_view bytes);
   void close();
   bool isOpen() const { return open_; }
+  FileSystem::Handle handle() const { return handle_; }
   int recordLength() const { return recordLength_; }
 
  private:
@@ -52,22 +53,22 @@ std::string resolvedFolder(FileSystem& files, std::string_view folder);
 
 // Puts a new file of exactly these bytes in place of `path`: written beside it under a
 // scratch name of this run that no listing shows, then renamed over it, so a reader sees
-// the old file or the new one, never half of either.
-void replaceWholeFile(FileSystem& files, std::string_view path, std::string_view bytes);
+// the old file or the new one, never half of either. The new file keeps the permissions
+// and group of the old one; the first one gets those of its reach.
+void replaceWholeFile(FileSystem& files, std::string_view path, std::string_view bytes, Reach reach = Reach::Owner);
 
 // The same for a file that is written again and again in one run and whose loss in a
 // power cut costs little (it is then read as missing or damaged and begun afresh): the
 // new file is swapped with the old one, which is then deleted, so the host is not made to
 // write each new file to disk before it takes its place. A reader still sees the old
-// file or the new one, never half of either.
+// file or the new one, never half of either; the new file keeps the old one's permissions.
 void swapInWholeFile(FileSystem& files, std::string_view path, std::string_view bytes);
 
 // A scratch path beside `path`, new on every call (see scratchNameFor).
 std::string scratchPathFor(std::string_view path);
 
-// Creates a new scratch file beside `path` and opens it (locked when the access is
-// Exclusive); its path is put in `scratch`.
-FileSystem::Handle createScratchFor(FileSystem& files, std::string_view path, std::string& scratch,
-                                    Access access = Access::Default);
+// Creates a new scratch file beside `path` and opens it with its own lock, which marks
+// it alive until it is closed; its path is put in `scratch`.
+FileSystem::Handle createScratchFor(FileSystem& files, std::string_view path, std::string& scratch);
 
 }  // namespace qrb

@@ -3,6 +3,7 @@
 #include "platform/dos_path.h"
 #include "platform/failure.h"
 #include "platform/process.h"
+#include "platform/record_file.h"
 
 namespace qrb {
 namespace {
@@ -48,12 +49,24 @@ void removeDeadScratch(FileSystem& files, std::string_view folder) {
   // current folder.
   std::optional<std::vector<DirEntry>> entries = files.listNames(folder.empty() ? std::string_view(".") : folder);
   if (!entries) return;
+  const bool separated = folder.empty() || folder.back() == '\\' || folder.back() == '/';
   for (const DirEntry& entry : *entries) {
     if (!isScratchName(entry.name) || entry.directory) continue;
-    std::optional<int> owner = scratchOwner(entry.name);
-    if (owner && *owner != ownProcessId() && processRunning(*owner)) continue;
-    const bool separated = folder.empty() || folder.back() == '\\' || folder.back() == '/';
-    removeIfThere(files, separated ? std::string(folder) + entry.name : joinPath(folder, entry.name));
+    const std::string path = separated ? std::string(folder) + entry.name : joinPath(folder, entry.name);
+    // Every scratch file is a regular file whose writer holds its lock until it takes its
+    // name; anything else under such a name was never one, and goes without a look.
+    if (!entry.regular) {
+      removeIfThere(files, path);
+      continue;
+    }
+    // Its lock held: its writer is at work, in this process, another one, or a process of
+    // another PID namespace sharing the folder, whose id means nothing here. A file this
+    // account may not open is not judged either.
+    std::optional<FileSystem::Handle> held = files.openUnlessHeld(path);
+    if (!held) continue;
+    RecordFile dead(files, *held, 1);
+    removeIfThere(files, path);
+    dead.close();
   }
 }
 

@@ -22,12 +22,12 @@ std::string scratchNameFor();
 std::optional<int> scratchOwner(std::string_view name);
 bool isScratchName(std::string_view name);
 
-// Deletes the scratch files in `folder` that a run which is no longer running left there
-// (a run that was killed or lost its power): those whose process has ended, those of
-// this very process id (a run holds no scratch file while it tidies up, so one of its
-// id was left by an earlier process that had it), and those of the older form without
-// an id. A scratch file of a run that is still running is never touched; one that is
-// gone by the time it is deleted is fine.
+// Deletes the scratch files in `folder` that a run which is no longer at work left there
+// (a run that was killed or lost its power): those whose lock nobody holds. A writer
+// holds the lock of its scratch file from its creation until it has taken its real name,
+// so a scratch file that is being written is never touched, whatever process, PID
+// namespace or host its writer runs in; one that is gone by the time it is deleted is
+// fine. A name that is no regular file (never one of ours) goes as well.
 void removeDeadScratch(FileSystem& files, std::string_view folder);
 
 // Removes a file that may already be gone (another run may tidy the same folder).

@@ -51,6 +51,11 @@ std::optional<FileSystem::Handle> FaultyFileSystem::create(std::string_view path
 std::optional<FileSystem::Handle> FaultyFileSystem::openUnlessHeld(std::string_view path) {
   return countedOpen("open", path, [&] { return inner_.openUnlessHeld(path); });
 }
+void FaultyFileSystem::setPermissions(Handle file, Reach reach, std::string_view like) {
+  count("set mode of " + pathOf(file));
+  KillOnExit kill{count_ == killAfter_};
+  inner_.setPermissions(file, reach, like);
+}
 int64_t FaultyFileSystem::length(Handle file) {
   count("measure " + pathOf(file));
   KillOnExit kill{count_ == killAfter_};

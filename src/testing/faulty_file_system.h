@@ -19,6 +19,7 @@ class FaultyFileSystem : public FileSystem {
   Handle open(std::string_view path, Access access) override;
   std::optional<Handle> create(std::string_view path, Access access) override;
   std::optional<Handle> openUnlessHeld(std::string_view path) override;
+  void setPermissions(Handle file, Reach reach, std::string_view like) override;
   int64_t length(Handle file) override;
   std::string read(Handle file, int64_t offset, size_t count) override;
   void write(Handle file, int64_t offset, std::string_view bytes) override;

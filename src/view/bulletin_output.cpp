@@ -22,15 +22,20 @@ void writeInPlace(FileSystem& files, const std::string& target, std::string_view
   // its own: a board's runs tidy away the old fixed-name form, and no other program
   // writing beside the same target can hold it. Those left by runs that were stopped go.
   removeDeadScratch(files, siblingPath(target, ""));
-  const std::string scratch = scratchPathFor(target);
+  // The scratch file is held open, its lock marking it alive, until it has its name; it
+  // takes the permissions and group of the bulletin it replaces.
+  std::string scratch;
+  bool created = false;
   FileSystem::Handle handle = -1;
   try {
-    handle = files.open(scratch, Access::Default);
+    handle = createScratchFor(files, target, scratch);
+    created = true;
     files.write(handle, 0, bytes);
+    files.setPermissions(handle, Reach::Umask, target);
+    files.renameExact(scratch, target);
     FileSystem::Handle closing = handle;
     handle = -1;
     files.close(closing);
-    files.renameExact(scratch, target);
   } catch (const Failure&) {
     if (handle >= 0) {
       try {
@@ -39,7 +44,7 @@ void writeInPlace(FileSystem& files, const std::string& target, std::string_view
       }
     }
     try {
-      if (files.exists(scratch)) files.remove(scratch);
+      if (created && files.exists(scratch)) files.remove(scratch);
     } catch (const Failure&) {
     }
     throw;

@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: qrb-bulletin [-C BOARD_DIR] [--ansi FILE] [--ascii FILE] [--html FILE] [--title TEXT]\n"
-    "       qrb-bulletin --help | -h | --version\n";
+    "       qrb-bulletin --help | -h | -? | --version\n";
 
 constexpr const char* kHelp =
     "Writes the league standings of a board as bulletins: ANSI and ASCII for the BBS to\n"
@@ -30,12 +30,13 @@ constexpr const char* kHelp =
     "  --ascii FILE   write the ASCII bulletin (7-bit, CR LF)\n"
     "  --html FILE    write the web page\n"
     "  --title TEXT   the title of the bulletins (default \"Quorba Slots InterBBS League\")\n"
-    "  --help, -h     show this text\n"
+    "  --help, -h, -? show this text\n"
     "  --version      show the version\n"
     "\n"
     "With no --ansi, --ascii or --html it prints the ASCII bulletin. Every file is written\n"
     "beside its target and renamed into place. Exit status: 0 done, 1 no configuration or\n"
-    "league list, a damaged file or a failed write, 2 a wrong command line.\n";
+    "league list, a damaged file or a failed write, 2 a wrong command line.\n"
+    "See qrb-bulletin(1), and qrb-ibbs(1) for the board.\n";
 
 struct Options {
   std::optional<std::string> board, ansi, ascii, html, title;
@@ -55,7 +56,7 @@ bool parse(const std::vector<std::string>& arguments, Options& options, std::str
         word = word.substr(0, eq);
       }
     }
-    if (word == "-h") word = "--help";
+    if (word == "-h" || word == "-?") word = "--help";
     if (word == "--help" || word == "--version") {
       if (inlineValue) {
         reason = word + " takes no value";

@@ -9,7 +9,7 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: qrb-view [--json] FILE...\n"
-    "       qrb-view --help | --version\n"
+    "       qrb-view --help | -h | -? | --version\n"
     "Shows the files of QRB-IBBS as readable tables, or as JSON with --json, recognising\n"
     "each file by its name (in any case):\n"
     "  QUORBA.IBT, TOP-IBBS.DAT, QRB-IBBS.TMP,\n"
@@ -28,7 +28,8 @@ constexpr const char* kUsage =
     "--json (always UTF-8) one file gives one object, several files an array of\n"
     "objects in the order given.\n"
     "Exit status: 0 when every file was shown whole; 1 when a file is damaged (its\n"
-    "whole records are still shown), unreadable or unknown; 2 for a wrong command line.\n";
+    "whole records are still shown), unreadable or unknown; 2 for a wrong command line.\n"
+    "The files and their layouts are described in qrb-ibbs(5); see also qrb-view(1).\n";
 
 }  // namespace
 
@@ -41,7 +42,7 @@ int runViewer(const std::vector<std::string>& arguments, std::ostream& out, std:
       optionsEnd = true;
     } else if (!optionsEnd && a == "--json") {
       json = true;
-    } else if (!optionsEnd && (a == "--help" || a == "-h")) {
+    } else if (!optionsEnd && (a == "--help" || a == "-h" || a == "-?")) {
       out << kUsage;
       return kViewOk;
     } else if (!optionsEnd && a.size() > 1 && a[0] == '-') {

@@ -13,7 +13,7 @@ TEST(ProgramTest, UsageForEmptyTailAndUnknownWord) {
     int status;
   } cases[] = {
       {{}, kExitOk}, {{"   "}, kExitOk}, {{"-IBBSOUT", "NOW"}, kExitUsage}, {{"IBBSOUT"}, kExitUsage}, {{"-HELP"}, kExitUsage},
-      {{"--help"}, kExitOk}, {{" -? "}, kExitOk}, {{"--help", "-IBBSOUT"}, kExitUsage}};
+      {{"--help"}, kExitOk}, {{" -? "}, kExitOk}, {{"-h"}, kExitOk}, {{"--help", "-IBBSOUT"}, kExitUsage}};
   for (const Case& c : cases) {
     TestPlatform p;
     EXPECT_EQ(p.run(c.args), c.status);

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/usage_screen.h"
+#include "platform/posix_file_system.h"
 #include "run/state/failure_handler.h"
 #include "support/test_board.h"
 
@@ -41,10 +43,11 @@ TEST(ShellEndToEndTest, ASecondRunWhileTheLogIsHeldEndsWithError002) {
   TempDir dir;
   makeBoardFolders(dir.path());
   saveConfig(boardConfig(dir.path()));
-  int fd = ::open("log/QRB-IBBS.LOG", O_RDWR | O_CREAT, 0644);
-  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  // The log held as a run holds it.
+  PosixFileSystem first;
+  FileSystem::Handle log = first.open("log/QRB-IBBS.LOG", Access::Exclusive);
   BinaryRun second = runBinary(dir.path(), {"-IBBSOUT"});
-  ::close(fd);
+  first.close(log);
   EXPECT_EQ(second.status, 1);
   EXPECT_NE(second.output.find("ERROR:002" + std::string(kFailureText)), std::string::npos);
   EXPECT_NE(second.output.find("in use by another program"), std::string::npos);
@@ -58,31 +61,54 @@ bool endsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
+// The version and the help are plain text on standard output: no screen is cleared,
+// nothing is coloured and no file is made. A help word with another word after it is
+// no command and shows the usage screen.
 TEST(ShellEndToEndTest, VersionAndHelpWords) {
   TempDir dir;
+  enum Shown { kVersion, kHelp, kUsage };
   struct Case {
     std::vector<std::string> args;
     int status;
-    bool usage;  // the usage screen, else exactly the version line
+    Shown shown;
   } cases[] = {
-      {{"--version"}, 0, false},     {{" --VERSION "}, 0, false},   {{"--help"}, 0, true},
-      {{"-?"}, 0, true},             {{"--Help"}, 0, true},         {{"--version", "now"}, 2, true},
-      {{"-version"}, 2, true},       {{"--versions"}, 2, true},     {{"-h"}, 2, true},
-      {{"-?", "-SETUP"}, 2, true},
+      {{"--version"}, 0, kVersion}, {{" --VERSION "}, 0, kVersion}, {{"--help"}, 0, kHelp},
+      {{"-?"}, 0, kHelp},           {{"--Help"}, 0, kHelp},         {{"-h"}, 0, kHelp},
+      {{" -H "}, 0, kHelp},         {{"--version", "now"}, 2, kUsage}, {{"-version"}, 2, kUsage},
+      {{"--versions"}, 2, kUsage},  {{"-help"}, 2, kUsage},         {{"-?", "-SETUP"}, 2, kUsage},
   };
   for (const Case& c : cases) {
     std::string shown = c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : "");
     BinaryRun run = runBinary(dir.path(), c.args, "", {"QRB_CHARSET=utf-8"});
     EXPECT_EQ(run.status, c.status) << shown;
-    if (c.usage) {
+    if (c.shown == kUsage) {
       EXPECT_EQ(run.output.rfind("\x1b[2J\x1b[H## QRB-IBBS Interbbs Module ver2.0.2\r\n", 0), 0u) << shown;
       EXPECT_TRUE(endsWith(run.output, std::string(kUsageScreenEnd) + kTerminalReset)) << shown;
+    } else if (c.shown == kHelp) {
+      EXPECT_EQ(run.output, helpText()) << shown;
     } else {
       EXPECT_EQ(run.output, "qrb-ibbs 2.0.2\n") << shown;
     }
     EXPECT_EQ(run.errors, "") << shown;
   }
   EXPECT_EQ(listNames(dir.path()), std::vector<std::string>{});
+}
+
+// The help names every command word, the other words it answers and the manual pages,
+// in lines that fit a terminal, with no control character but the line ends.
+TEST(ShellEndToEndTest, TheHelpNamesTheWordsAndTheManualPages) {
+  const std::string help = helpText();
+  for (const char* word : {"-IBBSOUT", "-IBBSIN", "-SETUP", "--help", "-h", "-?", "--version", "qrb-ibbs(1)",
+                           "qrb-ibbs(5)", "qrb-view(1)", "qrb-bulletin(1)"}) {
+    EXPECT_NE(help.find(word), std::string::npos) << word;
+  }
+  size_t start = 0;
+  for (size_t end = help.find('\n'); end != std::string::npos; end = help.find('\n', start)) {
+    EXPECT_LE(end - start, 80u) << help.substr(start, end - start);
+    start = end + 1;
+  }
+  EXPECT_EQ(start, help.size()) << "the text ends with a line end";
+  for (char ch : help) EXPECT_TRUE(ch == '\n' || (ch >= ' ' && ch < 0x7F)) << static_cast<int>(ch);
 }
 
 // A scheduled run sends its screen nowhere: a failure says what failed in one line on

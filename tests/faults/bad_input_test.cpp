@@ -12,6 +12,7 @@
 #include <set>
 
 #include "records/byte_fields.h"
+#include "platform/lock_file.h"
 #include "run/league/league_test_data.h"
 #include "run/state/failure_handler.h"
 #include "support/bounded_run.h"
@@ -50,7 +51,7 @@ std::vector<std::string> strayFiles(const std::string& root) {
   std::vector<std::string> stray;
   for (const auto& e : fs::recursive_directory_iterator(root)) {
     std::string path = fs::relative(e.path(), root).string();
-    if (!board.count(path)) stray.push_back(path);
+    if (!board.count(path) && !isLockFileName(e.path().filename().string())) stray.push_back(path);
   }
   return stray;
 }

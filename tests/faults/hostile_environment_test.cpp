@@ -6,12 +6,15 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <grp.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <cstring>
 #include <map>
 #include <random>
@@ -20,6 +23,7 @@
 
 #include "run/league/league_test_data.h"
 #include "platform/clean_text.h"
+#include "platform/lock_file.h"
 #include "platform/scratch_file.h"
 #include "setup/setup_session.h"
 #include "run/state/failure_handler.h"
@@ -340,6 +344,131 @@ TEST(HostileEnvironmentTest, TwoBoardsOnOneNetmailFolderNeverDisturbEachOther) {
     for (const std::string& name : listNames(board.root + "/data"))
       EXPECT_FALSE(isScratchName(name)) << board.bbsName << ": " << name;
   }
+}
+
+// ---------------------------------------------------------------------------------------
+// Other accounts on the host.
+
+constexpr uid_t kNobody = 65534;
+
+// Every regular file and folder under a folder, the folder included.
+std::vector<std::filesystem::path> treeOf(const std::string& root) {
+  std::vector<std::filesystem::path> paths{root};
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root)) paths.push_back(e.path());
+  return paths;
+}
+
+// A process of the account `nobody` that opens every file it may read and holds an
+// exclusive lock on each (flock needs no write access). Ended by its id when it goes.
+class ReaderHoldingLocks {
+ public:
+  explicit ReaderHoldingLocks(const std::vector<std::filesystem::path>& files) {
+    int ready[2], release[2];
+    if (::pipe(ready) != 0 || ::pipe(release) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(ready[0]);
+      ::close(release[1]);
+      int held = 0, lockFilesOpened = 0;
+      if (::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0) {
+        for (const auto& file : files) {
+          const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW);
+          if (fd < 0) continue;
+          if (isLockFileName(file.filename().string())) ++lockFilesOpened;
+          if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ++held;
+        }
+      } else {
+        held = -1;
+      }
+      const int report[2] = {held, lockFilesOpened};
+      if (::write(ready[1], report, sizeof report) != sizeof report) ::_exit(1);
+      char byte;
+      while (::read(release[0], &byte, 1) > 0) {
+      }
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    release_ = release[1];
+    int report[2] = {-1, 0};
+    if (pid_ > 0 && ::read(ready[0], report, sizeof report) == sizeof report) {
+      held_ = report[0];
+      lockFilesOpened_ = report[1];
+    }
+    ::close(ready[0]);
+  }
+  ~ReaderHoldingLocks() {
+    if (release_ >= 0) ::close(release_);
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  ReaderHoldingLocks(const ReaderHoldingLocks&) = delete;
+  ReaderHoldingLocks& operator=(const ReaderHoldingLocks&) = delete;
+  int held() const { return held_; }  // -1 when the account could not be taken
+  int lockFilesOpened() const { return lockFilesOpened_; }
+
+ private:
+  pid_t pid_ = -1;
+  int release_ = -1;
+  int held_ = -1;
+  int lockFilesOpened_ = 0;
+};
+
+// Attack: another account (`nobody`) that may read the board's files, as earlier
+// versions made them (0644, folders 0755), opens each one read-only and holds an
+// exclusive lock on it (`flock -x`). Must: every run, outbound and inbound, exits 0 at
+// once, without waiting for the locks; the reader cannot even open the lock files.
+TEST(HostileEnvironmentTest, AnAccountThatMayOnlyReadTheFilesCannotStopOrHoldUpARun) {
+  if (::geteuid() != 0) GTEST_SKIP() << "acting as another account needs root (CI runs the tests as root)";
+  TempDir dir;
+  prepareNodeWithScores(dir.path(), 4);
+  ASSERT_EQ(runIn(dir.path(), {"-IBBSOUT"}, RunStreams::Captured).status, 0);
+  for (const auto& path : treeOf(dir.path())) {
+    if (isLockFileName(path.filename().string())) continue;
+    ::chmod(path.c_str(), std::filesystem::is_directory(path) ? 0755 : 0644);
+  }
+  writeFile("game/QUORBA.PLK", "QUORBA.PLK");
+  writeFile("game/QUORBA.IBT", boardList("Game", "M", 4));
+  ReaderHoldingLocks reader(treeOf(dir.path()));
+  ASSERT_GE(reader.held(), 3) << "the reader holds the configuration, the log and the packet serial";
+  EXPECT_EQ(reader.lockFilesOpened(), 0);
+
+  for (const std::string word : {"-IBBSOUT", "-IBBSIN"}) {
+    const auto started = std::chrono::steady_clock::now();
+    BoundedResult run = runIn(dir.path(), {word}, RunStreams::Captured);
+    const auto took = std::chrono::steady_clock::now() - started;
+    ASSERT_FALSE(run.timedOut) << word;
+    EXPECT_EQ(run.status, 0) << word << ": " << run.errors;
+    EXPECT_LT(took, std::chrono::milliseconds(1500)) << word << " waited for the reader's locks";
+  }
+  EXPECT_EQ(readFile("data/QRI00005.002"), boardList("Test Board", "M", 4));
+  EXPECT_EQ(logLines(readFile("log/QRB-IBBS.LOG")).back().find("ERROR"), std::string::npos);
+}
+
+// Attack: an account outside the board's group reads what it finds. Must: no file the
+// program makes in a cycle of a node and its co-ordinator gives it any access; only
+// packets, messages and the list the game shows can be read by the board's group.
+TEST(HostileEnvironmentTest, TheFilesARunMakesGiveNoAccessToOtherAccounts) {
+  TempDir dir;
+  prepareNodeWithScores(dir.path(), 4);
+  ASSERT_EQ(runIn(dir.path(), {"-IBBSOUT"}, RunStreams::Captured).status, 0);
+  writeFile("inbound/QRO00005.001", scoreList(11, "League"));
+  ASSERT_EQ(runIn(dir.path(), {"-IBBSIN"}, RunStreams::Captured).status, 0);
+  const std::set<std::string> forTheGroup = {"QRI00005.001", "2.msg", "TOP-IBBS.DAT"};
+  size_t seen = 0;
+  for (const auto& path : treeOf(dir.path())) {
+    if (!std::filesystem::is_regular_file(path)) continue;
+    const std::string name = path.filename().string();
+    if (name == "QUORBA.IBT" || name == "QRB-IBBS.CFG") continue;  // the test's own files
+    struct stat st;
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    const mode_t expected = forTheGroup.count(name) ? 0640 : 0600;
+    EXPECT_EQ(st.st_mode & 0777, expected & ~::umask(::umask(0))) << path;
+    ++seen;
+  }
+  EXPECT_GE(seen, 6u) << "the log, the packet serial, the packet, the message, the list, the lock files";
 }
 
 // ---------------------------------------------------------------------------------------

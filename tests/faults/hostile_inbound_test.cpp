@@ -205,11 +205,11 @@ std::vector<Attack> attacks() {
   for (auto [name, size] : {std::pair{"an 8 GB sparse QRO under a 2 GB address space", 8LL << 30},
                             std::pair{"a 200 MB QRO under a 2 GB address space", 200LL << 20}}) {
     rows.push_back({name, false,
-                    {[size](const Board& b) {
+                    {[size = size](const Board& b) {
                       sparseFile(b.in("QRO00002.001"), size);
                       arrive(b.in("QRO00002.009"), scoreList(11, "New"));
                     }},
-                    [size](const Board& b, const std::vector<BoundedResult>& runs, const std::string& row) {
+                    [size = size](const Board& b, const std::vector<BoundedResult>& runs, const std::string& row) {
                       EXPECT_EQ(runs[0].status, 0) << row << ": " << runs[0].output;
                       expectNewListInstalled(b, row);
                       std::error_code missing;

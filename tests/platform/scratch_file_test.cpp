@@ -1,7 +1,10 @@
 #include "platform/scratch_file.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,35 +50,34 @@ TEST(ScratchFileTest, NamesAreNewEachTimeAndCarryTheProcessId) {
 // Tidying deletes what no running process holds: the scratch of a process that has
 // ended, one of this very id (left by an earlier process that had it), and the older
 // form without an id. A running process's scratch, and every other file, stays.
-TEST(ScratchFileTest, TidyingDeletesOnlyTheScratchOfRunsThatHaveEnded) {
+// A scratch file is alive while its writer holds its lock, whatever process id its name
+// carries: a writer in another PID namespace sharing the folder has an id that means
+// nothing here, and an id that runs here may be some other process.
+TEST(ScratchFileTest, TidyingDeletesOnlyTheScratchFilesWhoseLockNobodyHolds) {
   TempDir dir;
   pid_t ended = ::fork();
   ASSERT_GE(ended, 0);
   if (ended == 0) ::_exit(0);
   ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
-  pid_t running = ::fork();
-  ASSERT_GE(running, 0);
-  if (running == 0) {
-    ::pause();
-    ::_exit(0);
-  }
-  const std::string live = ".qrb-" + std::to_string(running) + "-0000abcd.new";
-  const std::string dead = ".qrb-" + std::to_string(ended) + "-0000abcd.new";
-  const std::string mine = ".qrb-" + std::to_string(ownProcessId()) + "-0000abcd.new";
-  for (const std::string& name : {live, dead, mine, std::string(".qrb-message.new"), std::string("5.msg"),
-                                  std::string(".qrb-QRI00005.042"), std::string("QRI00005.042")})
+  const std::string heldOfEnded = ".qrb-" + std::to_string(ended) + "-0000abcd.new";
+  const std::string freeOfRunning = ".qrb-1-0000abcd.new";
+  const std::string freeOfMine = ".qrb-" + std::to_string(ownProcessId()) + "-0000abcd.new";
+  for (const std::string& name : {heldOfEnded, freeOfRunning, freeOfMine, std::string(".qrb-message.new"),
+                                  std::string("5.msg"), std::string(".qrb-QRI00005.042"), std::string("QRI00005.042")})
     writeFile(name, "x");
+  ASSERT_EQ(::mkfifo(".qrb-fifo-1.new", 0600), 0);
+  const int writer = ::open(heldOfEnded.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_EQ(::flock(writer, LOCK_EX), 0);
   PosixFileSystem files;
   removeDeadScratch(files, "");
-  ::kill(running, SIGKILL);
-  ::waitpid(running, nullptr, 0);
-  std::vector<std::string> expected = {live, ".qrb-QRI00005.042", "5.msg", "QRI00005.042"};
+  ::close(writer);
+  std::vector<std::string> expected = {heldOfEnded, ".qrb-QRI00005.042", "5.msg", "QRI00005.042"};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(listNames("."), expected);
 
   // A folder named with a trailing separator, and one that is not there.
   makeDirs("sub");
-  writeFile("sub/" + dead, "x");
+  writeFile("sub/" + heldOfEnded, "x");
   removeDeadScratch(files, dir.path() + "/sub/");
   removeDeadScratch(files, dir.path() + "/missing");
   EXPECT_EQ(listNames("sub"), std::vector<std::string>{});

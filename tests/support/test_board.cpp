@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "app/program.h"
+#include "platform/lock_file.h"
 #include "support/bounded_run.h"
 
 namespace qrb::test {
@@ -58,7 +59,10 @@ void makeDirs(const std::string& path) { std::filesystem::create_directories(pat
 
 std::vector<std::string> listNames(const std::string& path) {
   std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(path)) names.push_back(e.path().filename().string());
+  for (const auto& e : std::filesystem::directory_iterator(path)) {
+    const std::string name = e.path().filename().string();
+    if (!isLockFileName(name)) names.push_back(name);
+  }
   std::sort(names.begin(), names.end());
   return names;
 }

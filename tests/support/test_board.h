@@ -35,7 +35,7 @@ void writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);
 bool fileExists(const std::string& path);
 void makeDirs(const std::string& path);
-// The names in a folder, sorted.
+// The names in a folder, sorted, but for the lock files that stay between runs.
 std::vector<std::string> listNames(const std::string& path);
 
 // A configuration whose folders are host folders below `root` (game, ibbs, data,

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <limits>
 
+#include "run/intake/inbound_packet.h"
 #include "run/intake/packet_intake.h"
 #include "records/score_record.h"
 #include "records/board_files.h"
@@ -56,7 +57,7 @@ std::string filedRecords(std::string_view content) {
 // its records names another board than the matched node.
 class NodePacketFiler : public PacketTaker {
  public:
-  explicit NodePacketFiler(const NodeRecord& node) : node_(node) {}
+  NodePacketFiler(const NodeRecord& node, std::string_view name) : node_(node), name_(name) {}
 
   char kind() const override { return 'I'; }
   int16_t node() const override { return node_.node; }
@@ -92,10 +93,16 @@ class NodePacketFiler : public PacketTaker {
     showStep(state, kDatabaseRow, kBrightWhite, "Processing");
     const std::string key = upperAscii(ScoreRecord::fromBytes(records.substr(0, kScoreRecordLength)).bbsName);
     fileLeagueRecords(state, key, kNodePacketFiling, records);
+    // The records the packet held; the places beyond them were filed empty.
+    const int64_t held = (static_cast<int64_t>(content.size()) + kScoreRecordLength - 1) / kScoreRecordLength;
+    logLine(state, "Filed Inbound File: " + upperAscii(name_) + " - BBS " + trimRight(key) + ", node " +
+                       addressText(FtnAddress{node_.zone, node_.net, node_.node}) + ", " +
+                       std::to_string(held) + (held == 1 ? " record" : " records"));
   }
 
  private:
   NodeRecord node_;
+  std::string name_;
 };
 
 }  // namespace
@@ -128,16 +135,26 @@ void coordinatorInboundPacket(RunState& state, std::string_view listed, size_t p
   RecordReader reader(nodes, records);
   // The name's stem is worked out once; each record then costs a number comparison.
   const std::optional<int16_t> claimed = stemNode(upperAscii(name));
+  bool inNodeList = false;
   for (int64_t r = 1; r <= records; ++r) {
     const std::string_view bytes = reader.record(r);
     const int16_t node = NodeRecord::nodeOf(bytes);
     if (node == ownNode) continue;
     if (node != claimed) continue;
+    inNodeList = true;
     // Every node record that matches takes its turn: a packet filed at the first finds
     // itself gone at the next.
     const std::string path = inboundPacketPath(state, name);
-    NodePacketFiler filer(NodeRecord::fromBytes(bytes));
+    NodePacketFiler filer(NodeRecord::fromBytes(bytes), name);
     takeListedPacket(state, path, name, filer);
+  }
+  // A packet name that no node may send stays where it is: the sysop learns why. (A
+  // name that holds no node number is no packet and is passed over.)
+  if (claimed && !inNodeList) {
+    const std::string number = std::to_string(*claimed);
+    logPacketLeft(state, name,
+                  *claimed == ownNode ? "node " + number + " is this co-ordinator's own number"
+                                      : "node " + number + " is not in the node list " + kNodeListName);
   }
   showStep(state, kDatabaseRow, kYellow, "Completed");
   nodes.close();

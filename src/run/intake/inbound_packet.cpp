@@ -42,10 +42,15 @@ std::vector<TakenPacket>& historyOf(RunState& state, int64_t today) {
 void refusePacket(RunState& state, std::string_view path, std::string_view name, std::string_view reason) {
   logLine(state, "Refused Inbound File: " + upperAscii(name) + " - " + std::string(reason));
   setCheckpoint(state, Checkpoint::PacketRefused);
+  // A BAD that cannot take it (no folder, no access, full) leaves it where it is: the
+  // run goes on, and the sysop finds it beside the inbound packets.
   if (!state.io.files.moveAside(path, kRefusedFolderName)) {
-    state.io.files.remove(path);
-    logLine(state, "Deleted Inbound File: " + upperAscii(name) + " - no room for it in " + kRefusedFolderName);
+    logLine(state, "Kept Inbound File: " + upperAscii(name) + " - " + kRefusedFolderName + " cannot take it");
   }
+}
+
+void logPacketLeft(RunState& state, std::string_view name, std::string_view reason) {
+  logLine(state, "Left Inbound File: " + upperAscii(name) + " - " + std::string(reason));
 }
 
 bool takenInThisRun(const RunState& state, std::string_view path) {

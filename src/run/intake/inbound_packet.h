@@ -20,6 +20,11 @@ inline constexpr const char* kRefusedFolderName = "BAD";
 // packet is deleted instead, and the log says so.
 void refusePacket(RunState& state, std::string_view path, std::string_view name, std::string_view reason);
 
+// Logs "Left Inbound File: NAME - <reason>" for a packet that is left where it is,
+// untouched, for a later run to look at again (one that carries no listed node's
+// number). The one writer of that line.
+void logPacketLeft(RunState& state, std::string_view name, std::string_view reason);
+
 // True when the packet at `path` was taken already in this run (a node listed twice, or
 // a name that two listing entries show): it is not taken again.
 bool takenInThisRun(const RunState& state, std::string_view path);

@@ -7,7 +7,7 @@ namespace qrb {
 
 struct RunState;
 
-// Ends through finishRun.
+// Ends through finishRun, whose result it returns.
 RunResult runInboundScan(RunState& state);
 
 }  // namespace qrb

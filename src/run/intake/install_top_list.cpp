@@ -25,7 +25,8 @@ void installTopList(RunState& state, std::string_view records, Checkpoint code) 
   // the new one, and a failure on the way leaves the old one. Scratch lists of runs that
   // were stopped are tidied away first.
   removeDeadScratch(state.io.files, state.settings.gameDirectory);
-  replaceWholeFile(state.io.files, joinPath(state.settings.gameDirectory, kTopListName), records);
+  // The game, run by the board's group, shows it.
+  replaceWholeFile(state.io.files, joinPath(state.settings.gameDirectory, kTopListName), records, Reach::Group);
 }
 
 }  // namespace qrb

@@ -56,7 +56,7 @@ bool isProbeContent(RecordFile& file) {
 void placeProbe(FileSystem& files, const std::string& probe, std::optional<RecordFile>& held) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     std::string scratch;
-    held.emplace(files, createScratchFor(files, probe, scratch, Access::Exclusive), kProbeLength);
+    held.emplace(files, createScratchFor(files, probe, scratch), kProbeLength);
     held->write(1, "*****");
     if (files.renameNoReplace(scratch, probe)) return;
     held->close();

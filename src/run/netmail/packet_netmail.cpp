@@ -80,7 +80,8 @@ void sendPacketNetmail(RunState& state, std::string_view packetName, int nameNod
   // Each folder is matched on the host once for all the steps on its files. The first
   // packet of a run tidies away the scratch packets of runs that were stopped.
   if (state.packetsSent == 0) removeDeadScratch(files, dataHost);
-  replaceWholeFile(files, joinPath(dataHost, name), records);
+  // The mailer, sharing the board's group, reads the packet to send it.
+  replaceWholeFile(files, joinPath(dataHost, name), records, Reach::Group);
 
   setCheckpoint(state, Checkpoint::MessageHeader);
   const FtnAddress to = roundAddress(destination, destinationText);
@@ -104,21 +105,22 @@ void sendPacketNetmail(RunState& state, std::string_view packetName, int nameNod
   // that were stopped.
   if (state.packetsSent == 0) removeDeadScratch(files, netmailHost);
   std::string unfinished;
-  {
-    // Header and body through one open: the body follows the header's record.
-    RecordFile message(files, createScratchFor(files, joinPath(netmailHost, kUnfinishedMessageName), unfinished),
-                       kMsgHeaderLength);
-    message.write(1, header.toBytes());
-    setCheckpoint(state, Checkpoint::MessageBody);
-    message.writeBytes(kMsgHeaderLength, messageBody(destinationText, state.settings.ownAddress));
-    message.close();
-  }
+  // Header and body through one open: the body follows the header's record. The mailer,
+  // sharing the board's group, reads the message.
+  RecordFile message(files, createScratchFor(files, joinPath(netmailHost, kUnfinishedMessageName), unfinished),
+                     kMsgHeaderLength);
+  message.write(1, header.toBytes());
+  setCheckpoint(state, Checkpoint::MessageBody);
+  message.writeBytes(kMsgHeaderLength, messageBody(destinationText, state.settings.ownAddress));
+  files.setPermissions(message.handle(), Reach::Group, {});
   // The complete message takes its number only if no file has it yet, in any case (the
   // rename finds 12.MSG for 12.msg and refuses it); a taken number moves the counter on.
-  // On this host the name is lower case, as the *.MSG tools here open it.
+  // On this host the name is lower case, as the *.MSG tools here open it. It stays open
+  // until then, so its lock tells a run tidying the folder that it is still being written.
   while (!files.renameNoReplace(unfinished, joinPath(netmailHost, std::to_string(state.messageCounter) + ".msg"))) {
     takeNextNumber(state);
   }
+  message.close();
 
   const std::string messageName = std::to_string(state.messageCounter) + ".MSG";
   logLine(state, "Packet to Node " + std::string(destinationText) + ", attached to " + messageName);

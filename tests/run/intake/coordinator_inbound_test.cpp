@@ -69,8 +69,25 @@ TEST_F(CoordinatorInboundTest, ListedNodePacketIsFiledUnderItsBbsNameAndDeleted)
   EXPECT_EQ(readFile(root + "/game/QUORBA.PLK"), "QUORBA.PLK");
   EXPECT_EQ(readFile("QRB-IBBS.IDX"), fixedText("NODE TWELVE", 25));
   EXPECT_EQ(readFile("QRB-IBBS.DAT"), boardList("Node Twelve", "t", 10));
-  EXPECT_EQ(logMessages(), std::vector<std::string>{kStartLine});
+  EXPECT_EQ(logMessages(), (std::vector<std::string>{
+                               kStartLine, "Filed Inbound File: QRI00012.003 - BBS NODE TWELVE, node 1:100/12, 10 records"}));
   EXPECT_EQ(state.checkpoint, "ERROR:012");
+}
+
+// The filed line counts the records the packet held, at most the ten that are filed.
+TEST_F(CoordinatorInboundTest, TheFiledLineNamesTheBoardTheNodeAndTheRecordsFiled) {
+  nodes({{2, 300, 7, "Night Owl"}});
+  struct Case {
+    int records;
+    const char* counted;
+  } cases[] = {{1, "1 record"}, {4, "4 records"}, {12, "10 records"}};
+  for (const Case& c : cases) {
+    packet("QRI00007.001", boardList("night owl", "n", c.records));
+    scanLine("QRI00007.001");
+    EXPECT_EQ(logMessages().back(), "Filed Inbound File: QRI00007.001 - BBS NIGHT OWL, node 2:300/7, " +
+                                        std::string(c.counted))
+        << c.records;
+  }
 }
 
 TEST_F(CoordinatorInboundTest, PacketsThatMatchNoOtherNodeStayUntouched) {
@@ -79,15 +96,20 @@ TEST_F(CoordinatorInboundTest, PacketsThatMatchNoOtherNodeStayUntouched) {
     std::vector<NodeRecord> nodes;
     std::string name;
     std::string line;
+    std::string left;  // the line that says why the packet is left, "" when it is no packet name
   } cases[] = {
-      {"unlisted node", {{1, 100, 7, "Node Seven"}}, "QRI00012.001", "QRI00012.001"},
+      {"unlisted node", {{1, 100, 7, "Node Seven"}}, "QRI00012.001", "QRI00012.001",
+       "Left Inbound File: QRI00012.001 - node 12 is not in the node list QRB-NODE.DAT"},
       {"own number, also in another net", {{1, 100, 1, "Hub Board"}, {2, 200, 1, "Far Board"}}, "QRI00001.001",
-       "QRI00001.001"},
+       "QRI00001.001", "Left Inbound File: QRI00001.001 - node 1 is this co-ordinator's own number"},
       {"name holding QRI inside", {{1, 100, 1, "Hub Board"}, {1, 100, 1000, "Node K"}}, "XQRI0001.ZIP",
-       "XQRI0001.ZIP"},
-      {"candidate shorter than eight characters", {{1, 100, 12, "Node Twelve"}}, "QRI0001", "QRI0001"},
+       "XQRI0001.ZIP", ""},
+      {"candidate shorter than eight characters", {{1, 100, 12, "Node Twelve"}}, "QRI0001", "QRI0001", ""},
   };
+  std::vector<std::string> logged;
   for (const Case& c : cases) {
+    logged.push_back(kStartLine);
+    if (!c.left.empty()) logged.push_back(c.left);
     console.writes.clear();
     nodes(c.nodes);
     packet(c.name, boardList("Node Twelve", "t", 10));
@@ -98,7 +120,7 @@ TEST_F(CoordinatorInboundTest, PacketsThatMatchNoOtherNodeStayUntouched) {
     EXPECT_FALSE(fileExists("QRB-IBBS.DAT")) << c.what;
     EXPECT_FALSE(newsFlagSet()) << c.what;
   }
-  EXPECT_EQ(logMessages(), std::vector<std::string>(4, kStartLine));
+  EXPECT_EQ(logMessages(), logged);
   EXPECT_EQ(state.checkpoint, "ERROR:007");
 }
 
@@ -121,7 +143,9 @@ TEST_F(CoordinatorInboundTest, OddExtensionsAndTwoPacketsOfOneNodeAreFiledInList
   EXPECT_EQ(listNames(root + "/inbound"), std::vector<std::string>{});
   EXPECT_EQ(readFile("QRB-IBBS.IDX"), fixedText("NODE TWELVE", 25));
   EXPECT_EQ(readFile("QRB-IBBS.DAT"), boardList("Node Twelve", "b", 3) + std::string(7 * 74, '\0'));
-  EXPECT_EQ(logMessages(), std::vector<std::string>(2, kStartLine));
+  EXPECT_EQ(logMessages(), (std::vector<std::string>{
+                               kStartLine, "Filed Inbound File: QRI00012.ABC - BBS NODE TWELVE, node 1:100/12, 10 records",
+                               kStartLine, "Filed Inbound File: QRI00012.004 - BBS NODE TWELVE, node 1:100/12, 3 records"}));
 }
 
 TEST_F(CoordinatorInboundTest, EmptyPacketIsDeletedWithoutFiling) {

@@ -56,8 +56,11 @@ TEST(InstallTopListTest, AFailureAtAnyStepLeavesTheOldListWhole) {
     try {
       installTopList(b.state, source, Checkpoint::RankedListInstall);
     } catch (const Failure&) {
-      EXPECT_EQ(b.state.checkpoint, "ERROR:025") << b.p.files.failed();
-      EXPECT_EQ(readFile(b.top()), scoreList(11, "Old")) << b.p.files.failed();
+      const std::string failed = b.p.files.failed();
+      EXPECT_EQ(b.state.checkpoint, "ERROR:025") << failed;
+      // The new list is closed only once it has its name: a failure there leaves it whole.
+      const bool closingNewList = failed.rfind("close ", 0) == 0 && failed.find("/.qrb-") != std::string::npos;
+      EXPECT_EQ(readFile(b.top()), closingNewList ? scoreList(3) : scoreList(11, "Old")) << failed;
       continue;
     }
     EXPECT_EQ(readFile(b.top()), scoreList(3));

@@ -121,7 +121,7 @@ std::string netmailFolder(const RunState& state) {
   return lead == std::string::npos ? std::string() : folder.substr(lead);
 }
 
-void nextMessageNumber(RunState& state) {
+int64_t nextMessageNumber(RunState& state) {
   FileSystem& files = state.io.files;
   const std::string folder = netmailFolder(state);
   const std::string probe = joinPath(folder, kProbeName);
@@ -169,7 +169,8 @@ void nextMessageNumber(RunState& state) {
   if (state.runningMaximum == std::numeric_limits<int32_t>::max()) {
     throw Failure("stored-message number " + std::to_string(state.runningMaximum) + " leaves no number above it");
   }
-  state.messageCounter = state.runningMaximum + 1;
+  state.nextMessage = int64_t{state.runningMaximum} + 2;
+  return state.nextMessage;
 }
 
 }  // namespace qrb

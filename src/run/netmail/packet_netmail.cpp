@@ -50,12 +50,12 @@ std::string packetSubject(RunState& state, std::string_view dataFolder, const st
   return subject;
 }
 
-// Moves the message counter to the next number.
-void takeNextNumber(RunState& state) {
-  if (state.messageCounter == std::numeric_limits<int32_t>::max()) {
-    throw Failure("no stored-message number is left above " + std::to_string(state.messageCounter));
+// The number the next message takes; the one after it is next then.
+int32_t takeMessageNumber(RunState& state) {
+  if (state.nextMessage > std::numeric_limits<int32_t>::max()) {
+    throw Failure("no stored-message number is left above " + std::to_string(state.nextMessage - 1));
   }
-  ++state.messageCounter;
+  return static_cast<int32_t>(state.nextMessage++);
 }
 
 }  // namespace
@@ -100,7 +100,7 @@ void sendPacketNetmail(RunState& state, std::string_view packetName, int nameNod
   header.attribute = config.flagOn(config::attachFlag) ? kCrashAttribute : kHoldAttribute;
 
   const std::string netmailHost = resolvedFolder(files, netmail);
-  takeNextNumber(state);
+  int32_t number = takeMessageNumber(state);
   // The first message of a run tidies away the scratch files (messages, probes) of runs
   // that were stopped.
   if (state.packetsSent == 0) removeDeadScratch(files, netmailHost);
@@ -117,12 +117,12 @@ void sendPacketNetmail(RunState& state, std::string_view packetName, int nameNod
   // rename finds 12.MSG for 12.msg and refuses it); a taken number moves the counter on.
   // On this host the name is lower case, as the *.MSG tools here open it. It stays open
   // until then, so its lock tells a run tidying the folder that it is still being written.
-  while (!files.renameNoReplace(unfinished, joinPath(netmailHost, std::to_string(state.messageCounter) + ".msg"))) {
-    takeNextNumber(state);
+  while (!files.renameNoReplace(unfinished, joinPath(netmailHost, std::to_string(number) + ".msg"))) {
+    number = takeMessageNumber(state);
   }
   message.close();
 
-  const std::string messageName = std::to_string(state.messageCounter) + ".MSG";
+  const std::string messageName = std::to_string(number) + ".MSG";
   logLine(state, "Packet to Node " + std::string(destinationText) + ", attached to " + messageName);
   showValue(state, kLocalRow, destinationText);
   ++state.packetsSent;

@@ -50,6 +50,8 @@ struct NumberingBoard {
   RunState state{p.platform};
 };
 
+// In the tables, `counter` is one above the highest stored number; the run's first
+// message takes the number after it.
 TEST(MessageNumberingTest, CounterEndsAboveEveryStoredNumber) {
   struct Case {
     std::vector<std::string> stored;
@@ -67,8 +69,7 @@ TEST(MessageNumberingTest, CounterEndsAboveEveryStoredNumber) {
   for (const Case& c : cases) {
     NumberingBoard b;
     b.store(c.stored);
-    nextMessageNumber(b.state);
-    EXPECT_EQ(b.state.messageCounter, c.counter) << c.stored.size();
+    EXPECT_EQ(nextMessageNumber(b.state), c.counter + 1) << c.stored.size();
     EXPECT_EQ(b.state.runningMaximum, c.counter - 1);
     EXPECT_EQ(b.state.checkpoint, "ERROR:034");
     b.expectNoWorkFiles(c.stored);
@@ -78,21 +79,17 @@ TEST(MessageNumberingTest, CounterEndsAboveEveryStoredNumber) {
 TEST(MessageNumberingTest, ASecondCallNeverGoesBelowTheFirst) {
   NumberingBoard b;
   b.store({"40.MSG", "41.MSG"});
-  nextMessageNumber(b.state);
-  EXPECT_EQ(b.state.messageCounter, 42);
+  EXPECT_EQ(nextMessageNumber(b.state), 43);
   fs::remove(b.netmail() + "/41.MSG");
-  nextMessageNumber(b.state);
-  EXPECT_EQ(b.state.messageCounter, 42);
+  EXPECT_EQ(nextMessageNumber(b.state), 43);
   b.store({"50.msg"});
-  nextMessageNumber(b.state);
-  EXPECT_EQ(b.state.messageCounter, 51);
+  EXPECT_EQ(nextMessageNumber(b.state), 52);
 }
 
 TEST(MessageNumberingTest, AnExistingZeroMessageIsNeitherWrittenNorDeleted) {
   NumberingBoard b;
   b.store({"0.msg", "3.msg"});
-  nextMessageNumber(b.state);
-  EXPECT_EQ(b.state.messageCounter, 4);
+  EXPECT_EQ(nextMessageNumber(b.state), 5);
   EXPECT_EQ(readFile(b.netmail() + "/0.msg"), std::string(190, 'h'));
 }
 
@@ -110,8 +107,7 @@ TEST(MessageNumberingTest, AProbeLeftByAStoppedRunIsTakenAway) {
     NumberingBoard b;
     writeFile(b.netmail() + "/" + c.name, c.bytes);
     b.store({"3.msg"});
-    nextMessageNumber(b.state);
-    EXPECT_EQ(b.state.messageCounter, 4) << c.bytes;
+    EXPECT_EQ(nextMessageNumber(b.state), 5) << c.bytes;
     EXPECT_EQ(fileExists(b.netmail() + "/" + c.name), c.kept) << c.bytes;
     if (c.kept) {
       EXPECT_EQ(readFile(b.netmail() + "/" + c.name), c.bytes);
@@ -131,8 +127,7 @@ TEST(MessageNumberingTest, AProbeThatAnotherRunHoldsIsLeftToIt) {
   int held = ::open(probe.c_str(), O_RDWR);
   ASSERT_GE(held, 0);
   ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
-  nextMessageNumber(b.state);
-  EXPECT_EQ(b.state.messageCounter, 4);
+  EXPECT_EQ(nextMessageNumber(b.state), 5);
   EXPECT_EQ(readFile(probe), "*****");
   ::close(held);
 
@@ -155,8 +150,7 @@ TEST(MessageNumberingTest, AProbeThatAnotherRunHoldsIsLeftToIt) {
   Platform platform{c.p.screen, c.p.keys, c.p.clock, c.p.files, taking};
   RunState state(platform);
   useBoard(state, boardConfig(c.dir.path()));
-  EXPECT_NO_THROW(nextMessageNumber(state));
-  EXPECT_EQ(state.messageCounter, 4);
+  EXPECT_EQ(nextMessageNumber(state), 5);
   EXPECT_FALSE(fileExists(taking.probe));
 }
 
@@ -164,8 +158,7 @@ TEST(MessageNumberingTest, PiecesLeftByAnInterruptedRunCountToo) {
   NumberingBoard b;
   writeFile("QRB-MSG.TMP", "500.MSG     ");
   b.store({"3.MSG"});
-  nextMessageNumber(b.state);
-  EXPECT_EQ(b.state.messageCounter, 501);
+  EXPECT_EQ(nextMessageNumber(b.state), 502);
   EXPECT_FALSE(fileExists("QRB-MSG.TMP"));
 }
 
@@ -184,8 +177,7 @@ TEST(MessageNumberingTest, PiecesFollowALeftoverCutInsideARecord) {
     NumberingBoard b;
     writeFile("QRB-MSG.TMP", c.leftover);
     b.store({"3.MSG", "900.MSG"});
-    nextMessageNumber(b.state);
-    EXPECT_EQ(b.state.messageCounter, c.counter) << c.leftover;
+    EXPECT_EQ(nextMessageNumber(b.state), c.counter + 1) << c.leftover;
   }
 }
 
@@ -206,8 +198,7 @@ TEST(MessageNumberingTest, ReadsRealDosListings) {
     Platform platform{b.p.screen, b.p.keys, b.p.clock, b.p.files, dos};
     RunState state(platform);
     useBoard(state, b.state.config);
-    nextMessageNumber(state);
-    EXPECT_EQ(state.messageCounter, c.counter) << c.fixture;
+    EXPECT_EQ(nextMessageNumber(state), c.counter + 1) << c.fixture;
     ASSERT_EQ(dos.commands.size(), 1u);
     EXPECT_EQ(dos.commands[0], "dir /w " + b.netmail() + "\\*.MSG >QRB-MSG.DAT");
     EXPECT_EQ(dos.orders[0], ListingOrder::AsStored);  // only the highest number counts
@@ -243,15 +234,14 @@ void storeShuffled(const std::string& folder, std::vector<std::string> names, st
   for (const std::string& name : folders) makeDirs(folder + "/" + name);
 }
 
-// The counter that one call makes over the board's netmail folder with the listing in
-// the order given.
+// The counter (one above the highest stored number) that one call makes over the
+// board's netmail folder with the listing in the order given.
 int32_t counterWith(NumberingBoard& b, ListingOrder order) {
   ListingInOrder listing(b.p.commands, order);
   Platform platform{b.p.screen, b.p.keys, b.p.clock, b.p.files, listing};
   RunState state(platform);
   useBoard(state, b.state.config);
-  nextMessageNumber(state);
-  return state.messageCounter;
+  return nextMessageNumber(state) - 1;
 }
 
 // The listing in the folder's own order gives the numbering the same result as the
@@ -296,8 +286,7 @@ TEST(MessageNumberingTest, TheListingInStoredOrderGivesTheSameCounterAsTheOrdere
       Platform platform{b.p.screen, b.p.keys, b.p.clock, b.p.files, dos};
       RunState state(platform);
       useBoard(state, b.state.config);
-      nextMessageNumber(state);
-      EXPECT_EQ(state.messageCounter, c.counter) << c.what << ": the real DOS listing";
+      EXPECT_EQ(nextMessageNumber(state), c.counter + 1) << c.what << ": the real DOS listing";
     }
     EXPECT_EQ(counterWith(b, ListingOrder::OldestFirst), c.counter) << c.what;
     EXPECT_EQ(counterWith(b, ListingOrder::AsStored), c.counter) << c.what;
@@ -313,8 +302,7 @@ TEST(MessageNumberingTest, SkipsLinesThatBeginWithABlank) {
   Platform platform{b.p.screen, b.p.keys, b.p.clock, b.p.files, dos};
   RunState state(platform);
   useBoard(state, b.state.config);
-  nextMessageNumber(state);
-  EXPECT_EQ(state.messageCounter, 6);
+  EXPECT_EQ(nextMessageNumber(state), 7);
 }
 
 TEST(MessageNumberingTest, FailuresCarryTheCodeOfTheirStep) {
@@ -350,8 +338,9 @@ TEST(MessageNumberingTest, EveryFileStepFailsUnderItsCode) {
     NumberingBoard b;
     b.store({"7.MSG"});
     b.p.files.failAt(b.p.files.operations() + n);
+    int64_t first = 0;
     try {
-      nextMessageNumber(b.state);
+      first = nextMessageNumber(b.state);
     } catch (const Failure&) {
       codes.emplace(b.state.checkpoint);
       if (b.p.files.failed().rfind("list ", 0) == 0) {
@@ -360,7 +349,7 @@ TEST(MessageNumberingTest, EveryFileStepFailsUnderItsCode) {
       }
       continue;
     }
-    EXPECT_EQ(b.state.messageCounter, 8);
+    EXPECT_EQ(first, 9);
     break;
   }
   EXPECT_EQ(codes, (std::set<std::string>{"ERROR:031", "ERROR:032", "ERROR:033", "ERROR:034", "ERROR:035"}));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <set>
 
@@ -31,7 +32,7 @@ struct NetmailBoard {
     run = std::make_unique<RunState>(platform);
     useBoard(*run, state.config);
     openLog(*run);
-    run->messageCounter = 42;
+    run->nextMessage = 43;
   }
   std::string netmail() const { return dir.path() + "/netmail"; }
   std::string data() const { return dir.path() + "/data"; }
@@ -59,7 +60,7 @@ TEST(PacketNetmailTest, NodePacketAndMessageByteForByte) {
   EXPECT_EQ(message, messageBytes({b.data() + "/QRI00005.042", 1, 234, 1, 1, 234, 5, 0x0191, "1:234/1", "1:234/5"}));
   EXPECT_EQ(message.size(), 273u);
   EXPECT_TRUE(fileExists("QRB-IBBS.TMP"));
-  EXPECT_EQ(b.run->messageCounter, 43);
+  EXPECT_EQ(b.run->nextMessage, 44);
   EXPECT_EQ(b.run->packetsSent, 1);
   std::string log = b.log();
   const std::string line = kLogPrefix + "Packet to Node 1:234/1, attached to 43.MSG\r\n";
@@ -168,9 +169,25 @@ TEST(PacketNetmailTest, NeverWritesOverAStoredMessage) {
   EXPECT_EQ(readFile(b.netmail() + "/43.MSG"), "a stored message");
   EXPECT_EQ(readFile(b.netmail() + "/44.msg"), "another");
   EXPECT_EQ(readFile(b.netmail() + "/45.msg").size(), 273u);
-  EXPECT_EQ(b.run->messageCounter, 45);
+  EXPECT_EQ(b.run->nextMessage, 46);
   EXPECT_NE(b.log().find("attached to 45.MSG\r\n"), std::string::npos);
   EXPECT_EQ(listNames(b.netmail()), (std::vector<std::string>{"43.MSG", "44.msg", "45.msg"}));
+}
+
+TEST(PacketNetmailTest, TheHighestNumberIsGivenAndThenNoneIsLeft) {
+  NetmailBoard b;
+  b.begin(b.p.platform);
+  b.run->nextMessage = std::numeric_limits<int32_t>::max();
+  writeFile("QRB-IBBS.TMP", scoreList(1));
+  sendPacketNetmail(*b.run, "QRI00000.001", 5, numbers(1, 234, 1), "1:234/1");
+  EXPECT_EQ(readFile(b.netmail() + "/2147483647.msg").size(), 273u);
+  try {
+    sendPacketNetmail(*b.run, "QRI00000.002", 5, numbers(1, 234, 1), "1:234/1");
+    ADD_FAILURE() << "a number beyond 2147483647 was given";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(std::string(failure.what()), "no stored-message number is left above 2147483647");
+  }
+  EXPECT_EQ(listNames(b.netmail()).size(), 1u);
 }
 
 // A mailer that stores a message under the chosen number between our look and our rename.
@@ -193,7 +210,7 @@ TEST(PacketNetmailTest, ANumberTakenMeanwhileMovesTheCounterOn) {
   EXPECT_EQ(readFile(b.netmail() + "/43.msg"), "the mailer's own");
   EXPECT_EQ(readFile(b.netmail() + "/44.msg"), "the mailer's own");
   EXPECT_EQ(readFile(b.netmail() + "/45.msg").size(), 273u);
-  EXPECT_EQ(b.run->messageCounter, 45);
+  EXPECT_EQ(b.run->nextMessage, 46);
   EXPECT_NE(b.log().find("attached to 45.MSG\r\n"), std::string::npos);
   EXPECT_EQ(listNames(b.netmail()).size(), 3u);
 }

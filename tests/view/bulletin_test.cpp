@@ -15,6 +15,8 @@
 #include "records/byte_fields.h"
 #include "records/league_records.h"
 #include "testing/fixed_clock.h"
+#include "support/record_layouts.h"
+#include "support/score_lists.h"
 #include "support/test_board.h"
 #include "view/bulletin_ansi.h"
 #include "view/bulletin_ascii.h"
@@ -31,9 +33,9 @@ using namespace qrb::view;
 const DateTime kMade{2026, 12, 21, 4, 5, 9};
 
 std::string record(const std::string& bbs, const std::string& player, int32_t score) {
-  return ScoreRecord{"", bbs, player, score}.toBytes();
+  return scoreBytes("", bbs, player, score);
 }
-std::string emptyRecord() { return ScoreRecord{}.toBytes(); }
+std::string emptyRecord() { return scoreBytes("", "", "", 0); }
 
 // A league list as the co-ordinator sends it: ten places (empty ones blank) and the
 // all-time high score.
@@ -44,9 +46,9 @@ std::string leagueList(const std::vector<std::string>& places, const std::string
 }
 
 std::string nodeRecord(int16_t zone, int16_t net, int16_t node, const std::string& name) {
-  return NodeRecord{zone, net, node, name}.toBytes();
+  return nodeBytes(zone, net, node, name);
 }
-std::string key(const std::string& name) { return LeagueKeyRecord{name}.toBytes(); }
+std::string key(const std::string& name) { return keyBytes(name); }
 
 struct Board {
   TempDir dir;

@@ -4,6 +4,8 @@
 #include "records/score_record.h"
 #include "records/byte_fields.h"
 #include "records/league_records.h"
+#include "support/record_layouts.h"
+#include "support/score_lists.h"
 #include "support/test_board.h"
 #include "support/view_run.h"
 
@@ -12,7 +14,7 @@ namespace {
 
 std::string block(const std::string& bbs, int records, int32_t score) {
   std::string out;
-  for (int k = 1; k <= records; ++k) out += ScoreRecord{"", bbs, "P" + std::to_string(k), score + k}.toBytes();
+  for (int k = 1; k <= records; ++k) out += scoreBytes("", bbs, "P" + std::to_string(k), score + k);
   return out;
 }
 
@@ -114,7 +116,7 @@ TEST(LeagueViewTest, IndexAloneListsItsKeys) {
 
 TEST(LeagueViewTest, NodeListShowsAddressesAndNames) {
   TempDir dir;
-  writeFile("QRB-NODE.DAT", NodeRecord{1, 234, 1, "The Hub"}.toBytes() + NodeRecord{2, -1, 32767, "Far \x8E"}.toBytes());
+  writeFile("QRB-NODE.DAT", nodeBytes(1, 234, 1, "The Hub") + nodeBytes(2, -1, 32767, "Far \x8E"));
   ViewerRun run = runViewerWith({"QRB-NODE.DAT"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out,

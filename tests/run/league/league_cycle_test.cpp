@@ -80,7 +80,7 @@ TEST(LeagueCycleTest, CoordinatorAndTwoNodesEndWithTheSameRankedList) {
   for (int k = 8; k <= 10; ++k) ranked += scoreBytes("", "", "", 0);
   ranked += scoreBytes("LD", "Node Twelve", "Dan", 900);
   EXPECT_EQ(readFile(hub.root + "/game/TOP-IBBS.DAT"), ranked);
-  EXPECT_EQ(readFile(hub.root + "/QRB-IBBS.GHS"), (HighScoreRecord{"Node Twelve", "Dan", 900}.toBytes()));
+  EXPECT_EQ(readFile(hub.root + "/QRB-IBBS.GHS"), highScoreBytes("Node Twelve", "Dan", 900));
   EXPECT_EQ(listNames(hub.root + "/data"), (std::vector<std::string>{"QRO00007.001", "QRO00012.002"}));
   EXPECT_EQ(listNames(hub.root + "/netmail").size(), 2u);
   EXPECT_FALSE(fileExists(hub.root + "/game/QUORBA.PLK"));

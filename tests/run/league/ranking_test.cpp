@@ -102,7 +102,7 @@ class RankedListTest : public ::testing::Test {
     offerToRanking(table, RankingEntry::fromScoreRecord(ScoreRecord::fromBytes(scoreBytes(lead, bbs, player, score))));
   }
   std::string highScore(const std::string& bbs, const std::string& player, int32_t score) {
-    return HighScoreRecord{bbs, player, score}.toBytes();
+    return highScoreBytes(bbs, player, score);
   }
 };
 

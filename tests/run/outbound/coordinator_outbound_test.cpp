@@ -42,7 +42,7 @@ class CoordinatorOutboundTest : public ::testing::Test {
     writeFile("QRB-IBBS.IDX", fixedText("NODE SEVEN", 25));
     writeFile("QRB-IBBS.DAT", scoreBytes("L7A", "Node Seven", "Seven A", 500) +
                                   scoreBytes("L7B", "Node Seven", "Seven B", 300) + std::string(8 * 74, '\0'));
-    writeFile("QRB-IBBS.GHS", HighScoreRecord{"Old Board", "Old Player", 450}.toBytes());
+    writeFile("QRB-IBBS.GHS", highScoreBytes("Old Board", "Old Player", 450));
     writeFile(game("QUORBA.IBT"), scoreBytes("LH1", "Game", "Hub One", 400) + scoreBytes("LH2", "Game", "Hub Two", 500));
     writeFile(game("QUORBA.PLK"), "QUORBA.PLK");
   }
@@ -114,7 +114,7 @@ TEST_F(CoordinatorOutboundTest, SendsOnePacketPerNodeInListOrderWithSerialsAcros
   EXPECT_EQ(readFile(game("TOP-IBBS.DAT")), expectedRankedList());
   EXPECT_EQ(readFile("QRB-IBBS.IDX"), fixedText("NODE SEVEN", 25) + fixedText("HUB BOARD", 25));
   EXPECT_EQ(recordOf(readFile("QRB-IBBS.DAT"), 11), scoreBytes("LH1", "Hub Board", "Hub One", 400));
-  EXPECT_EQ(readFile("QRB-IBBS.GHS"), (HighScoreRecord{"Node Seven", "Seven A", 500}.toBytes()));
+  EXPECT_EQ(readFile("QRB-IBBS.GHS"), highScoreBytes("Node Seven", "Seven A", 500));
   EXPECT_FALSE(fileExists(game("QUORBA.PLK")));
   EXPECT_FALSE(fileExists("QRB-IBBS.TMP"));
   EXPECT_TRUE(fileExists(game("QUORBA.IBT")));
@@ -136,7 +136,7 @@ TEST_F(CoordinatorOutboundTest, EmptyNodeListStillFilesRanksAndInstalls) {
   EXPECT_EQ(listNames(root + "/data"), std::vector<std::string>{});
   EXPECT_EQ(listNames(root + "/netmail"), std::vector<std::string>{});
   EXPECT_EQ(readFile(game("TOP-IBBS.DAT")), expectedRankedList());
-  EXPECT_EQ(readFile("QRB-IBBS.GHS"), (HighScoreRecord{"Node Seven", "Seven A", 500}.toBytes()));
+  EXPECT_EQ(readFile("QRB-IBBS.GHS"), highScoreBytes("Node Seven", "Seven A", 500));
   EXPECT_FALSE(fileExists(game("QUORBA.PLK")));
 }
 

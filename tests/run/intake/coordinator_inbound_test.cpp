@@ -183,6 +183,21 @@ TEST_F(CoordinatorInboundTest, PacketNamingAnotherBoardIsRefusedAndMovedIntoBad)
                 "Refused Inbound File: QRI00012.002 - record 1 names BBS HUB BOARD, not NODE TWELVE of node 1:100/12"}));
 }
 
+// A last record cut short still carries a BBS name, and it is checked like the others.
+TEST_F(CoordinatorInboundTest, ALastPartialRecordNamingAnotherBoardIsRefused) {
+  nodes({{1, 100, 12, "Node Twelve"}});
+  const std::string forged = boardList("Node Twelve", "x", 2) + scoreBytes("L3", "Node Thirteen", "y", 1).substr(0, 40);
+  packet("QRI00012.001", forged);
+  scanLine("QRI00012.001");
+  EXPECT_EQ(readFile(inbound("BAD/QRI00012.001")), forged);
+  EXPECT_FALSE(fileExists("QRB-IBBS.DAT"));
+  EXPECT_FALSE(newsFlagSet());
+  EXPECT_EQ(logMessages(),
+            (std::vector<std::string>{
+                kStartLine,
+                "Refused Inbound File: QRI00012.001 - record 3 names BBS NODE THIRTEEN, not NODE TWELVE of node 1:100/12"}));
+}
+
 TEST_F(CoordinatorInboundTest, NodeListNamesCompareUpperCasedTrimmedAndCut) {
   struct Case {
     std::string listed;  // the node-list name

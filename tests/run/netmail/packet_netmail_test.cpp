@@ -139,6 +139,30 @@ TEST(PacketNetmailTest, SubjectNamesThePacketAsThisHostOpensIt) {
   }
 }
 
+// The subject field holds 71 characters and its NUL: a subject of exactly 71 is sent,
+// one of 72 fails.
+TEST(PacketNetmailTest, ASubjectOfSeventyOneCharactersIsTheLongestSent) {
+  for (size_t length : {71u, 72u}) {
+    NetmailBoard b;
+    // A relative DOS folder: the subject is the folder upper-cased, "\\" and the packet name.
+    const std::string folder(length - 13, 'x');
+    fs::create_directories(b.dir.path() + "/" + folder);
+    ConfigRecord r = b.state.config;
+    r.setText(config::dataDirectory, folder);
+    useBoard(b.state, r);
+    b.begin(b.p.platform);
+    writeFile("QRB-IBBS.TMP", scoreList(1));
+    const std::string subject = std::string(length - 13, 'X') + "\\QRI00005.001";
+    if (length == 71) {
+      sendPacketNetmail(*b.run, "QRI00000.001", 5, numbers(1, 234, 1), "1:234/1");
+      EXPECT_EQ(readFile(b.netmail() + "/43.msg").substr(72, 72), subject + '\0');
+    } else {
+      EXPECT_THROW(sendPacketNetmail(*b.run, "QRI00000.001", 5, numbers(1, 234, 1), "1:234/1"), Failure);
+      EXPECT_EQ(listNames(b.netmail()), std::vector<std::string>{});
+    }
+  }
+}
+
 TEST(PacketNetmailTest, ASubjectTooLongForTheHeaderFailsUnder029) {
   NetmailBoard b;
   // The longest data folder the configuration holds: 60 characters, 73 with the name.

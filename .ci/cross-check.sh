@@ -27,8 +27,9 @@ cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DGTest_DIR="$gtest/p
   -DQRB_WERROR=ON
 cmake --build "$build" -j"$jobs"
 
-# The programs the tests start find the target's libraries through the emulator.
-export QEMU_LD_PREFIX=/usr/$triple
+# The programs the tests start find the target's libraries through the emulator, and
+# only those (see the toolchain file).
+export QEMU_LD_PREFIX=/usr/$triple LD_LIBRARY_PATH=/usr/$triple/lib
 if ! out=$("$build/qrb-ibbs" --version 2>&1); then
   echo "cross-check: cannot start a $triple program ($out); are the qemu-user-static" \
     "emulators registered in binfmt_misc?" >&2

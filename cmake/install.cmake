@@ -1,6 +1,7 @@
 # What `cmake --install` puts on a sysop's machine: the programs, their manual pages
 # (compressed, as man-db and Debian expect them), and the documentation folder with the
-# README, the changelog, the copyright notice and the scheduler and mailer examples.
+# README, the first-board guide, the changelog, the copyright notice and the scheduler
+# and mailer examples.
 # Tests, fuzzers and benchmarks are never installed.
 include(GNUInstallDirs)
 
@@ -52,7 +53,7 @@ add_custom_command(OUTPUT ${changelog}
 list(APPEND QRB_COMPRESSED ${changelog})
 add_custom_target(qrb_docs ALL DEPENDS ${QRB_COMPRESSED})
 
-install(FILES README.md packaging/copyright ${changelog} DESTINATION ${QRB_DOC_DIR})
+install(FILES README.md docs/first-board.md packaging/copyright ${changelog} DESTINATION ${QRB_DOC_DIR})
 install(DIRECTORY examples/ DESTINATION ${QRB_DOC_DIR}/examples
   FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
@@ -63,10 +64,9 @@ if(QRB_TESTS)
     COMMAND ${CMAKE_SOURCE_DIR}/tests/install/install-test.sh ${CMAKE_BINARY_DIR})
   add_test(NAME install.man_pages
     COMMAND ${CMAKE_SOURCE_DIR}/tests/install/man-pages-test.sh)
-  set_tests_properties(install.man_pages PROPERTIES SKIP_RETURN_CODE 77)
   foreach(check mailers schedulers units)
     add_test(NAME install.examples_${check}
       COMMAND ${CMAKE_SOURCE_DIR}/tests/install/examples-test.sh ${check} $<TARGET_FILE:qrb-ibbs>)
-    set_tests_properties(install.examples_${check} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+    set_tests_properties(install.examples_${check} PROPERTIES TIMEOUT 120)
   endforeach()
 endif()

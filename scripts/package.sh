@@ -1,14 +1,48 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the sources in a new build folder (build-package/ by
-# default; an old one is removed first) with Debian's hardening flags, and prints the
-# path of the .deb on stdout. Installs the build tools when they are missing (as root;
-# otherwise it prints the apt-get line and stops).
-# Usage: scripts/package.sh [BUILD_DIR]
+# default, build-package-ARCH/ for another architecture; an old one is removed first)
+# with Debian's hardening flags, and prints the path of the .deb on stdout. Installs the
+# build tools when they are missing (as root; otherwise it prints the apt-get line and
+# stops).
+# Usage: scripts/package.sh [--arch amd64|arm64|armhf] [BUILD_DIR]
+# --arch names the Debian architecture of the package (the host's by default). Another
+# architecture than the host's is cross-built with Debian's cross compiler; its
+# dependencies are read from the target's own libraries (libc6:ARCH and so on, installed
+# through dpkg's multiarch), so they name the same packages a native build would.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=need-packages.sh
 . "$repo/scripts/need-packages.sh"
-build=$(realpath -m "${1:-$repo/build-package}")
+
+host_arch=$(dpkg --print-architecture)
+arch=$host_arch
+if [[ ${1:-} == --arch ]]; then
+  arch=${2:?"package.sh: --arch needs amd64, arm64 or armhf"}
+  shift 2
+fi
+toolchain=()
+if [[ $arch != "$host_arch" ]]; then
+  case $arch in
+    arm64) triple=aarch64-linux-gnu ;;
+    armhf) triple=arm-linux-gnueabihf ;;
+    amd64) triple=x86_64-linux-gnu ;;
+    *) echo "package.sh: no package for architecture $arch (amd64, arm64 or armhf)" >&2; exit 1 ;;
+  esac
+  [[ -f $repo/cmake/toolchains/$triple.cmake ]] ||
+    { echo "package.sh: no toolchain file cmake/toolchains/$triple.cmake" >&2; exit 1; }
+  toolchain=(-DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchains/$triple.cmake")
+  if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+    [[ $(id -u) == 0 ]] || { echo "package.sh: run as root, or first: sudo dpkg --add-architecture $arch" >&2; exit 1; }
+    dpkg --add-architecture "$arch"
+    apt-get update -q >&2
+  fi
+  need_packages "g++-$triple" "binutils-$triple" "libc6:$arch" "libstdc++6:$arch" "libgcc-s1:$arch"
+  # dpkg-buildflags and dpkg-shlibdeps (run by cpack) build for and look up this architecture.
+  export DEB_HOST_ARCH=$arch
+fi
+default_build=$repo/build-package
+[[ $arch != "$host_arch" ]] && default_build=$repo/build-package-$arch
+build=$(realpath -m "${1:-$default_build}")
 
 need_packages g++ cmake make dpkg-dev file gzip
 
@@ -23,7 +57,7 @@ export CXXFLAGS LDFLAGS
 {
   # Without the tests, and with GoogleTest out of reach: the programs need none of it.
   cmake -S "$repo" -B "$build" --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release -DQRB_TESTS=OFF \
-    -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON
+    -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON "${toolchain[@]}" -DCPACK_DEBIAN_PACKAGE_ARCHITECTURE="$arch"
   cmake --build "$build" -j"$(($(nproc) < 8 ? $(nproc) : 8))"
   (cd "$build" && cpack -G DEB)
 } >&2

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Configures, builds (warnings are errors) and runs every test. Installs the compiler,
-# CMake, GoogleTest and Python (for the include-layer check) when they are missing (as
-# root; otherwise it prints the apt-get line to run and stops with status 1).
+# Configures, builds (warnings are errors) and runs every test. Installs every package a
+# test needs when it is missing (as root; otherwise it prints the apt-get line to run
+# and stops with status 1): the compiler, CMake and GoogleTest; Python (the layer check,
+# the bulletin tests); crashmail, binkd and systemd (the examples); mandoc, man-db and
+# groff (the manual pages); Chromium and tidy (the bulletin page); tmux (the ANSI
+# bulletin). A test whose tool is missing all the same fails and names it.
 # Usage: scripts/run-tests.sh [BUILD_DIR] [extra cmake options...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=need-packages.sh
 . scripts/need-packages.sh
-need_packages g++ cmake make libgtest-dev python3
+need_packages g++ cmake make libgtest-dev python3 perl crashmail binkd systemd mandoc man-db groff-base \
+  chromium tidy tmux
 build=${1:-build}
 shift || true
 cmake -S . -B "$build" -DQRB_WERROR=ON "$@"

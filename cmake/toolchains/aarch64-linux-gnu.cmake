@@ -1,6 +1,8 @@
 # Cross build for aarch64-linux-gnu with Debian's cross compiler (g++-aarch64-linux-gnu) and
 # libraries (/usr/aarch64-linux-gnu); programs built for the target run under
-# qemu-aarch64-static with the target's libraries.
+# qemu-aarch64-static with those libraries. LD_LIBRARY_PATH keeps the loader of
+# /usr/aarch64-linux-gnu from taking a libc of another version from the host's
+# multiarch folders (/usr/lib/aarch64-linux-gnu) through the host's ld.so.cache.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
@@ -10,4 +12,4 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64-static -L /usr/aarch64-linux-gnu)
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64-static -L /usr/aarch64-linux-gnu -E LD_LIBRARY_PATH=/usr/aarch64-linux-gnu/lib)

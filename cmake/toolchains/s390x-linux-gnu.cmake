@@ -1,6 +1,8 @@
 # Cross build for s390x-linux-gnu with Debian's cross compiler (g++-s390x-linux-gnu) and
 # libraries (/usr/s390x-linux-gnu); programs built for the target run under
-# qemu-s390x-static with the target's libraries.
+# qemu-s390x-static with those libraries. LD_LIBRARY_PATH keeps the loader of
+# /usr/s390x-linux-gnu from taking a libc of another version from the host's
+# multiarch folders (/usr/lib/s390x-linux-gnu) through the host's ld.so.cache.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR s390x)
 set(CMAKE_C_COMPILER s390x-linux-gnu-gcc)
@@ -10,4 +12,4 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-s390x-static -L /usr/s390x-linux-gnu)
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-s390x-static -L /usr/s390x-linux-gnu -E LD_LIBRARY_PATH=/usr/s390x-linux-gnu/lib)

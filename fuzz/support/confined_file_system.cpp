@@ -79,10 +79,14 @@ bool ConfinedFileSystem::renameNoReplace(std::string_view from, std::string_view
   return inner_.renameNoReplace(from, to);
 }
 
-bool ConfinedFileSystem::exchange(std::string_view from, std::string_view to) {
-  check(from);
-  check(to);
-  return inner_.exchange(from, to);
+void ConfinedFileSystem::syncData(const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) check(path);
+  inner_.syncData(paths);
+}
+
+void ConfinedFileSystem::syncNames(std::string_view folder) {
+  check(folder);
+  inner_.syncNames(folder);
 }
 
 bool ConfinedFileSystem::exists(std::string_view path) {

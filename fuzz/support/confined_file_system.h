@@ -27,7 +27,8 @@ class ConfinedFileSystem : public FileSystem {
   void rename(std::string_view from, std::string_view to) override;
   void renameExact(std::string_view from, std::string_view to) override;
   bool renameNoReplace(std::string_view from, std::string_view to) override;
-  bool exchange(std::string_view from, std::string_view to) override;
+  void syncData(const std::vector<std::string>& paths) override;
+  void syncNames(std::string_view folder) override;
   bool exists(std::string_view path) override;
   std::optional<std::vector<DirEntry>> list(std::string_view directory) override;
   std::optional<Handle> openListed(std::string_view path) override;

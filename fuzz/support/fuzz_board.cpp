@@ -153,7 +153,7 @@ void FixedListing::run(std::string_view commandLine, ListingOrder order) {
   std::string listed = line.substr(7, redirect - 7);
   for (const auto& [pattern, listing] : listings_) {
     if (listed.size() >= pattern.size() && listed.compare(listed.size() - pattern.size(), pattern.size(), pattern) == 0) {
-      replaceWholeFile(files_, line.substr(redirect + 2), listing);
+      replaceWorkFile(files_, line.substr(redirect + 2), listing);
       return;
     }
   }

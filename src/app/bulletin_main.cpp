@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/charset.h"
 #include "platform/clock.h"
 #include "platform/posix_file_system.h"
 #include "platform/process.h"
@@ -15,5 +16,5 @@ int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
   qrb::PosixFileSystem files;
   qrb::SystemClock clock;
-  return qrb::view::runBulletin(arguments, files, clock, std::cout, std::cerr);
+  return qrb::view::runBulletin(arguments, files, clock, std::cout, std::cerr, qrb::terminalCharset());
 }

@@ -94,12 +94,23 @@ std::string cp437ForTerminal(std::string_view text, Charset charset) {
 }
 
 std::string utf8ForTerminal(std::string_view text, Charset charset) {
-  if (charset == Charset::Utf8) return std::string(text);
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
     size_t length;
     char32_t c = decodeUtf8(text, i, length);
+    if (charset == Charset::Utf8) {
+      // A name or path in the text (a file named with an ESC) is shown, never obeyed:
+      // C0 and C1 controls but the line end, and bytes that are no UTF-8, become '?'.
+      const bool control = c == kNotUtf8 || (c < 0x20 && c != '\n') || (c >= 0x7F && c < 0xA0);
+      if (control) {
+        out += '?';
+      } else {
+        out.append(text.substr(i, length));
+      }
+      i += length;
+      continue;
+    }
     i += length;
     if (c == '\n' || (c >= 0x20 && c < 0x7F)) {
       out += static_cast<char>(c);

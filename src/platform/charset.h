@@ -33,9 +33,11 @@ char asciiFor(unsigned char cp437);
 // in any set (NUL shows as a blank, the others as glyphs or '?').
 std::string cp437ForTerminal(std::string_view cp437, Charset charset);
 
-// A UTF-8 text (lines ending in '\n') in the terminal's set: unchanged for UTF-8; each
+// A UTF-8 text (lines ending in '\n') in the terminal's set: as it is for UTF-8; each
 // character as its code page 437 byte or its ASCII stand-in otherwise, '?' for one the
-// set cannot show and for bytes that are no UTF-8.
+// set cannot show. In every set, control characters (C0 but the line end, DEL, C1) and
+// bytes that are no UTF-8 become '?', so no name in the text reaches the terminal as a
+// command.
 std::string utf8ForTerminal(std::string_view utf8, Charset charset);
 
 // A line of host text (paths, system messages) made plain for an error stream: control

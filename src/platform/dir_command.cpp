@@ -115,7 +115,7 @@ void DirCommand::run(std::string_view commandLine, ListingOrder order) {
       order == ListingOrder::AsStored
           ? wideListing(directory, pattern, files_.listNames(directory), order)
           : wideListing(directory, pattern, files_.list(directory), order);
-  replaceWholeFile(files_, target, listing);
+  replaceWorkFile(files_, target, listing);
 }
 
 }  // namespace qrb

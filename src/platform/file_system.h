@@ -74,12 +74,14 @@ class FileSystem {
   virtual void renameExact(std::string_view from, std::string_view to) = 0;
   // Gives a file a new name only when no file has that name yet (false when one has).
   virtual bool renameNoReplace(std::string_view from, std::string_view to) = 0;
-  // Swaps the names of two regular files in one step: `from` takes the place of `to`, and
-  // the file that was `to` is left under the name `from`. Unlike a rename over a file, it
-  // does not make the host write the new file to disk first (ext4 does that for a
-  // replacing rename, at the cost of a disk write per file). False when `to` is not a
-  // regular file or the host cannot swap: nothing is done then.
-  virtual bool exchange(std::string_view from, std::string_view to) = 0;
+  // Puts the data of these files (their bytes and their length) on disk, so that a power
+  // cut cannot take them back: writing out is started for every file of the batch before
+  // any is waited for, so that a batch costs about one flush of the disk, not one a file.
+  // The files resolve as for open and must exist.
+  virtual void syncData(const std::vector<std::string>& paths) = 0;
+  // Puts the names of a folder on disk: the files created in it, renamed into or out of it
+  // and deleted from it stay so after a power cut.
+  virtual void syncNames(std::string_view folder) = 0;
   // True when a file or folder of that name exists (names compare without case).
   virtual bool exists(std::string_view path) = 0;
   // The entries of a folder, or nothing when the path is not a folder. An entry is

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/dos_path.h"
 #include "platform/failure.h"
 #include "platform/lock_file.h"
 
@@ -283,14 +284,69 @@ bool PosixFileSystem::renameNoReplace(std::string_view from, std::string_view to
   return renameUnlessTaken(AT_FDCWD, a, AT_FDCWD, b, a, b) == NoReplace::Renamed;
 }
 
-bool PosixFileSystem::exchange(std::string_view from, std::string_view to) {
-  std::string a = hostPath(from);
-  std::string b = hostPath(to);
-  struct stat st;
-  if (::lstat(b.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) return true;
-  if (errno == ENOENT || errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) return false;
-  throw Failure(systemReason("swap " + a + " with", b, errno));
+namespace {
+
+// Starts writing out a file's dirty data without waiting for it. A failure to start is
+// not final: the wait that follows reports whatever could not be written.
+void startWriteOut(int fd) {
+#ifdef SYNC_FILE_RANGE_WRITE
+  (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+  (void)fd;
+#endif
+}
+
+int openForSync(const std::string& host, int flags) {
+  int fd;
+  do {
+    fd = ::open(host.c_str(), flags | O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+}  // namespace
+
+void PosixFileSystem::syncData(const std::vector<std::string>& paths) {
+  // In groups, so that a batch of thousands stays within the limit of open files.
+  constexpr size_t kGroup = 128;
+  for (size_t first = 0; first < paths.size(); first += kGroup) {
+    std::vector<std::pair<int, std::string>> group;
+    try {
+      for (size_t k = first; k < paths.size() && k < first + kGroup; ++k) {
+        std::string host = hostPath(paths[k]);
+        int fd = openForSync(host, 0);
+        if (fd < 0) throw Failure(systemReason("open", host, errno));
+        group.emplace_back(fd, std::move(host));
+        startWriteOut(fd);
+      }
+      for (auto& [fd, host] : group) {
+        int done;
+        do {
+          done = ::fdatasync(fd);
+        } while (done != 0 && errno == EINTR);
+        if (done != 0) throw Failure(systemReason("sync", host, errno));
+      }
+    } catch (...) {
+      for (auto& entry : group) ::close(entry.first);
+      throw;
+    }
+    for (auto& entry : group) ::close(entry.first);
+  }
+}
+
+void PosixFileSystem::syncNames(std::string_view folder) {
+  const std::string host = folder.empty() ? std::string(".") : hostPath(joinPath(folder, ""));
+  int fd = openForSync(host, O_DIRECTORY);
+  if (fd < 0) throw Failure(systemReason("open folder", host, errno));
+  int done;
+  do {
+    done = ::fsync(fd);
+  } while (done != 0 && errno == EINTR);
+  const int err = errno;
+  ::close(fd);
+  // EINVAL: a file system that cannot sync a folder on its own (it keeps names with the
+  // files' data); there is nothing more to wait for.
+  if (done != 0 && err != EINVAL) throw Failure(systemReason("sync folder", host, err));
 }
 
 bool PosixFileSystem::exists(std::string_view path) {

@@ -46,37 +46,55 @@ std::optional<std::string> readWholeFile(FileSystem& files, std::string_view pat
   return bytes;
 }
 
-HostFileRead readHostFile(const std::string& hostPath, size_t limit) {
-  HostFileRead result;
-  // Without O_NONBLOCK the open of a FIFO waits for a writer that may never come; the
-  // file's kind is checked on the open descriptor, so nothing else is ever read.
+namespace {
+
+// Closes a descriptor when it goes.
+struct Closer {
+  int fd;
+  ~Closer() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// Opens the regular file at a host path for reading, without waiting: a FIFO put there is
+// refused at once (without O_NONBLOCK its open waits for a writer that may never come),
+// as is anything else that is not a regular file; its kind is checked on the open
+// descriptor, so nothing else is ever read. -1 with the outcome in `result` otherwise.
+int openRegular(const std::string& hostPath, HostFileRead& result) {
   int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     result.reason = std::strerror(errno);
-    return result;
+    return -1;
   }
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
-
   struct stat st;
   if (::fstat(fd, &st) != 0) {
     result.reason = std::strerror(errno);
-    return result;
+    ::close(fd);
+    return -1;
   }
   if (!S_ISREG(st.st_mode)) {
     result.outcome = S_ISDIR(st.st_mode) ? HostFileRead::Outcome::Directory : HostFileRead::Outcome::NotRegular;
-    return result;
+    ::close(fd);
+    return -1;
   }
-  if (static_cast<uint64_t>(st.st_size) > limit) {
+  result.size = static_cast<uint64_t>(st.st_size);
+  return fd;
+}
+
+}  // namespace
+
+HostFileRead readHostFile(const std::string& hostPath, size_t limit) {
+  HostFileRead result;
+  Closer closer{openRegular(hostPath, result)};
+  if (closer.fd < 0) return result;
+  if (result.size > limit) {
     result.outcome = HostFileRead::Outcome::TooLarge;
-    result.size = static_cast<uint64_t>(st.st_size);
     return result;
   }
+  result.size = 0;
   char buffer[65536];
   for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    ssize_t n = ::read(closer.fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       result.reason = std::strerror(errno);
@@ -91,6 +109,28 @@ HostFileRead readHostFile(const std::string& hostPath, size_t limit) {
       return result;
     }
   }
+  result.outcome = HostFileRead::Outcome::Read;
+  return result;
+}
+
+HostFileRead readHostFilePart(const std::string& hostPath, uint64_t offset, size_t count) {
+  HostFileRead result;
+  Closer closer{openRegular(hostPath, result)};
+  if (closer.fd < 0) return result;
+  result.bytes.resize(count);
+  size_t done = 0;
+  while (done < count) {
+    ssize_t n = ::pread(closer.fd, result.bytes.data() + done, count - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      result.reason = std::strerror(errno);
+      result.bytes.clear();
+      return result;
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  result.bytes.resize(done);
   result.outcome = HostFileRead::Outcome::Read;
   return result;
 }

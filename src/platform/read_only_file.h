@@ -39,4 +39,9 @@ struct HostFileRead {
 // at once, as is anything else that is not a regular file, before a byte is read.
 HostFileRead readHostFile(const std::string& hostPath, size_t limit);
 
+// Up to `count` bytes of the regular file at `hostPath` from `offset` on (fewer at its
+// end), opened as readHostFile opens it; `size` is the whole file's size. For a file read
+// piece by piece, in memory that does not grow with it.
+HostFileRead readHostFilePart(const std::string& hostPath, uint64_t offset, size_t count);
+
 }  // namespace qrb

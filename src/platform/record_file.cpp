@@ -74,22 +74,19 @@ void replaceWholeFile(FileSystem& files, std::string_view path, std::string_view
   RecordFile file(files, createScratchFor(files, path, scratch), 1);
   file.writeBytes(0, bytes);
   files.setPermissions(file.handle(), reach, path);
+  // On disk before it takes the name: a power cut leaves the old file or the new one,
+  // never a name that holds nothing.
+  files.syncData({scratch});
   files.rename(scratch, path);
   file.close();
 }
 
-void swapInWholeFile(FileSystem& files, std::string_view path, std::string_view bytes) {
+void replaceWorkFile(FileSystem& files, std::string_view path, std::string_view bytes) {
   std::string scratch;
   RecordFile file(files, createScratchFor(files, path, scratch), 1);
   file.writeBytes(0, bytes);
   files.setPermissions(file.handle(), Reach::Owner, path);
-  // Swapped, the old file is the scratch file; without a file to swap with (the first
-  // time) a rename puts the new one in place.
-  if (files.exchange(scratch, path)) {
-    files.remove(scratch);
-  } else {
-    files.rename(scratch, path);
-  }
+  files.rename(scratch, path);
   file.close();
 }
 

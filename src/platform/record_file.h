@@ -52,17 +52,17 @@ std::string readWholeFile(FileSystem& files, std::string_view path, Access acces
 std::string resolvedFolder(FileSystem& files, std::string_view folder);
 
 // Puts a new file of exactly these bytes in place of `path`: written beside it under a
-// scratch name of this run that no listing shows, then renamed over it, so a reader sees
-// the old file or the new one, never half of either. The new file keeps the permissions
-// and group of the old one; the first one gets those of its reach.
+// scratch name of this run that no listing shows, its data put on disk, then renamed over
+// it, so that a reader sees the old file or the new one, never half of either, and so
+// does the disk after a power cut. The rename itself reaches the disk when the caller
+// syncs the folder's names, at its commit point. The new file keeps the permissions and
+// group of the old one; the first one gets those of its reach.
 void replaceWholeFile(FileSystem& files, std::string_view path, std::string_view bytes, Reach reach = Reach::Owner);
 
-// The same for a file that is written again and again in one run and whose loss in a
-// power cut costs little (it is then read as missing or damaged and begun afresh): the
-// new file is swapped with the old one, which is then deleted, so the host is not made to
-// write each new file to disk before it takes its place. A reader still sees the old
-// file or the new one, never half of either; the new file keeps the old one's permissions.
-void swapInWholeFile(FileSystem& files, std::string_view path, std::string_view bytes);
+// The same without putting the data on disk first, for a work file that every run which
+// reads it writes afresh just before (a listing): after a power cut it may hold nothing,
+// which costs nothing.
+void replaceWorkFile(FileSystem& files, std::string_view path, std::string_view bytes);
 
 // A scratch path beside `path`, new on every call (see scratchNameFor).
 std::string scratchPathFor(std::string_view path);

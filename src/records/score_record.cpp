@@ -1,8 +1,35 @@
 #include "records/score_record.h"
 
+#include <algorithm>
+
 #include "records/byte_fields.h"
 
 namespace qrb {
+
+namespace {
+
+// Replaces the control bytes of the field at [from, from + width) of a record, up to
+// the last byte of its text; the blanks and NULs that pad it stay.
+void cleanNameField(std::string& records, size_t from, size_t width) {
+  const size_t end = std::min(records.size(), from + width);
+  size_t textEnd = end;
+  while (textEnd > from && (records[textEnd - 1] == ' ' || records[textEnd - 1] == '\0')) --textEnd;
+  for (size_t i = from; i < textEnd; ++i) {
+    const auto b = static_cast<unsigned char>(records[i]);
+    if ((b >= 0x01 && b < 0x20) || b == 0x7F) records[i] = '?';
+  }
+}
+
+}  // namespace
+
+std::string withCleanNames(std::string_view records) {
+  std::string out(records);
+  for (size_t at = 0; at < out.size(); at += kScoreRecordLength) {
+    cleanNameField(out, at + 10, 25);
+    cleanNameField(out, at + 35, 35);
+  }
+  return out;
+}
 
 ScoreRecord ScoreRecord::fromBytes(std::string_view bytes) {
   std::string b(bytes.substr(0, kScoreRecordLength));

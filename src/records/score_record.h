@@ -22,4 +22,11 @@ struct ScoreRecord {
   std::string toBytes() const;
 };
 
+// Score records (whole ones, and a last one cut short) with every control byte (0x01 to
+// 0x1F and 0x7F) inside the text of a BBS or player name replaced by '?': a name reaches
+// the game of every board, and through it every caller's terminal, so it carries no
+// command. The padding after a name's text (blanks and NULs), the lead text, the score
+// and all-zero records stay byte for byte.
+std::string withCleanNames(std::string_view records);
+
 }  // namespace qrb

@@ -60,6 +60,7 @@ std::optional<std::string> compilePairs(RunState& state, const std::vector<std::
 
 // The IBBS folder of the saved configuration, or nothing when none is saved yet.
 std::optional<std::string> configuredIbbsFolder(RunState& state) {
+  if (!state.io.files.exists(kConfigFileName)) return std::nullopt;  // nothing is made in its place
   RecordFile cfg(state.io.files, kConfigFileName, kConfigRecordLength, Access::ExclusiveWait);
   if (!holdsContent(cfg.length())) {
     cfg.close();

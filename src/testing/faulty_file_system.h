@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/file_system.h"
+#include "testing/disk_model.h"
 
 namespace qrb {
 
@@ -12,6 +13,10 @@ namespace qrb {
 // operation). The operation numbered failAt (from 1) throws Failure instead of running;
 // the operation numbered killAfter runs and then the process is killed (SIGKILL), as a
 // power cut or kill -9 would stop it.
+//
+// With a DiskModel to keep, every operation is also told to the model; cutPowerAfter(n)
+// then keeps, right after operation n, the states a power cut at that moment may leave
+// on disk, and the run goes on as if nothing happened.
 class FaultyFileSystem : public FileSystem {
  public:
   explicit FaultyFileSystem(FileSystem& inner, long failAt = 0) : inner_(inner), failAt_(failAt) {}
@@ -28,7 +33,8 @@ class FaultyFileSystem : public FileSystem {
   void rename(std::string_view from, std::string_view to) override;
   void renameExact(std::string_view from, std::string_view to) override;
   bool renameNoReplace(std::string_view from, std::string_view to) override;
-  bool exchange(std::string_view from, std::string_view to) override;
+  void syncData(const std::vector<std::string>& paths) override;
+  void syncNames(std::string_view folder) override;
   bool exists(std::string_view path) override;
   std::optional<std::vector<DirEntry>> list(std::string_view directory) override;
   std::optional<Handle> openListed(std::string_view path) override;
@@ -38,12 +44,23 @@ class FaultyFileSystem : public FileSystem {
   long operations() const { return count_; }
   void failAt(long n) { failAt_ = n; }
   void killAfter(long n) { killAfter_ = n; }
+  void keepDisk(DiskModel& disk) { disk_ = &disk; }
+  void cutPowerAfter(long n) { cutAfter_ = n; }
+  const std::vector<DiskState>& cutStates() const { return cutStates_; }
+  // The operation after which the power was cut, with the host path it was on.
+  const std::string& cutOperation() const { return cutOperation_; }
   // The operation that failed ("" when none did), with the host path it was on.
   const std::string& failed() const { return failed_; }
 
  private:
   void count(const std::string& what);
-  void afterOperation();
+  // Right after the operation just counted: the kill or the cut it is armed with.
+  struct AfterOperation {
+    FaultyFileSystem& files;
+    long number;
+    ~AfterOperation();
+  };
+  AfterOperation after() { return AfterOperation{*this, count_}; }
   std::string pathOf(Handle file) const;
   // Counts an operation that opens `path` (as `verb`), runs `openOnInner` and remembers
   // the host path of the handle it gives, for the operations on that handle.
@@ -52,6 +69,10 @@ class FaultyFileSystem : public FileSystem {
   FileSystem& inner_;
   long failAt_;
   long killAfter_ = 0;
+  long cutAfter_ = 0;
+  DiskModel* disk_ = nullptr;
+  std::vector<DiskState> cutStates_;
+  std::string lastOperation_, cutOperation_;
   long count_ = 0;
   std::string failed_;
   std::map<Handle, std::string> paths_;

@@ -137,7 +137,12 @@ void boardTable(std::string& out, const BulletinLeague& league) {
            "</td><td class=\"num\">" + (b.best ? std::to_string(*b.best) : "-") + "</td><td class=\"num\">" +
            std::to_string(b.filed) + "</td>";
     if (league.reportDates) {
-      out += "<td>" + (b.own ? std::string("this board") : b.lastReported ? dateText(*b.lastReported) : "never") + "</td>";
+      out += "<td>" +
+             (b.own                                 ? std::string("this board")
+              : !league.reportDatesProblem.empty() ? "unknown"
+              : b.lastReported                     ? dateText(*b.lastReported)
+                                                   : "never") +
+             "</td>";
     }
     out += "</tr>\n";
   }

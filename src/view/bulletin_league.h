@@ -44,6 +44,8 @@ struct BulletinLeague {
   std::optional<BulletinHighScore> highScore;
   std::vector<BulletinBoard> boards;  // a co-ordinator's boards, in node list order
   bool reportDates = false;           // whether the boards carry the date they last reported
+  // Why the dates are unknown (a damaged or unreadable history); empty when they are known.
+  std::string reportDatesProblem;
   DateTime made;
 };
 

@@ -118,7 +118,11 @@ TextLine boardRow(const BulletinLeague& league, const BulletinBoard& b) {
   row.push_back({Tint::Plain, padLeft(std::to_string(b.filed), kFiledWidth)});
   if (league.reportDates) {
     space(row);
-    row.push_back({Tint::Note, padRight(b.own ? "this board" : b.lastReported ? dateText(*b.lastReported) : "never", kDateWidth)});
+    const std::string reported = b.own                                 ? "this board"
+                                 : !league.reportDatesProblem.empty() ? "unknown"
+                                 : b.lastReported                     ? dateText(*b.lastReported)
+                                                                      : "never";
+    row.push_back({Tint::Note, padRight(reported, kDateWidth)});
   }
   return row;
 }

@@ -141,8 +141,18 @@ BulletinLeague loadBulletinLeague(FileSystem& files, const std::string& title, D
       requireWholeRecords(*bytes, lengths[i], shownPath(files, names[i]));
       parts[i] = std::move(*bytes);
     }
-    std::optional<PacketHistoryDates> history = PacketHistoryDates::load(files);
+    // A damaged history costs the dates alone: the bulletins are made, the column of
+    // dates says "unknown", as qrb-ibbs carries on beside such a history.
+    std::optional<PacketHistoryDates> history;
+    std::string historyProblem;
+    try {
+      history = PacketHistoryDates::load(files);
+    } catch (const BulletinProblem& problem) {
+      historyProblem = problem.what();
+      history.emplace();
+    }
     readLeagueBoards(parts[0], parts[1], parts[2], config.int16At(config::node), history ? &*history : nullptr, league);
+    league.reportDatesProblem = historyProblem;
   }
   return league;
 }

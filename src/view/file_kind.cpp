@@ -60,6 +60,7 @@ FileKind fileKindFor(std::string_view path) {
   if (name == "QRB-IBBS.CFG") return FileKind::Config;
   if (name == "PACKET.CTL") return FileKind::PacketSerial;
   if (name == "QRB-IBBS.LOG") return FileKind::ActivityLog;
+  if (name == "QRB-DUPE.DAT") return FileKind::PacketHistory;
   PacketName packet;
   if (parsePacketName(name, packet)) {
     if (packet.prefix == "QRI") return FileKind::NodePacket;
@@ -86,6 +87,7 @@ const char* kindWord(FileKind kind) {
     case FileKind::PacketSerial: return "packetSerial";
     case FileKind::StoredMessage: return "message";
     case FileKind::ActivityLog: return "activityLog";
+    case FileKind::PacketHistory: return "packetHistory";
     case FileKind::Unknown: break;
   }
   return "unknown";
@@ -107,6 +109,7 @@ const char* kindDescription(FileKind kind) {
     case FileKind::PacketSerial: return "the packet serial";
     case FileKind::StoredMessage: return "a stored netmail message";
     case FileKind::ActivityLog: return "the activity log";
+    case FileKind::PacketHistory: return "the history of packets taken in";
     case FileKind::Unknown: break;
   }
   return "an unknown file";

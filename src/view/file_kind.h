@@ -22,6 +22,7 @@ enum class FileKind {
   PacketSerial,   // PACKET.CTL
   StoredMessage,  // n.MSG
   ActivityLog,    // QRB-IBBS.LOG
+  PacketHistory,  // QRB-DUPE.DAT
 };
 
 // The kind of file a name (the last component of a path) denotes, whatever its case.

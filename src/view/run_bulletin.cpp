@@ -98,11 +98,11 @@ bool parse(const std::vector<std::string>& arguments, Options& options, std::str
 }  // namespace
 
 int runBulletin(const std::vector<std::string>& arguments, FileSystem& files, Clock& clock, std::ostream& out,
-                std::ostream& err) {
+                std::ostream& err, Charset charset) {
   Options options;
   std::string reason;
   if (!parse(arguments, options, reason)) {
-    err << "qrb-bulletin: " << reason << "\n" << kUsage;
+    err << "qrb-bulletin: " << plainLine(reason, charset) << "\n" << kUsage;
     return kBulletinUsage;
   }
   if (options.help) {
@@ -123,6 +123,10 @@ int runBulletin(const std::vector<std::string>& arguments, FileSystem& files, Cl
     if (options.board) changeFolder(*options.board);
 
     BulletinLeague league = loadBulletinLeague(files, options.title.value_or(kDefaultBulletinTitle), clock.now());
+    if (!league.reportDatesProblem.empty()) {
+      err << "qrb-bulletin: " << plainLine(league.reportDatesProblem + " (the boards' report dates show as unknown)", charset)
+          << "\n";
+    }
     if (!options.ansi && !options.ascii && !options.html) {
       out << asciiBulletin(league);
       out.flush();
@@ -132,10 +136,10 @@ int runBulletin(const std::vector<std::string>& arguments, FileSystem& files, Cl
     if (options.ascii) writeInPlace(files, *options.ascii, asciiBulletin(league));
     if (options.html) writeInPlace(files, *options.html, htmlBulletin(league));
   } catch (const BulletinProblem& problem) {
-    err << "qrb-bulletin: " << problem.what() << "\n";
+    err << "qrb-bulletin: " << plainLine(problem.what(), charset) << "\n";
     return kBulletinFailed;
   } catch (const Failure& failure) {
-    err << "qrb-bulletin: " << failure.what() << "\n";
+    err << "qrb-bulletin: " << plainLine(failure.what(), charset) << "\n";
     return kBulletinFailed;
   }
   return kBulletinOk;

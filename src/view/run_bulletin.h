@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/charset.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 
@@ -19,8 +20,9 @@ inline constexpr const char* kDefaultBulletinTitle = "Quorba Slots InterBBS Leag
 
 // Makes the bulletins that `arguments` (the words after the program name) ask for. The
 // ASCII bulletin goes to `out` when no output file is named; problems go to `err`, one
-// line each.
+// line each, made plain for a terminal of that set (no name or path in them can hold a
+// control byte).
 int runBulletin(const std::vector<std::string>& arguments, FileSystem& files, Clock& clock, std::ostream& out,
-                std::ostream& err);
+                std::ostream& err, Charset charset = Charset::Utf8);
 
 }  // namespace qrb::view

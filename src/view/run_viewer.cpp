@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include "view/file_kind.h"
+#include "view/log_stream.h"
 #include "view/view_file.h"
 
 namespace qrb::view {
@@ -23,6 +25,7 @@ constexpr const char* kUsage =
     "  PACKET.CTL                    packet serial\n"
     "  n.MSG                         stored netmail message\n"
     "  QRB-IBBS.LOG                  activity log, line by line\n"
+    "  QRB-DUPE.DAT                  history of packets taken in: node, kind, date, hash\n"
     "Texts are shown from code page 437 in the terminal's character set (the locale's,\n"
     "or QRB_CHARSET=utf-8, cp437 or ascii); control bytes as ^A, ^[ and so on. With\n"
     "--json (always UTF-8) one file gives one object, several files an array of\n"
@@ -62,6 +65,17 @@ int runViewer(const std::vector<std::string>& arguments, std::ostream& out, std:
   JsonValue lastJson;
   bool first = true;
   for (const std::string& path : paths) {
+    if (!json && fileKindFor(path) == FileKind::ActivityLog) {
+      // A log is shown as it is read, in memory that does not grow with it.
+      const std::string error = streamActivityLog(path, first ? "" : "\n", out, charset);
+      if (error.empty()) {
+        first = false;
+      } else {
+        err << "qrb-view: " << plainLine(path + ": " + error, charset) << "\n";
+        status = kViewDamaged;
+      }
+      continue;
+    }
     FileView view = viewFile(path);
     if (!view.error.empty()) {
       err << "qrb-view: " << plainLine(path + ": " + view.error, charset) << "\n";

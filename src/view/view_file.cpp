@@ -14,6 +14,7 @@
 #include "view/log_view.h"
 #include "view/message_view.h"
 #include "view/node_list_view.h"
+#include "view/packet_history_view.h"
 #include "view/packet_serial_view.h"
 #include "view/score_list_view.h"
 
@@ -61,6 +62,7 @@ FileView viewBytes(FileKind kind, const std::string& path, const std::string& by
     case FileKind::PacketSerial: return viewPacketSerial(bytes);
     case FileKind::StoredMessage: return viewMessage(bytes);
     case FileKind::ActivityLog: return viewActivityLog(bytes);
+    case FileKind::PacketHistory: return viewPacketHistory(bytes);
     case FileKind::Unknown: break;
   }
   return FileView{};

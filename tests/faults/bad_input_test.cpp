@@ -11,8 +11,8 @@
 #include <functional>
 #include <set>
 
-#include "records/byte_fields.h"
 #include "platform/lock_file.h"
+#include "records/byte_fields.h"
 #include "run/league/league_test_data.h"
 #include "run/state/failure_handler.h"
 #include "support/bounded_run.h"

@@ -8,9 +8,10 @@
 #               the same boards; binkd and crashmail (where installed) take them; the
 #               sample node list compiles to those boards
 #   schedulers  the crontabs and units run qrb-ibbs with its command words in the
-#               board's folder
-#   units       the systemd units pass systemd-analyze verify (exit 77, skipped,
-#               where systemd-analyze is missing)
+#               board's folder, as the board's account, with umask 027, and hide no
+#               mailer's failure
+#   units       the systemd units pass systemd-analyze verify, and systemd-analyze
+#               security rates each at most 4.5
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
@@ -46,17 +47,15 @@ league_lines() {
 }
 
 # Rewrites the folders and hosts of a configuration mailers.sh wrote for a board in
-# $work into the ones the examples use (Debian's binkd spool).
+# $work into the ones the examples use (the board ACCOUNT's folders below /srv/bbs).
 to_example_paths() {
-  local board=$1
-  shift
+  local board=$1 account=$2
+  shift 2
   perl -pe '
-    BEGIN { ($b, %host) = (shift, @ARGV); @ARGV = () }
-    s{\Q$b\E/mailer/outbound}{/var/spool/ftn/outb}g;
-    s{\Q$b\E/mailer/(packets|tmp|bad|partial|insecure)}{/var/spool/ftn/$1}g;
-    s{\Q$b\E/netmail}{/var/spool/ftn/netmail}g;
-    s{\Q$b\E/inbound}{/var/spool/ftn/inb}g;
-    s{127\.0\.0\.1:(\d+)}{$host{$1} // "port-$1"}ge;' "$board" "$@"
+    BEGIN { ($b, $a, %host) = (shift, shift, @ARGV); @ARGV = () }
+    s{\Q$b\E/mailer/(outbound|packets|tmp|bad|partial|insecure)}{/srv/bbs/$a/mail/$1}g;
+    s{\Q$b\E/(netmail|inbound)}{/srv/bbs/$a/mail/$1}g;
+    s{127\.0\.0\.1:(\d+)}{$host{$1} // "port-$1"}ge;' "$board" "$account" "$@"
 }
 
 check_mailers() {
@@ -65,13 +64,13 @@ check_mailers() {
   local crashmail_words=(INBOUND OUTBOUND TEMPDIR CREATEPKTDIR PACKETDIR FORCEINTL ALLOWKILLSENT
     DEFAULTZONE AKA NODE FILEATTACH ROUTE NETMAIL)
   local binkd_words=(domain address inbound inbound-nonsecure temp-inbound send-if-pwd node)
-  # role, own address, then per peer: address, example host, password
+  # role, account, own address, then per peer: address, example host, password
   local boards=(
-    "node 1:100/2 1:100/1 quorba-central.example.net SECRET2"
-    "coordinator 1:100/1 1:100/2 night-owl.example.net SECRET2 1:100/3 harbour-light.example.net SECRET3")
-  local line role own peers hosts port b i
+    "node nightowl 1:100/2 1:100/1 quorba-central.example.net:24554 SECRET2"
+    "coordinator central 1:100/1 1:100/2 - SECRET2 1:100/3 - SECRET3")
+  local line role account own peers hosts port b i
   for line in "${boards[@]}"; do
-    read -r role own rest <<<"$line"
+    read -r role account own rest <<<"$line"
     read -r -a fields <<<"$rest"
     b=$work/$role
     mkdir -p "$b"/{netmail,data,inbound}
@@ -84,36 +83,63 @@ check_mailers() {
     mailers_write_configs "$b/mailer" "$own" 24554 "$b/netmail" "$b/data" "$b/inbound" "${peers[@]}" ||
       { fail "mailers_write_configs for the $role"; continue; }
     diff -u --label "league demo's crashmail for the $role" --label "examples/crashmail.prefs.$role" \
-      <(league_lines "$b/mailer/crashmail.prefs" "${crashmail_words[@]}" | to_example_paths "$b" "${hosts[@]}") \
+      <(league_lines "$b/mailer/crashmail.prefs" "${crashmail_words[@]}" | to_example_paths "$b" "$account" "${hosts[@]}") \
       <(league_lines "$examples/crashmail.prefs.$role" "${crashmail_words[@]}") ||
       fail "examples/crashmail.prefs.$role does not agree with scripts/mailers/mailers.sh"
     diff -u --label "league demo's binkd for the $role" --label "examples/binkd.cfg.$role" \
-      <(league_lines "$b/mailer/binkd.cfg" "${binkd_words[@]}" | to_example_paths "$b" "${hosts[@]}") \
+      <(league_lines "$b/mailer/binkd.cfg" "${binkd_words[@]}" | to_example_paths "$b" "$account" "${hosts[@]}") \
       <(league_lines "$examples/binkd.cfg.$role" "${binkd_words[@]}") ||
       fail "examples/binkd.cfg.$role does not agree with scripts/mailers/mailers.sh"
   done
 
   # The tools themselves read every line of the examples, moved into a scratch tree:
   # binkd -d parses its configuration, crashmail SCAN reads its own and runs.
-  local root=$work/spool-root cfg out
-  mkdir -p "$root"/spool/{inb,outb,tmp,packets,netmail,bad,partial,insecure} "$root"/{log,lib,run}
+  local root=$work/srv cfg out acct
   for role in node coordinator; do
+    acct=nightowl
+    [[ $role == coordinator ]] && acct=central
+    mkdir -p "$root/$acct"/{log,etc} "$root/$acct"/mail/{inbound,outbound,tmp,packets,netmail,bad,partial,insecure}
     if [[ -x $(mailers_binkd) ]]; then
-      cfg=$root/binkd.cfg.$role
-      sed -e "s#/var/spool/ftn#$root/spool#g; s#/var/log/binkd#$root/log#g; s#/run/ftn#$root/run#g" \
-        "$examples/binkd.cfg.$role" >"$cfg"
+      cfg=$root/$acct/etc/binkd.cfg
+      sed -e "s#/srv/bbs/#$root/#g" "$examples/binkd.cfg.$role" >"$cfg"
       out=$("$(mailers_binkd)" -d "$cfg" 2>&1 >/dev/null) || fail "binkd does not take examples/binkd.cfg.$role:"$'\n'"$out"
+      if [[ $role == node ]]; then
+        # binkd ends with 0 after a failed call; mailer-step must not: the node's call,
+        # here to a closed port of loopback, fails loudly.
+        sed -i -e 's#quorba-central\.example\.net:24554#127.0.0.1:1#' "$cfg"
+        if out=$(PATH=$(dirname "$(mailers_binkd)"):$PATH sh "$examples/mailer-step" poll "$cfg" 2>&1); then
+          fail "mailer-step poll took a failed call for a good one: $out"
+        else
+          [[ $out == *"connection to 1:100/1@fidonet failed"* && $out == *"failed (exit status 1)"* ]] ||
+            fail "mailer-step poll does not show binkd's failure: $out"
+        fi
+      fi
     else
-      echo "note: no binkd, examples/binkd.cfg.$role not parsed"
+      fail "binkd is not installed: examples/binkd.cfg.$role cannot be parsed (apt-get install binkd)"
     fi
     if command -v crashmail >/dev/null 2>&1; then
-      cfg=$root/crashmail.prefs.$role
-      sed -e "s#/var/spool/ftn#$root/spool#g; s#/var/log/crashmail#$root/log#g; s#/var/lib/crashmail#$root/lib#g" \
-        "$examples/crashmail.prefs.$role" >"$cfg"
+      cfg=$root/$acct/etc/crashmail.prefs
+      sed -e "s#/srv/bbs/#$root/#g" "$examples/crashmail.prefs.$role" >"$cfg"
       out=$(cd "$root" && timeout 30 crashmail SETTINGS "$cfg" SCAN </dev/null 2>&1) ||
         fail "crashmail does not take examples/crashmail.prefs.$role:"$'\n'"$out"
+      # mailer-step is quiet when the step works and says what failed when it does not.
+      out=$(sh "$examples/mailer-step" scan "$cfg" 2>&1) && [[ -z $out ]] ||
+        fail "mailer-step scan is not quiet on a working step: $out"
+      # With no folder to write its lock in, crashmail fails, and mailer-step says so
+      # (root writes any folder: the step then runs as nobody).
+      local as=()
+      ((EUID == 0)) && as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+      chmod 0755 "$work" "$root" "$root/$acct"
+      chmod 0555 "$root/$acct/etc"
+      if out=$("${as[@]}" sh "$examples/mailer-step" scan "$cfg" 2>&1); then
+        fail "crashmail without a writable folder for its lock did not fail"
+      else
+        [[ $out == *"lock file"* && $out == *"failed (exit status 10)"* ]] ||
+          fail "mailer-step does not show crashmail's failure: $out"
+      fi
+      chmod 0755 "$root/$acct/etc"
     else
-      echo "note: no crashmail, examples/crashmail.prefs.$role not read"
+      fail "crashmail is not installed: examples/crashmail.prefs.$role cannot be read (apt-get install crashmail)"
     fi
   done
 
@@ -143,45 +169,77 @@ check_schedulers() {
       [[ $line =~ ^[[:space:]]*(#|$) || $line =~ ^[A-Z_]+= ]] && continue
       read -r -a w <<<"$line"
       ((${#w[@]} > 5)) || { fail "${f##*/}: not a crontab line: $line"; continue; }
-      [[ $line != *qrb-ibbs* ]] && continue
-      [[ $line =~ cd\ /[^\ ]+\ \&\&\ qrb-ibbs\ -IBBS(OUT|IN) ]] ||
-        fail "${f##*/}: qrb-ibbs not run with a command word in its board folder: $line"
-      [[ $line =~ qrb-ibbs\ -IBBS(OUT|IN)\ \>/dev/null ]] ||
-        fail "${f##*/}: the screen of qrb-ibbs is not sent to /dev/null: $line"
+      [[ ${w[5]} == umask && ${w[6]} == "027;" ]] || fail "${f##*/}: the line does not set umask 027 first: $line"
+      [[ $line =~ cd\ \"\$HOME/ibbs\"\ \&\& ]] ||
+        fail "${f##*/}: qrb-ibbs not run in the board folder of the account: $line"
+      [[ $line =~ qrb-ibbs\ -IBBSOUT\ \>/dev/null && $line =~ qrb-ibbs\ -IBBSIN\ \>/dev/null ]] ||
+        fail "${f##*/}: the line does not run -IBBSOUT and -IBBSIN with their screens sent to /dev/null: $line"
+      # Only the screens go to /dev/null; the mailers' failures must reach cron's mail.
+      [[ $(grep -o '>/dev/null' <<<"$line" | wc -l) == 2 && $line != *2\>* ]] ||
+        fail "${f##*/}: more than the screens of qrb-ibbs is hidden: $line"
+      ! [[ $line =~ (^|[[:space:]\;{\&|])(crashmail|binkd)[[:space:]] ]] ||
+        fail "${f##*/}: crashmail or binkd run without mailer-step, their failures unseen: $line"
     done <"$f"
   done
-  local direction word
-  for direction in out in; do
-    word=-IBBS${direction^^}
-    f=$examples/qrb-ibbs-$direction@.service
-    grep -qx "ExecStart=/usr/bin/qrb-ibbs $word" "$f" || fail "${f##*/} does not run qrb-ibbs $word"
-    grep -qx 'WorkingDirectory=%f' "$f" || fail "${f##*/} does not run in the board folder of its instance"
-    grep -q '^User=' "$f" || fail "${f##*/} runs as root"
-    grep -qx 'Type=oneshot' "$f" || fail "${f##*/} is not a oneshot service"
-    [[ -f $examples/qrb-ibbs-$direction@.timer ]] || fail "no timer for ${f##*/}"
+  local unit
+  for unit in out in poll hub bulletin binkd; do
+    f=$examples/qrb-ibbs-$unit@.service
+    [[ -f $f ]] || { fail "no unit qrb-ibbs-$unit@.service"; continue; }
+    grep -qx 'User=%i' "$f" || fail "${f##*/} does not run as the board's account"
+    grep -qx 'UMask=0027' "$f" || fail "${f##*/} does not set umask 027"
+    grep -qx 'ReadWritePaths=/srv/bbs/%i' "$f" || fail "${f##*/} may write more than the board's folders"
+    grep -qx 'StandardError=journal' "$f" || fail "${f##*/} does not send failures to the journal"
+    ! grep -qE '^Exec[A-Za-z]*=[-@:+!]*(/usr/s?bin/)?(crashmail|binkd +-p)' "$f" ||
+      fail "${f##*/} runs a mailer without mailer-step"
+  done
+  grep -qx 'ExecStart=/usr/bin/qrb-ibbs -IBBSOUT' "$examples/qrb-ibbs-out@.service" || fail "out@ does not run -IBBSOUT"
+  grep -qx 'ExecStart=/usr/bin/qrb-ibbs -IBBSIN' "$examples/qrb-ibbs-in@.service" || fail "in@ does not run -IBBSIN"
+  [[ $(grep -cxE 'ExecStart=/usr/bin/qrb-ibbs -IBBS(IN|OUT)' "$examples/qrb-ibbs-hub@.service") == 2 ]] ||
+    fail "hub@ does not run -IBBSIN and -IBBSOUT"
+  grep -qx 'Wants=qrb-ibbs-out@%i.service qrb-ibbs-in@%i.service' "$examples/qrb-ibbs-poll@.service" &&
+    grep -qx 'Before=qrb-ibbs-in@%i.service' "$examples/qrb-ibbs-poll@.service" ||
+    fail "poll@ does not pull in the outbound run before and the inbound run after the call"
+  for unit in poll hub; do
+    [[ -f $examples/qrb-ibbs-$unit@.timer ]] || fail "no timer for qrb-ibbs-$unit@.service"
+  done
+  for unit in in hub; do
+    grep -qx 'Wants=qrb-ibbs-bulletin@%i.service' "$examples/qrb-ibbs-$unit@.service" &&
+      grep -qx 'Before=qrb-ibbs-bulletin@%i.service' "$examples/qrb-ibbs-$unit@.service" ||
+      fail "$unit@ does not publish the bulletins after its run"
   done
 }
 
 check_units() {
-  command -v systemd-analyze >/dev/null 2>&1 || { echo "SKIP: no systemd-analyze"; exit 77; }
+  command -v systemd-analyze >/dev/null 2>&1 ||
+    { fail "systemd-analyze is not installed: the units cannot be checked (apt-get install systemd)"; return; }
   [[ -x $binary ]] || { fail "no program $binary"; return; }
-  local instance unit units=() out
-  instance=$(systemd-escape --path /srv/bbs/quorba/ibbs)
+  local unit units=() out
   # An instance of each template; the programs are the ones just built (qrb-bulletin
   # beside qrb-ibbs), since verify checks that ExecStart names an executable.
-  local bulletin
+  local bulletin binkd
   bulletin=$(dirname "$binary")/qrb-bulletin
+  binkd=$(command -v binkd || echo /usr/sbin/binkd)
   [[ -x $bulletin ]] || { fail "no program $bulletin"; return; }
-  for unit in qrb-ibbs-out@ qrb-ibbs-in@; do
+  [[ -x $binkd ]] || { fail "binkd is not installed: the units cannot be verified (apt-get install binkd)"; return; }
+  cp "$examples/mailer-step" "$work/mailer-step" && chmod 755 "$work/mailer-step"
+  for unit in "$examples"/qrb-ibbs-*@.service "$examples"/qrb-ibbs-*@.timer; do
+    unit=${unit##*/}
     sed -e "s#/usr/bin/qrb-ibbs #$binary #; s#/usr/bin/qrb-ibbs\$#$binary#" -e "s#/usr/bin/qrb-bulletin#$bulletin#" \
-      "$examples/$unit.service" >"$work/$unit$instance.service"
-    cp "$examples/$unit.timer" "$work/$unit$instance.timer"
-    units+=("$work/$unit$instance.service" "$work/$unit$instance.timer")
+      -e "s#/usr/local/bin/mailer-step#$work/mailer-step#" -e "s#/usr/sbin/binkd#$binkd#" \
+      "$examples/$unit" >"$work/${unit/@/@nightowl}"
+    units+=("$work/${unit/@/@nightowl}")
   done
   # verify reports unknown keys without failing, so any word from it is a fault.
   if ! out=$(cd "$work" && systemd-analyze verify --man=no "${units[@]}" 2>&1) || [[ -n $out ]]; then
     fail "systemd-analyze verify:"$'\n'"$out"
   fi
+  # The hardening: an exposure of at most 4.5 for every service.
+  for unit in "${units[@]}"; do
+    [[ $unit == *.service ]] || continue
+    out=$(cd "$work" && systemd-analyze security --offline=yes --threshold=45 --no-pager "$unit" 2>&1) ||
+      fail "systemd-analyze security rates ${unit##*/} above 4.5:"$'\n'"$(tail -n 1 <<<"$out")"
+    echo "${unit##*/}: $(grep -o 'Overall exposure level.*' <<<"$out")"
+  done
 }
 
 case $check in

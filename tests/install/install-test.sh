@@ -16,7 +16,8 @@ fail() {
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
 
 expected=(bin/qrb-ibbs share/man/man1/qrb-ibbs.1.gz share/man/man5/qrb-ibbs.5.gz
-  share/doc/qrb-ibbs/README.md share/doc/qrb-ibbs/changelog.gz share/doc/qrb-ibbs/copyright)
+  share/doc/qrb-ibbs/README.md share/doc/qrb-ibbs/first-board.md share/doc/qrb-ibbs/changelog.gz
+  share/doc/qrb-ibbs/copyright)
 [[ -f $build/qrb-view ]] && expected+=(bin/qrb-view share/man/man1/qrb-view.1.gz)
 [[ -f $build/qrb-bulletin ]] && expected+=(bin/qrb-bulletin)
 [[ -f $build/qrb-bulletin && -f $repo/man/qrb-bulletin.1 ]] && expected+=(share/man/man1/qrb-bulletin.1.gz)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The manual pages are clean under mandoc -Tlint and man --warnings, and qrb-ibbs(1)
 # explains every checkpoint code the program can report and every message it logs.
-# Exit 77 (skipped) when neither mandoc nor man is installed; the code check still runs.
+# Without mandoc, or man and groff, it fails and says which is missing.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 failures=0
@@ -11,16 +11,17 @@ fail() {
 }
 
 pages=("$repo"/man/*.[15])
-linted=0
-if command -v mandoc >/dev/null 2>&1; then
-  linted=1
+if ! command -v mandoc >/dev/null 2>&1; then
+  fail "mandoc is not installed (apt-get install mandoc): the pages cannot be linted"
+else
   for page in "${pages[@]}"; do
     out=$(mandoc -Tlint -W all "$page" 2>&1) || true
     [[ -z $out ]] || fail "mandoc -Tlint ${page##*/}:"$'\n'"$out"
   done
 fi
-if command -v man >/dev/null 2>&1 && command -v groff >/dev/null 2>&1; then
-  linted=1
+if ! command -v man >/dev/null 2>&1 || ! command -v groff >/dev/null 2>&1; then
+  fail "man or groff is not installed (apt-get install man-db groff-base): the pages cannot be checked"
+else
   for page in "${pages[@]}"; do
     out=$(MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null) || true
     [[ -z $out ]] || fail "man --warnings ${page##*/}:"$'\n'"$out"
@@ -43,5 +44,4 @@ for word in -IBBSOUT -IBBSIN -SETUP; do
 done
 
 ((failures == 0)) || exit 1
-((linted)) || { echo "SKIP: neither mandoc nor man with groff to lint the pages"; exit 77; }
 echo "ok: manual pages"

@@ -216,36 +216,29 @@ TEST_F(PosixFileSystemTest, ReplaceWholeFileLeavesExactlyTheNewBytes) {
   EXPECT_EQ(listNames("."), std::vector<std::string>{"TOP-IBBS.DAT"});
 }
 
-// Swapped in, a file is replaced as a whole as by a rename over it, found in any case,
-// and the file it replaced is gone; the first time, with nothing to swap with, it is
-// simply put in place.
-TEST_F(PosixFileSystemTest, SwapInWholeFileLeavesExactlyTheNewBytes) {
-  swapInWholeFile(files, "QRB-DUPE.DAT", "first");
-  EXPECT_EQ(readFile("QRB-DUPE.DAT"), "first");
-  writeFile("QRB-DUPE.DAT", std::string(500, 'o'));
-  swapInWholeFile(files, "qrb-dupe.dat", "second");
-  EXPECT_EQ(readFile("QRB-DUPE.DAT"), "second");
-  EXPECT_EQ(listNames("."), std::vector<std::string>{"QRB-DUPE.DAT"});
-}
-
-// Two regular files swap their names; with anything else in the place of the second
-// (nothing, a folder, a link) nothing is swapped and false says so.
-TEST_F(PosixFileSystemTest, ExchangeSwapsOnlyTwoRegularFiles) {
-  writeFile("NEW", "new");
-  writeFile("OLD", "old");
-  EXPECT_TRUE(files.exchange("NEW", "old"));
-  EXPECT_EQ(readFile("OLD"), "new");
-  EXPECT_EQ(readFile("NEW"), "old");
-
-  makeDirs("FOLDER");
-  ASSERT_EQ(::symlink("OLD", "LINK"), 0);
-  for (const char* other : {"MISSING", "FOLDER", "LINK"}) {
-    EXPECT_FALSE(files.exchange("NEW", other)) << other;
-    EXPECT_EQ(readFile("NEW"), "old") << other;
+// The syncs reach the host: a batch larger than one group of open files is synced whole,
+// and a file or folder that cannot be synced is a failure naming it, never passed over.
+TEST_F(PosixFileSystemTest, SyncsAreFailuresWhenTheHostCannotSync) {
+  std::vector<std::string> batch;
+  for (int k = 0; k < 300; ++k) {
+    batch.push_back("F" + std::to_string(k));
+    writeFile(batch.back(), "bytes");
   }
-  EXPECT_EQ(readFile("LINK"), "new");
-  EXPECT_EQ(listNames("."), (std::vector<std::string>{"FOLDER", "LINK", "NEW", "OLD"}));
-  EXPECT_THROW(files.exchange("NEW", std::string("OLD") + '\0'), Failure);
+  EXPECT_NO_THROW(files.syncData(batch));
+  EXPECT_NO_THROW(files.syncNames("."));
+  EXPECT_NO_THROW(files.syncNames(""));
+  makeDirs("FOLDER");
+  EXPECT_NO_THROW(files.syncNames("folder"));
+
+  batch.push_back("MISSING");
+  try {
+    files.syncData(batch);
+    ADD_FAILURE() << "a missing file was synced";
+  } catch (const Failure& failure) {
+    EXPECT_NE(std::string(failure.what()).find("MISSING"), std::string::npos) << failure.what();
+  }
+  EXPECT_THROW(files.syncNames("NO-FOLDER"), Failure);
+  EXPECT_THROW(files.syncNames("F1"), Failure);  // a file is no folder
 }
 
 // A listed name is opened as written, read-only, and only when it is a regular file that

@@ -175,8 +175,11 @@ TEST(NodelistCompilerTest, NoSavedConfigurationTouchesNoNodeFile) {
     EXPECT_EQ(s.run("N"), kExitOk);
     expectCells(s.lastScreen(), 2, 1, "No configuration saved yet - use (C) first", std::string(42, 'a'));
     expectCells(s.lastScreen(), 4, 1, "Press Any Key to Continue", std::string(25, 'e'));
-    EXPECT_EQ(listNames("."), std::vector<std::string>{"QRB-IBBS.CFG"});
-    EXPECT_EQ(readFile("QRB-IBBS.CFG"), cfg);
+    // A missing configuration is not made by the look.
+    EXPECT_EQ(listNames("."), *cfg ? std::vector<std::string>{"QRB-IBBS.CFG"} : std::vector<std::string>{});
+    if (*cfg) {
+      EXPECT_EQ(readFile("QRB-IBBS.CFG"), cfg);
+    }
   }
 }
 

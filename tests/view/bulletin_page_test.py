@@ -7,8 +7,8 @@ the screen, and the page may ask for nothing but itself; a screenshot is taken a
 size. tidy must find no error.
 
 Usage: bulletin_page_test.py QRB_BULLETIN [SCREENSHOT_DIR]
-Chromium is found as $QRB_CHROMIUM or as chromium on PATH; without it the test is
-skipped (exit 77). With SCREENSHOT_DIR the two screenshots are copied there."""
+Chromium is found as $QRB_CHROMIUM or as chromium on PATH; without it, or without tidy,
+the test fails and says so. With SCREENSHOT_DIR the two screenshots are copied there."""
 
 import base64
 import fcntl
@@ -26,7 +26,6 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import bulletin_boards  # noqa: E402
 
-SKIP = 77
 failures = []
 
 
@@ -249,8 +248,9 @@ def main():
     shots = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
     chromium = chromium_path()
     if not chromium:
-        print('SKIP: no chromium on PATH and no QRB_CHROMIUM')
-        return SKIP
+        print('FAIL: chromium is not installed (apt-get install chromium) and QRB_CHROMIUM is not set:'
+              ' the page cannot be checked')
+        return 1
 
     with tempfile.TemporaryDirectory(prefix='qrb-page-') as work:
         board = os.path.join(work, 'board')
@@ -269,7 +269,7 @@ def main():
         check(status == 0, 'qrb-bulletin on an empty league exited %d: %s' % (status, err))
 
         tidy = shutil.which('tidy')
-        check(tidy is not None, 'tidy is installed')
+        check(tidy is not None, 'tidy is not installed (apt-get install tidy): the page cannot be checked for HTML errors')
         if tidy:
             for name in (page, empty):
                 status, out, err = run_bounded([tidy, '-errors', '-quiet', name], 20)

@@ -4,7 +4,7 @@
 name and score in order, and no line may be wider than 80 columns.
 
 Usage: bulletin_terminal_test.py QRB_BULLETIN
-Without tmux on PATH the test is skipped (exit 77)."""
+Without tmux on PATH the test fails and says so."""
 
 import os
 import shutil
@@ -17,7 +17,6 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import bulletin_boards  # noqa: E402
 
-SKIP = 77
 failures = []
 
 
@@ -38,8 +37,8 @@ def main():
         return 2
     binary = os.path.abspath(sys.argv[1])
     if not shutil.which('tmux'):
-        print('SKIP: no tmux on PATH')
-        return SKIP
+        print('FAIL: tmux is not installed (apt-get install tmux): the bulletin cannot be shown in a terminal')
+        return 1
 
     with tempfile.TemporaryDirectory(prefix='qrb-term-') as work:
         board = os.path.join(work, 'board')

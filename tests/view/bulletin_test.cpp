@@ -340,13 +340,20 @@ TEST(BulletinTest, TheHistoryOfTakenPacketsGivesTheDateEachBoardLastReported) {
   EXPECT_FALSE(load().reportDates);
   EXPECT_EQ(asciiBulletin(load()).find("Reported"), std::string::npos);
 
-  // A damaged history is a damaged file like any other.
+  // A damaged history costs the dates alone: the bulletin is made, the dates say
+  // "unknown", and one line names the history.
   writeFile("QRB-DUPE.DAT", "QRB-DUPX" + std::string(8, '\0'));
   BulletinRun run = runWith({});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "qrb-bulletin: damaged: " + board.dir.path() + "/QRB-DUPE.DAT: not a history of taken packets\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "qrb-bulletin: damaged: " + board.dir.path() +
+                         "/QRB-DUPE.DAT: not a history of taken packets (the boards' report dates show as unknown)\n");
+  EXPECT_NE(run.out.find("Night Owl BBS             1:100/2                        -      0 unknown\r\n"), std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("Quorba Central            1:100/1                        -      0 this board\r\n"),
+            std::string::npos);
+  EXPECT_NE(htmlBulletin(load()).find("<td>unknown</td>"), std::string::npos);
   writeFile("QRB-DUPE.DAT", packetHistoryBytes({}) + taken(2, 'X', 2026, 1, 1).toBytes());
-  EXPECT_EQ(runWith({}).status, 1);
+  EXPECT_EQ(runWith({}).status, 0);
 }
 
 TEST(BulletinTest, ChartBarsAreInProportionToTheScores) {

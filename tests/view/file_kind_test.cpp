@@ -27,6 +27,7 @@ TEST(FileKindTest, RecognisesEveryFileByNameInAnyCase) {
       {"packet.ctl", FileKind::PacketSerial},
       {"netmail/43.MSG", FileKind::StoredMessage},
       {"1.msg", FileKind::StoredMessage},
+      {"ibbs/qrb-dupe.dat", FileKind::PacketHistory},
       {".MSG", FileKind::Unknown},
       {"QRB-MSG.DAT", FileKind::Unknown},
       {"DIR-INB.DAT", FileKind::Unknown},

@@ -18,6 +18,7 @@
 #include "run/state/activity_log.h"
 #include "run/state/required_folder.h"
 #include "run/state/run_state.h"
+#include "run/state/written_in_place.h"
 #include "run/state/status_screen.h"
 
 namespace qrb {
@@ -41,6 +42,7 @@ void setNewsFlag(RunState& state) {
   RecordFile flag(state.io.files, joinPath(state.settings.gameDirectory, kNewsFlagName), 10, Access::Shared);
   flag.write(1, kNewsFlagName);
   flag.close();
+  noteWrittenInPlace(state, joinPath(state.settings.gameDirectory, kNewsFlagName));
 }
 
 // The records of a QRI packet that are filed, and so all that is ever read of it.

@@ -8,6 +8,7 @@
 #include "platform/record_file.h"
 #include "run/state/activity_log.h"
 #include "run/state/run_state.h"
+#include "run/state/written_in_place.h"
 
 namespace qrb {
 namespace {
@@ -92,12 +93,27 @@ bool enterUnlessStale(RunState& state, std::string_view path, std::string_view n
 
 void packetTaken(RunState& state, std::string_view path) { state.takenPackets.emplace_back(path); }
 
+void writePacketHistory(RunState& state) {
+  FileSystem& files = state.io.files;
+  std::string scratch;
+  // The scratch file stays open, its lock held, until it has its name.
+  RecordFile file(files, createScratchFor(files, kPacketHistoryName, scratch), 1);
+  file.writeBytes(0, packetHistoryBytes(state.packetHistory.value_or(std::vector<TakenPacket>{})));
+  files.setPermissions(file.handle(), Reach::Owner, kPacketHistoryName);
+  // The commit point of the intake: the new history, and the league files and news flag
+  // the packets went into, are on disk in one batch before the history names them as
+  // taken (which makes an older copy stale) and before any of them is deleted.
+  syncWithWrittenInPlace(state, {scratch});
+  files.rename(scratch, kPacketHistoryName);
+  file.close();
+  files.syncNames("");
+  if (state.settings.coordinator) files.syncNames(state.settings.gameDirectory);
+}
+
 void deleteTakenPackets(RunState& state, Checkpoint deleteCode) {
   if (state.takenPackets.empty()) return;
   setCheckpoint(state, Checkpoint::PacketHistory);
-  // Swapped in rather than renamed over, so the host is not made to put it on disk first.
-  swapInWholeFile(state.io.files, kPacketHistoryName,
-                  packetHistoryBytes(state.packetHistory.value_or(std::vector<TakenPacket>{})));
+  writePacketHistory(state);
   setCheckpoint(state, deleteCode);
   for (const std::string& path : state.takenPackets) state.io.files.remove(path);
   state.takenPackets.clear();

@@ -48,4 +48,9 @@ void packetTaken(RunState& state, std::string_view path);
 // is written once a run, not once a packet, as a co-ordinator may take thousands.
 void deleteTakenPackets(RunState& state, Checkpoint deleteCode);
 
+// Puts the history this run holds in place of the old one, renamed over it once it is on
+// disk together with every file the run wrote in place (the league files, the news
+// flag), and puts its name, and the flag's, on disk.
+void writePacketHistory(RunState& state);
+
 }  // namespace qrb

@@ -21,12 +21,16 @@ void installTopList(RunState& state, RecordFile& source, Checkpoint code) {
 void installTopList(RunState& state, std::string_view records, Checkpoint code) {
   setCheckpoint(state, code);
   requireFolder(state, BoardFolder::Game);
-  // Written beside the old list and renamed over it: the game reads the old list or
-  // the new one, and a failure on the way leaves the old one. Scratch lists of runs that
-  // were stopped are tidied away first.
+  // Written beside the old list, put on disk and renamed over it: the game reads the old
+  // list or the new one, and a failure or a power cut on the way leaves the old one.
+  // Scratch lists of runs that were stopped are tidied away first.
   removeDeadScratch(state.io.files, state.settings.gameDirectory);
-  // The game, run by the board's group, shows it.
-  replaceWholeFile(state.io.files, joinPath(state.settings.gameDirectory, kTopListName), records, Reach::Group);
+  // The game, run by the board's group, shows it; no name in it carries a control byte.
+  replaceWholeFile(state.io.files, joinPath(state.settings.gameDirectory, kTopListName), withCleanNames(records),
+                   Reach::Group);
+  // A list replaced is a commit point: the new list is on disk under its name before the
+  // run goes on to give up the packet or the flag it came from.
+  state.io.files.syncNames(state.settings.gameDirectory);
 }
 
 }  // namespace qrb

@@ -9,6 +9,7 @@
 #include "platform/record_file.h"
 #include "platform/record_reader.h"
 #include "run/state/run_state.h"
+#include "run/state/written_in_place.h"
 
 namespace qrb {
 
@@ -47,6 +48,7 @@ int64_t findOrAppendKey(RunState& state, std::string_view key, KeyMatch match) {
   int64_t block = records + 1;
   index.write(block, LeagueKeyRecord{std::string(key)}.toBytes());
   index.close();
+  noteWrittenInPlace(state, kLeagueIndexName);
   return block;
 }
 
@@ -64,13 +66,15 @@ void fileLeagueBlock(RunState& state, std::string_view key, const FilingRules& r
   int64_t copies = kBlockRecords;
   if (rules.count == FilingCount::WholeRecordsToTen) copies = std::min<int64_t>(source.count(), kBlockRecords);
   // The records go over as one read and one write: records 1 to copies of the source,
-  // byte for byte (zero bytes beyond its end), to the same places of the block.
+  // byte for byte but for control bytes in names (zero bytes beyond its end), to the same
+  // places of the block.
   if (copies > 0) {
     const size_t bytes = static_cast<size_t>(copies * kScoreRecordLength);
-    data.writeBytes(blockBase(block) * kScoreRecordLength, source.readBytes(0, bytes));
+    data.writeBytes(blockBase(block) * kScoreRecordLength, withCleanNames(source.readBytes(0, bytes)));
   }
   source.close();
   data.close();
+  noteWrittenInPlace(state, kLeagueDataName);
 }
 
 void fileLeagueRecords(RunState& state, std::string_view key, const FilingRules& rules, std::string_view records) {
@@ -80,8 +84,9 @@ void fileLeagueRecords(RunState& state, std::string_view key, const FilingRules&
   RecordFile data(state.io.files, kLeagueDataName, kScoreRecordLength, Access::Shared);
   std::string copies(records.substr(0, static_cast<size_t>(kBlockRecords * kScoreRecordLength)));
   copies.resize(static_cast<size_t>(kBlockRecords * kScoreRecordLength), '\0');
-  data.writeBytes(blockBase(block) * kScoreRecordLength, copies);
+  data.writeBytes(blockBase(block) * kScoreRecordLength, withCleanNames(copies));
   data.close();
+  noteWrittenInPlace(state, kLeagueDataName);
 }
 
 }  // namespace qrb

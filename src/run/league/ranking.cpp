@@ -9,6 +9,7 @@
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
 #include "run/state/run_state.h"
+#include "run/state/written_in_place.h"
 
 namespace qrb {
 
@@ -38,7 +39,7 @@ void writeRankedList(RunState& state, const RankingTable& table) {
     RecordFile list(files, kWorkListName, kScoreRecordLength, Access::Default);
     for (int k = 1; k <= kRankingPlaces; ++k) {
       const RankingEntry& place = table[static_cast<size_t>(k - 1)];
-      list.write(k, ScoreRecord{place.leadText, place.bbsName, place.playerName, place.score}.toBytes());
+      list.write(k, withCleanNames(ScoreRecord{place.leadText, place.bbsName, place.playerName, place.score}.toBytes()));
     }
     list.close();
   }
@@ -52,10 +53,13 @@ void writeRankedList(RunState& state, const RankingTable& table) {
     if (best.score <= first.score) best = HighScoreRecord{first.bbsName, first.playerName, first.score};
     high.writeBytes(0, best.toBytes());
     high.close();
+    noteWrittenInPlace(state, kHighScoreName);
   }
 
   RecordFile list(files, kWorkListName, kScoreRecordLength, Access::Default);
-  list.write(kRankedListRecords, ScoreRecord{first.leadText, best.bbsName, best.playerName, best.score}.toBytes());
+  // Names filed by earlier versions, and the high score they kept, are sent clean.
+  list.write(kRankedListRecords,
+             withCleanNames(ScoreRecord{first.leadText, best.bbsName, best.playerName, best.score}.toBytes()));
   list.close();
 }
 

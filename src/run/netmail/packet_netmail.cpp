@@ -1,10 +1,12 @@
 // sendPacketNetmail: writes the work list as a packet and a file-attach netmail for it.
 #include <limits>
+#include <memory>
 
 #include "records/score_record.h"
 #include "records/board_files.h"
 #include "records/packet_name.h"
 #include "run/netmail/message_numbering.h"
+#include "run/netmail/packet_netmail.h"
 #include "records/msg_header.h"
 #include "platform/current_folder.h"
 #include "platform/dos_path.h"
@@ -16,6 +18,7 @@
 #include "run/state/required_folder.h"
 #include "run/state/run_state.h"
 #include "run/state/status_screen.h"
+#include "run/state/written_in_place.h"
 
 namespace qrb {
 namespace {
@@ -62,26 +65,36 @@ int32_t takeMessageNumber(RunState& state) {
 
 void sendPacketNetmail(RunState& state, std::string_view packetName, int nameNode,
                        const AddressNumbers& destination, std::string_view destinationText) {
+  // Each staged send holds its two scratch files open (their locks tell a run tidying
+  // the folder that they are alive): a long send loop commits in rounds, within the
+  // limit of open files.
+  constexpr size_t kMostStagedSends = 200;
+  if (state.stagedSends.size() >= kMostStagedSends) commitPacketNetmail(state);
+
   FileSystem& files = state.io.files;
   const ConfigRecord& config = state.config;
   const std::string dataFolder = config.text(config::dataDirectory);
   const std::string netmail = netmailFolder(state);
   const std::string name = writeNodeIntoName(packetName, nameNode);
   const std::string packetPath = joinPath(dataFolder, name);
+  const bool firstOfRun = state.packetsSent == 0 && state.stagedSends.empty();
 
-  // The packet is written whole: a stale file of the same name is replaced.
   setCheckpoint(state, Checkpoint::PacketSource);
   RecordFile work(files, kWorkListName, kScoreRecordLength, Access::Shared);
   std::string records = work.readBytes(0, static_cast<size_t>(work.count() * kScoreRecordLength));
   work.close();
   setCheckpoint(state, Checkpoint::PacketCopy);
-  if (state.packetsSent == 0) requireFolder(state, BoardFolder::Data);
+  if (firstOfRun) requireFolder(state, BoardFolder::Data);
   const std::string dataHost = resolvedFolder(files, dataFolder);
   // Each folder is matched on the host once for all the steps on its files. The first
   // packet of a run tidies away the scratch packets of runs that were stopped.
-  if (state.packetsSent == 0) removeDeadScratch(files, dataHost);
+  if (firstOfRun) removeDeadScratch(files, dataHost);
+  RunState::StagedSend staged;
+  staged.packetPath = joinPath(dataHost, name);
+  staged.packet = std::make_unique<RecordFile>(files, createScratchFor(files, staged.packetPath, staged.packetScratch), 1);
+  staged.packet->writeBytes(0, records);
   // The mailer, sharing the board's group, reads the packet to send it.
-  replaceWholeFile(files, joinPath(dataHost, name), records, Reach::Group);
+  files.setPermissions(staged.packet->handle(), Reach::Group, staged.packetPath);
 
   setCheckpoint(state, Checkpoint::MessageHeader);
   const FtnAddress to = roundAddress(destination, destinationText);
@@ -100,33 +113,64 @@ void sendPacketNetmail(RunState& state, std::string_view packetName, int nameNod
   header.attribute = config.flagOn(config::attachFlag) ? kCrashAttribute : kHoldAttribute;
 
   const std::string netmailHost = resolvedFolder(files, netmail);
-  int32_t number = takeMessageNumber(state);
   // The first message of a run tidies away the scratch files (messages, probes) of runs
   // that were stopped.
-  if (state.packetsSent == 0) removeDeadScratch(files, netmailHost);
-  std::string unfinished;
+  if (firstOfRun) removeDeadScratch(files, netmailHost);
   // Header and body through one open: the body follows the header's record. The mailer,
   // sharing the board's group, reads the message.
-  RecordFile message(files, createScratchFor(files, joinPath(netmailHost, kUnfinishedMessageName), unfinished),
-                     kMsgHeaderLength);
-  message.write(1, header.toBytes());
+  staged.message = std::make_unique<RecordFile>(
+      files, createScratchFor(files, joinPath(netmailHost, kUnfinishedMessageName), staged.messageScratch),
+      kMsgHeaderLength);
+  staged.message->write(1, header.toBytes());
   setCheckpoint(state, Checkpoint::MessageBody);
-  message.writeBytes(kMsgHeaderLength, messageBody(destinationText, state.settings.ownAddress));
-  files.setPermissions(message.handle(), Reach::Group, {});
-  // The complete message takes its number only if no file has it yet, in any case (the
-  // rename finds 12.MSG for 12.msg and refuses it); a taken number moves the counter on.
-  // On this host the name is lower case, as the *.MSG tools here open it. It stays open
-  // until then, so its lock tells a run tidying the folder that it is still being written.
-  while (!files.renameNoReplace(unfinished, joinPath(netmailHost, std::to_string(number) + ".msg"))) {
-    number = takeMessageNumber(state);
-  }
-  message.close();
+  staged.message->writeBytes(kMsgHeaderLength, messageBody(destinationText, state.settings.ownAddress));
+  files.setPermissions(staged.message->handle(), Reach::Group, {});
+  staged.destination = std::string(destinationText);
+  state.stagedSends.push_back(std::move(staged));
+}
 
-  const std::string messageName = std::to_string(number) + ".MSG";
-  logLine(state, "Packet to Node " + std::string(destinationText) + ", attached to " + messageName);
-  showValue(state, kLocalRow, destinationText);
-  ++state.packetsSent;
-  showValue(state, kGlobalRow, std::to_string(state.packetsSent));
+void commitPacketNetmail(RunState& state) {
+  FileSystem& files = state.io.files;
+  // One batch puts every packet and message on disk, with the packet serial and what
+  // else the run wrote in place (the league files on the co-ordinator); then the packets
+  // take their names, and only once those are on disk do the messages that name them.
+  setCheckpoint(state, Checkpoint::MessageBody);
+  std::vector<std::string> written;
+  for (const RunState::StagedSend& staged : state.stagedSends) {
+    written.push_back(staged.packetScratch);
+    written.push_back(staged.messageScratch);
+  }
+  syncWithWrittenInPlace(state, std::move(written));
+  // The names of files first written in place in this run (the serial of a new board).
+  files.syncNames("");
+  if (state.stagedSends.empty()) return;
+  const std::string dataHost = resolvedFolder(files, state.config.text(config::dataDirectory));
+  const std::string netmailHost = resolvedFolder(files, netmailFolder(state));
+  // The packet is written whole: a stale file of the same name is replaced.
+  for (RunState::StagedSend& staged : state.stagedSends) {
+    files.rename(staged.packetScratch, staged.packetPath);
+    staged.packet->close();
+  }
+  files.syncNames(dataHost);
+
+  for (RunState::StagedSend& staged : state.stagedSends) {
+    int32_t number = takeMessageNumber(state);
+    // The complete message takes its number only if no file has it yet, in any case (the
+    // rename finds 12.MSG for 12.msg and refuses it); a taken number moves the counter
+    // on. On this host the name is lower case, as the *.MSG tools here open it.
+    while (!files.renameNoReplace(staged.messageScratch,
+                                  joinPath(netmailHost, std::to_string(number) + ".msg"))) {
+      number = takeMessageNumber(state);
+    }
+    staged.message->close();
+    const std::string messageName = std::to_string(number) + ".MSG";
+    logLine(state, "Packet to Node " + staged.destination + ", attached to " + messageName);
+    showValue(state, kLocalRow, staged.destination);
+    ++state.packetsSent;
+    showValue(state, kGlobalRow, std::to_string(state.packetsSent));
+  }
+  files.syncNames(netmailHost);
+  state.stagedSends.clear();
 }
 
 }  // namespace qrb

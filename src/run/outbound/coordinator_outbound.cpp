@@ -89,6 +89,9 @@ RunResult runCoordinatorOutbound(RunState& state) {
   showStep(state, kGlobalRow, kYellow, "Completed");
 
   sendToNodes(state);
+  // The commit point of the send loop: the league files, the high score, the packets and
+  // their messages are on disk before the ranked list replaces the game's and the flag goes.
+  commitPacketNetmail(state);
 
   setCheckpoint(state, Checkpoint::RankedListOpen);
   RecordFile rankedList(files, kWorkListName, kScoreRecordLength, Access::Shared);

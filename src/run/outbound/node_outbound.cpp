@@ -42,6 +42,8 @@ RunResult runNodeOutbound(RunState& state) {
 
   setCheckpoint(state, Checkpoint::NodeNetmail);
   sendPacketNetmail(state, packetName, state.config.int16At(config::node), destination, routeTo);
+  // The commit point: the packet and its message are on disk before the flag goes.
+  commitPacketNetmail(state);
   files.remove(kWorkListName);
   files.remove(flagPath);
   showStep(state, kLocalRow, kYellow, "Complete");

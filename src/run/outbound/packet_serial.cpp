@@ -6,6 +6,7 @@
 #include "records/serial_rule.h"
 #include "platform/record_file.h"
 #include "run/state/run_state.h"
+#include "run/state/written_in_place.h"
 
 namespace qrb {
 
@@ -16,6 +17,7 @@ std::string nextPacketSerial(RunState& state) {
   writeInt16(bytes, 0, serial);
   file.write(1, bytes);
   file.close();
+  noteWrittenInPlace(state, kPacketSerialName);
   return serialText(serial);
 }
 

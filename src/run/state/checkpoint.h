@@ -125,7 +125,7 @@ inline constexpr std::array<CheckpointEntry, 39> kCheckpoints{{
     {Checkpoint::PacketSource, "ERROR:027", "opening QRB-IBBS.TMP as the packet's source", RunStep::PacketNetmail},
     {Checkpoint::PacketCopy, "ERROR:028", "creating the packet and copying the records", RunStep::PacketNetmail},
     {Checkpoint::MessageHeader, "ERROR:029", "creating the message and writing its header", RunStep::PacketNetmail},
-    {Checkpoint::MessageBody, "ERROR:030", "appending the message body", RunStep::PacketNetmail},
+    {Checkpoint::MessageBody, "ERROR:030", "appending the message body; putting the packets and messages on disk under their names", RunStep::PacketNetmail},
 
     {Checkpoint::PacketHistory, "ERROR:039", "reading and writing the packet history QRB-DUPE.DAT",
      RunStep::PacketIntake},

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 
 #include "records/packet_history.h"
 #include "platform/platform.h"
+#include "platform/record_file.h"
 #include "records/config_record.h"
 #include "run/state/checkpoint.h"
 #include "run/state/parse_address.h"
@@ -59,6 +61,15 @@ struct RunState {
   // paths of the packets taken in this run, deleted once the history naming them is written.
   std::optional<std::vector<TakenPacket>> packetHistory;
   std::vector<std::string> takenPackets;
+  // Files written in place since the last commit point (run/state/written_in_place.h).
+  std::vector<std::string> writtenInPlace;
+  // Packets and messages written under scratch names, waiting for their names until the
+  // send loop commits them together (run/netmail/packet_netmail.h).
+  struct StagedSend {
+    std::string packetScratch, packetPath, messageScratch, destination;
+    std::unique_ptr<RecordFile> packet, message;  // open until they have their names
+  };
+  std::vector<StagedSend> stagedSends;
 };
 
 // Makes a checkpoint current; the failure handler reports the one current when a

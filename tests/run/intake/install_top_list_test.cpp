@@ -58,9 +58,11 @@ TEST(InstallTopListTest, AFailureAtAnyStepLeavesTheOldListWhole) {
     } catch (const Failure&) {
       const std::string failed = b.p.files.failed();
       EXPECT_EQ(b.state.checkpoint, "ERROR:025") << failed;
-      // The new list is closed only once it has its name: a failure there leaves it whole.
-      const bool closingNewList = failed.rfind("close ", 0) == 0 && failed.find("/.qrb-") != std::string::npos;
-      EXPECT_EQ(readFile(b.top()), closingNewList ? scoreList(3) : scoreList(11, "Old")) << failed;
+      // The new list is closed, and its folder synced, only once it has its name: a
+      // failure there leaves it whole.
+      const bool named = (failed.rfind("close ", 0) == 0 && failed.find("/.qrb-") != std::string::npos) ||
+                         failed.rfind("sync folder ", 0) == 0;
+      EXPECT_EQ(readFile(b.top()), named ? scoreList(3) : scoreList(11, "Old")) << failed;
       continue;
     }
     EXPECT_EQ(readFile(b.top()), scoreList(3));

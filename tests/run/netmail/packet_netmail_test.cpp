@@ -21,6 +21,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// One packet sent and committed, as a send loop of one does it.
+void sendAndCommit(RunState& state, std::string_view packetName, int nameNode, const AddressNumbers& destination,
+                   std::string_view destinationText) {
+  sendPacketNetmail(state, packetName, nameNode, destination, destinationText);
+  commitPacketNetmail(state);
+}
+
 struct NetmailBoard {
   explicit NetmailBoard(const BoardSettings& s = {}, const std::string& dataFolder = "") {
     makeBoardFolders(dir.path());
@@ -51,7 +58,7 @@ TEST(PacketNetmailTest, NodePacketAndMessageByteForByte) {
   NetmailBoard b;
   b.begin(b.p.platform);
   writeFile("QRB-IBBS.TMP", scoreList(3) + "partial record");
-  sendPacketNetmail(*b.run, "QRI00000.042", 5, numbers(1, 234, 1), "1:234/1");
+  sendAndCommit(*b.run, "QRI00000.042", 5, numbers(1, 234, 1), "1:234/1");
 
   EXPECT_EQ(readFile(b.data() + "/QRI00005.042"), scoreList(3));
   EXPECT_EQ(listNames(b.data()), std::vector<std::string>{"QRI00005.042"});
@@ -80,8 +87,8 @@ TEST(PacketNetmailTest, CoordinatorPacketsTakeSuccessiveNumbers) {
   NetmailBoard b(s);
   b.begin(b.p.platform);
   writeFile("QRB-IBBS.TMP", scoreList(11));
-  sendPacketNetmail(*b.run, "QRO00000.007", 7, numbers(3, 600, 7), "3:600/7");
-  sendPacketNetmail(*b.run, "QRO00000.008", -5, numbers(3, 600, -5), "3:600/-5");
+  sendAndCommit(*b.run, "QRO00000.007", 7, numbers(3, 600, 7), "3:600/7");
+  sendAndCommit(*b.run, "QRO00000.008", -5, numbers(3, 600, -5), "3:600/-5");
   EXPECT_EQ(readFile(b.netmail() + "/43.msg"),
             messageBytes({b.data() + "/QRO00007.007", 3, 600, 7, 2, 250, 10, 0x0193, "3:600/7", "2:250/10"}));
   EXPECT_EQ(readFile(b.netmail() + "/44.msg"),
@@ -96,8 +103,8 @@ TEST(PacketNetmailTest, ShorterDestinationLeavesTheEndOfTheOlderOne) {
   NetmailBoard b;
   b.begin(b.p.platform);
   writeFile("QRB-IBBS.TMP", "");
-  sendPacketNetmail(*b.run, "QRI00000.001", 5, numbers(12, 3456, 789), "12:3456/789");
-  sendPacketNetmail(*b.run, "QRI00000.002", 5, numbers(1, 2, 3), "1:2/3");
+  sendAndCommit(*b.run, "QRI00000.001", 5, numbers(12, 3456, 789), "12:3456/789");
+  sendAndCommit(*b.run, "QRI00000.002", 5, numbers(1, 2, 3), "1:2/3");
   EXPECT_EQ(b.p.screen.text(13, 59, 11), "1:2/356/789");
   // An empty work list gives an empty packet, announced all the same.
   EXPECT_EQ(readFile(b.data() + "/QRI00005.002"), "");
@@ -126,7 +133,7 @@ TEST(PacketNetmailTest, SubjectNamesThePacketAsThisHostOpensIt) {
     fs::create_directories(b.dir.path() + "/C:/quorba/ibbs/data");
     b.begin(b.p.platform);
     writeFile("QRB-IBBS.TMP", scoreList(1));
-    sendPacketNetmail(*b.run, "QRI00000.001", 5, numbers(1, 234, 1), "1:234/1");
+    sendAndCommit(*b.run, "QRI00000.001", 5, numbers(1, 234, 1), "1:234/1");
     std::string subject = c.subject;
     if (subject[0] == '@') subject = b.dir.path() + subject.substr(1);
     std::string header = readFile(b.netmail() + "/43.msg").substr(72, 72);
@@ -154,10 +161,10 @@ TEST(PacketNetmailTest, ASubjectOfSeventyOneCharactersIsTheLongestSent) {
     writeFile("QRB-IBBS.TMP", scoreList(1));
     const std::string subject = std::string(length - 13, 'X') + "\\QRI00005.001";
     if (length == 71) {
-      sendPacketNetmail(*b.run, "QRI00000.001", 5, numbers(1, 234, 1), "1:234/1");
+      sendAndCommit(*b.run, "QRI00000.001", 5, numbers(1, 234, 1), "1:234/1");
       EXPECT_EQ(readFile(b.netmail() + "/43.msg").substr(72, 72), subject + '\0');
     } else {
-      EXPECT_THROW(sendPacketNetmail(*b.run, "QRI00000.001", 5, numbers(1, 234, 1), "1:234/1"), Failure);
+      EXPECT_THROW(sendAndCommit(*b.run, "QRI00000.001", 5, numbers(1, 234, 1), "1:234/1"), Failure);
       EXPECT_EQ(listNames(b.netmail()), std::vector<std::string>{});
     }
   }
@@ -174,7 +181,7 @@ TEST(PacketNetmailTest, ASubjectTooLongForTheHeaderFailsUnder029) {
   b.begin(b.p.platform);
   writeFile("QRB-IBBS.TMP", scoreList(1));
   try {
-    sendPacketNetmail(*b.run, "QRI00000.001", 5, numbers(1, 234, 1), "1:234/1");
+    sendAndCommit(*b.run, "QRI00000.001", 5, numbers(1, 234, 1), "1:234/1");
     FAIL() << "no failure";
   } catch (const Failure& f) {
     EXPECT_NE(std::string(f.what()).find("71"), std::string::npos) << f.what();
@@ -189,7 +196,7 @@ TEST(PacketNetmailTest, NeverWritesOverAStoredMessage) {
   writeFile(b.netmail() + "/43.MSG", "a stored message");
   writeFile(b.netmail() + "/44.msg", "another");
   writeFile("QRB-IBBS.TMP", scoreList(1));
-  sendPacketNetmail(*b.run, "QRI00000.001", 5, numbers(1, 234, 1), "1:234/1");
+  sendAndCommit(*b.run, "QRI00000.001", 5, numbers(1, 234, 1), "1:234/1");
   EXPECT_EQ(readFile(b.netmail() + "/43.MSG"), "a stored message");
   EXPECT_EQ(readFile(b.netmail() + "/44.msg"), "another");
   EXPECT_EQ(readFile(b.netmail() + "/45.msg").size(), 273u);
@@ -203,15 +210,18 @@ TEST(PacketNetmailTest, TheHighestNumberIsGivenAndThenNoneIsLeft) {
   b.begin(b.p.platform);
   b.run->nextMessage = std::numeric_limits<int32_t>::max();
   writeFile("QRB-IBBS.TMP", scoreList(1));
-  sendPacketNetmail(*b.run, "QRI00000.001", 5, numbers(1, 234, 1), "1:234/1");
+  sendAndCommit(*b.run, "QRI00000.001", 5, numbers(1, 234, 1), "1:234/1");
   EXPECT_EQ(readFile(b.netmail() + "/2147483647.msg").size(), 273u);
   try {
-    sendPacketNetmail(*b.run, "QRI00000.002", 5, numbers(1, 234, 1), "1:234/1");
+    sendAndCommit(*b.run, "QRI00000.002", 5, numbers(1, 234, 1), "1:234/1");
     ADD_FAILURE() << "a number beyond 2147483647 was given";
   } catch (const Failure& failure) {
     EXPECT_EQ(std::string(failure.what()), "no stored-message number is left above 2147483647");
   }
-  EXPECT_EQ(listNames(b.netmail()).size(), 1u);
+  std::vector<std::string> messages;
+  for (const std::string& name : listNames(b.netmail()))
+    if (name.size() > 4 && name.substr(name.size() - 4) == ".msg") messages.push_back(name);
+  EXPECT_EQ(messages, std::vector<std::string>{"2147483647.msg"});
 }
 
 // A mailer that stores a message under the chosen number between our look and our rename.
@@ -230,7 +240,7 @@ TEST(PacketNetmailTest, ANumberTakenMeanwhileMovesTheCounterOn) {
   Platform platform{b.p.screen, b.p.keys, b.p.clock, racing, b.p.commands};
   b.begin(platform);
   writeFile("QRB-IBBS.TMP", scoreList(1));
-  sendPacketNetmail(*b.run, "QRI00000.001", 5, numbers(1, 234, 1), "1:234/1");
+  sendAndCommit(*b.run, "QRI00000.001", 5, numbers(1, 234, 1), "1:234/1");
   EXPECT_EQ(readFile(b.netmail() + "/43.msg"), "the mailer's own");
   EXPECT_EQ(readFile(b.netmail() + "/44.msg"), "the mailer's own");
   EXPECT_EQ(readFile(b.netmail() + "/45.msg").size(), 273u);
@@ -244,7 +254,7 @@ TEST(PacketNetmailTest, AStalePacketIsReplacedWhole) {
   b.begin(b.p.platform);
   writeFile(b.data() + "/QRI00005.001", scoreList(11, "Stale"));
   writeFile("QRB-IBBS.TMP", scoreList(2));
-  sendPacketNetmail(*b.run, "QRI00000.001", 5, numbers(1, 234, 1), "1:234/1");
+  sendAndCommit(*b.run, "QRI00000.001", 5, numbers(1, 234, 1), "1:234/1");
   EXPECT_EQ(readFile(b.data() + "/QRI00005.001"), scoreList(2));
 }
 
@@ -252,7 +262,7 @@ TEST(PacketNetmailTest, ADestinationBeyond16BitsFailsUnder029) {
   NetmailBoard b;
   b.begin(b.p.platform);
   writeFile("QRB-IBBS.TMP", scoreList(1));
-  EXPECT_THROW(sendPacketNetmail(*b.run, "QRI00000.001", 5, numbers(1, 234, 40000), "1:234/40000"), Failure);
+  EXPECT_THROW(sendAndCommit(*b.run, "QRI00000.001", 5, numbers(1, 234, 40000), "1:234/40000"), Failure);
   EXPECT_EQ(b.run->checkpoint, "ERROR:029");
   EXPECT_EQ(listNames(b.netmail()), std::vector<std::string>{});
 }
@@ -265,7 +275,7 @@ TEST(PacketNetmailTest, NoFaultLeavesAMessageWithoutItsBody) {
     writeFile("QRB-IBBS.TMP", scoreList(2));
     b.p.files.failAt(b.p.files.operations() + n);
     try {
-      sendPacketNetmail(*b.run, "QRI00000.001", 5, numbers(1, 234, 1), "1:234/1");
+      sendAndCommit(*b.run, "QRI00000.001", 5, numbers(1, 234, 1), "1:234/1");
     } catch (const Failure&) {
       codes.emplace(b.run->checkpoint);
       // A message is there with its body (the fault came after its rename) or not at all.
@@ -295,7 +305,7 @@ TEST(PacketNetmailTest, AMessageLeftUnfinishedByAFailedRunIsNotSent) {
   b.begin(b.p.platform);
   writeFile(b.netmail() + "/.qrb-message.new", std::string(190, 'h'));
   writeFile("QRB-IBBS.TMP", scoreList(1));
-  sendPacketNetmail(*b.run, "QRI00000.001", 5, numbers(1, 234, 1), "1:234/1");
+  sendAndCommit(*b.run, "QRI00000.001", 5, numbers(1, 234, 1), "1:234/1");
   EXPECT_EQ(listNames(b.netmail()), std::vector<std::string>{"43.msg"});
   EXPECT_EQ(readFile(b.netmail() + "/43.msg").size(), 273u);
 }

@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# The two byte orders agree: one league of three boards on this machine (co-ordinator
+# 1:100/1, nodes 1:100/2 and 1:100/3), set up through -SETUP and run for two cycles,
+# first with the native qrb-ibbs on every board, then with another build on each board
+# (under qemu-user, through binfmt_misc). The packets are carried by hand from each
+# board's data folder to its peer's inbound, as a mailer would. Every file the runs
+# leave in the boards' folders (packets, stored messages, TOP-IBBS.DAT, the league files,
+# the configurations) must hold the same bytes in both leagues; only the date and time of
+# each stored message (its header bytes 144 to 163, the host's clock) are left out of
+# the comparison, and the dates of the packet history.
+#
+# Usage: tests/cross/byte-order-league.sh NATIVE COORD_PROG NODE2_PROG NODE3_PROG
+#   each *_PROG is PATH or PATH=LIBRARY_ROOT, the root of the target's libraries for the
+#   emulator (e.g. build-s390x-linux-gnu/qrb-ibbs=/usr/s390x-linux-gnu).
+# Exit status 0 when both leagues agree; the boards stay in a folder named on failure.
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/../.." && pwd)
+. "$repo/scripts/board-setup.sh"
+
+(($# == 4)) || { echo "usage: $0 NATIVE COORD_PROG NODE2_PROG NODE3_PROG" >&2; exit 2; }
+# The programs by absolute paths: each runs in its board's program folder.
+specs=()
+for spec in "$@"; do
+  program=$(realpath "${spec%%=*}") || { echo "byte-order-league: no program ${spec%%=*}" >&2; exit 1; }
+  [[ $spec == *=* ]] && program+="=${spec#*=}"
+  specs+=("$program")
+done
+set -- "${specs[@]}"
+native=$1
+shift
+fail() {
+  echo "byte-order-league: $*" >&2
+  exit 1
+}
+command -v perl >/dev/null || fail "perl is missing"
+work=$(mktemp -d /tmp/qrb-order.XXXXXX)
+keep=0
+trap '((keep)) || rm -rf "$work"' EXIT
+
+names=([1]="Quorba Central" [2]="Night Owl BBS" [3]="Harbour Light")
+root() { if (($1 == 1)); then echo "$work/league/coord"; else echo "$work/league/node$1"; fi; }
+
+# Runs one board's program: PROGRAM[=LIBRARY_ROOT] WORD, in the board's program folder.
+run_board() {
+  local board=$1 spec=$2 word=$3 program libs out status=0 env=()
+  program=${spec%%=*}
+  [[ $spec == *=* ]] && libs=${spec#*=} && env=(QEMU_LD_PREFIX="$libs" LD_LIBRARY_PATH="$libs/lib")
+  out="$(root "$board")/log/run$word.out"
+  if [[ $word == -SETUP ]]; then
+    (cd "$(root "$board")/ibbs" && board_setup_keys "$(root "$board")" "1:100/$board" 1:100/1 "${names[$board]}" \
+      $((board == 1)) | env "${env[@]}" LC_ALL=C TERM=dumb timeout 120 "$program" -SETUP >"$out" 2>&1) || status=$?
+  else
+    (cd "$(root "$board")/ibbs" && printf ' ' | env "${env[@]}" LC_ALL=C TERM=dumb timeout 120 "$program" "$word" \
+      >"$out" 2>&1) || status=$?
+  fi
+  ((status == 0)) || { keep=1; fail "$program $word on board $board ended with status $status; see $out"; }
+  if grep -q 'ERROR:[0-9]' "$out"; then keep=1; fail "$program $word on board $board: $(grep -ao 'ERROR:[0-9]*.*' "$out" | head -1)"; fi
+}
+
+# Moves the packets of a board's data folder to the inbound of the board they are for:
+# QRI packets to the co-ordinator, each QRO0000N packet to node N.
+carry() {
+  local from=$1 f name to
+  for f in "$(root "$from")"/data/QR[IO]*; do
+    [[ -e $f ]] || continue
+    name=${f##*/}
+    case $name in
+      QRI*) to=1 ;;
+      QRO*) to=$((10#${name:3:5})) ;;
+    esac
+    cp -p "$f" "$(root "$to")/inbound/$name"
+    mkdir -p "$(root "$from")/sent"
+    mv "$f" "$(root "$from")/sent/$name"
+  done
+}
+
+play() {
+  local board=$1 cycle=$2
+  case $cycle:$board in
+    1:1) set -- "Zed Marlowe=4200" "Ida Quill=1730" ;;
+    1:2) set -- "Mara Vance=3900" "Lou Müller=2250" "Pia Holm=-95" ;;
+    1:3) set -- "Rex Ortega=5100" "Tess Amari=880" ;;
+    2:2) set -- "Mara Vance=4800" "Lou Müller=2260" ;;
+    2:3) set -- "Rex Ortega=70000" "Tess Amari=1005" ;;
+    *) return 0 ;;
+  esac
+  "$repo/scripts/stand-in-game.pl" "$(root "$board")/game" "$@" || fail "the stand-in game failed"
+}
+
+# One league in $work/league with the given programs for boards 1, 2 and 3; its files
+# end up in $work/$label.
+league() {
+  local label=$1 c b
+  local -a prog=([1]=$2 [2]=$3 [3]=$4)
+  rm -rf "$work/league"
+  for b in 1 2 3; do mkdir -p "$(root "$b")"/{game,ibbs,data,netmail,inbound,log}; done
+  for b in 1 2 3; do printf '1:100/%s\r\n%s\r\n' "$b" "${names[$b]}"; done >"$(root 1)/ibbs/QRB-NODE.LST"
+  for b in 1 2 3; do run_board "$b" "${prog[$b]}" -SETUP; done
+  for c in 1 2; do
+    for b in 1 2 3; do play "$b" "$c"; done
+    for b in 2 3; do
+      run_board "$b" "${prog[$b]}" -IBBSOUT
+      carry "$b"
+    done
+    run_board 1 "${prog[1]}" -IBBSIN
+    run_board 1 "${prog[1]}" -IBBSOUT
+    carry 1
+    for b in 2 3; do run_board "$b" "${prog[$b]}" -IBBSIN; done
+  done
+  mv "$work/league" "$work/$label"
+}
+
+league native "$native" "$native" "$native"
+league mixed "$@"
+
+# Compares the two leagues file by file.
+perl -e '
+  use strict; use warnings; use File::Find;
+  my ($a, $b) = @ARGV;
+  my (%files, @differ);
+  for my $top ($a, $b) {
+    find({ no_chdir => 1, wanted => sub { $files{substr($File::Find::name, length $top)} = 1 if -f } }, $top);
+  }
+  my $slurp = sub { open(my $h, "<:raw", $_[0]) or return undef; local $/; my $s = <$h>; $s };
+  my $compared = 0;
+  for my $f (sort keys %files) {
+    next if $f =~ m{/log/};  # the logs carry the time of each line
+    my ($x, $y) = ($slurp->("$a$f"), $slurp->("$b$f"));
+    if (!defined $x || !defined $y) { push @differ, "$f is in one league only"; next; }
+    if ($f =~ /\.MSG$/i && length($x) >= 190 && length($y) >= 190) {
+      substr($_, 144, 20) = "" for $x, $y;   # the date and time of the message
+    }
+    if ($f =~ /QRB-DUPE\.DAT$/i) { next if length($x) == length($y); }
+    push @differ, "$f differs" if $x ne $y;
+    ++$compared;
+  }
+  print "byte-order-league: $compared files compared\n";
+  if (@differ) { print STDERR "byte-order-league: $_\n" for @differ; exit 1; }
+' "$work/native" "$work/mixed" || { keep=1; fail "the leagues differ; both stay in $work"; }
+for f in coord/game/TOP-IBBS.DAT node2/game/TOP-IBBS.DAT node3/game/TOP-IBBS.DAT; do
+  [[ -s $work/mixed/$f ]] || { keep=1; fail "no $f in $work/mixed"; }
+done
+cmp -s "$work/mixed/coord/game/TOP-IBBS.DAT" "$work/mixed/node2/game/TOP-IBBS.DAT" &&
+  cmp -s "$work/mixed/coord/game/TOP-IBBS.DAT" "$work/mixed/node3/game/TOP-IBBS.DAT" ||
+  { keep=1; fail "the boards of the mixed league show different lists; see $work"; }
+echo "byte-order-league: every packet, message and TOP-IBBS.DAT of the mixed league equals the native league's"

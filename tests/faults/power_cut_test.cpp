@@ -1,0 +1,137 @@
+// Whole runs of a league cycle with the power cut after every file operation. A killed
+// process keeps the page cache; a power cut does not. The file system keeps beside what
+// the run sees what is surely on disk, under these rules, each standing for what a file
+// system may do:
+//
+// 1. Data reaches the disk when its file is synced (fdatasync). Until then the disk may
+//    hold the file's bytes as last synced, which for a new file is nothing at all
+//    (delayed allocation leaves it without blocks), or the new bytes torn part-way: a new
+//    file cut in the middle, a file written over new up to a sector boundary and old
+//    beyond it (a 512-byte sector is written whole or not at all); whatever names the
+//    file has by then.
+// 2. Names reach the disk when their folder is synced (fsync on the folder). Until then
+//    a folder's changes (files created, renamed in or out, deleted) may all have landed
+//    or none: a journal commits a folder's changes together and in order, and each folder
+//    on its own schedule, so that one folder's changes may land and another's not. A
+//    rename over a file that lands without the new file's data is the zero-length file of
+//    XFS, btrfs, f2fs and ext4 mounted without auto_da_alloc. A rename from one folder
+//    into another is one change of the journal: it lands whole with the folder the file
+//    goes into, or not at all.
+// 3. What was on disk before the run is all on disk.
+//
+// At each cut the worst states these rules allow are built (every pending name landed
+// without the pending data; none landed; one folder's alone; all but one folder's; every
+// name landed with the data torn), the board is put in each, and a clean run must then
+// complete the cycle as the kill sweep demands: no score lost, no list torn, no message
+// without its packet, nothing written over; only a work file may be left over.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "run/state/failure_handler.h"
+#include "support/board_scenarios.h"
+#include "support/test_board.h"
+
+namespace qrb::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& line : lines) out += "\n    " + line;
+  return out;
+}
+
+// The prepared board as the disk holds it, and the modification times of its files (the
+// inbound listing shows the oldest first, so they must come back as they were).
+struct PreparedDisk {
+  DiskState files;
+  std::map<std::string, fs::file_time_type> times;
+};
+
+PreparedDisk preparedDisk(const std::string& root) {
+  PreparedDisk disk;
+  for (const auto& [path, bytes] : snapshot(root)) {
+    const std::string host = DiskModel::normal(root + "/" + path);
+    disk.files[host] = bytes;
+    disk.times[host] = fs::last_write_time(host);
+  }
+  return disk;
+}
+
+// Empties the board and writes what the disk holds after the cut.
+void putOnDisk(const std::string& root, const DiskState& state, const PreparedDisk& prepared) {
+  for (const auto& e : fs::directory_iterator(root)) fs::remove_all(e.path());
+  makeBoardFolders(root);
+  for (const auto& [path, bytes] : state) {
+    fs::create_directories(fs::path(path).parent_path());
+    writeFile(path, bytes);
+    auto time = prepared.times.find(path);
+    if (time != prepared.times.end()) fs::last_write_time(path, time->second);
+  }
+}
+
+// The work files that every run using them writes afresh: one whose deletion did not
+// reach the disk may stay behind (the names of the folders land on their own), and costs
+// nothing.
+std::vector<std::string> withoutWorkFilesLeftOver(std::vector<std::string> broken) {
+  std::erase_if(broken, [](const std::string& rule) {
+    for (const char* work : {"QRB-IBBS.TMP", "DIR-INB.DAT", "QRB-MSG.DAT"})
+      if (rule == std::string(work) + " is left over") return true;
+    return false;
+  });
+  return broken;
+}
+
+class PowerCut : public ::testing::TestWithParam<RunScenario> {};
+
+TEST_P(PowerCut, ACutAfterAnyOperationLosesNothingAndTheNextRunCompletesTheCycle) {
+  const RunScenario& scenario = GetParam();
+  TempDir dir;
+  const std::string root = DiskModel::normal(dir.path());
+  const CleanRun clean = cleanRun(scenario, root);
+  ASSERT_EQ(clean.status, kExitOk);
+
+  size_t tried = 0;
+  for (long n = 1; n <= clean.operations; ++n) {
+    prepareBoard(scenario, root);
+    const PreparedDisk prepared = preparedDisk(root);
+    std::vector<DiskState> states;
+    std::string cutAfter;
+    {
+      DiskModel disk(prepared.files);
+      TestPlatform cut;
+      cut.files.keepDisk(disk);
+      cut.files.cutPowerAfter(n);
+      cut.run({scenario.word});
+      states = cut.files.cutStates();
+      cutAfter = cut.files.cutOperation();
+    }
+    ASSERT_FALSE(states.empty()) << scenario.name << ": no cut after operation " << n;
+    for (size_t k = 0; k < states.size(); ++k) {
+      putOnDisk(root, states[k], prepared);
+      const std::string where = scenario.name + ", power cut after operation " + std::to_string(n) + " (" +
+                                cutAfter + "), disk state " + std::to_string(k + 1);
+      TestPlatform again;
+      EXPECT_EQ(again.run({scenario.word}), kExitOk) << where << ": the next run failed: " << again.screen.line(2);
+      std::vector<std::string> broken = withoutWorkFilesLeftOver(brokenRules(scenario, clean, snapshot(root), root));
+      EXPECT_TRUE(broken.empty()) << where << ", then a clean run:" << joined(broken);
+      ++tried;
+    }
+  }
+  std::printf("[ faults   ] %s: %ld positions of a power cut, %zu disk states tried\n", scenario.name.c_str(),
+              clean.operations, tried);
+}
+
+std::string scenarioName(const ::testing::TestParamInfo<RunScenario>& info) {
+  std::string name;
+  for (char c : info.param.name) name += (std::isalnum(static_cast<unsigned char>(c)) ? c : '_');
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(WholeRuns, PowerCut, ::testing::ValuesIn(wholeRunScenarios()), scenarioName);
+
+}  // namespace
+}  // namespace qrb::test

@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <functional>
 
-#include "records/byte_fields.h"
 #include "run/league/league_test_data.h"
 #include "support/bounded_run.h"
 #include "support/test_board.h"
@@ -98,12 +97,12 @@ struct Attack {
 const std::string kNodeTwoScores = boardList("Node Two", "T", 10);
 const std::string kNodeThreeScores = boardList("Node Three", "R", 10);
 void expectNodeThreeFiled(const Board& b, const std::string& row) {
-  EXPECT_EQ(readFile(b.root + "/QRB-IBBS.IDX"), fixedText("NODE THREE", 25)) << row;
+  EXPECT_EQ(readFile(b.root + "/QRB-IBBS.IDX"), blankPadded("NODE THREE", 25)) << row;
   EXPECT_EQ(b.league(), kNodeThreeScores) << row;
   EXPECT_FALSE(fileExists(b.in("QRI00003.001"))) << row;
 }
 void expectNodeTwoFiled(const Board& b, const std::string& row) {
-  EXPECT_EQ(readFile(b.root + "/QRB-IBBS.IDX"), fixedText("NODE TWO", 25)) << row;
+  EXPECT_EQ(readFile(b.root + "/QRB-IBBS.IDX"), blankPadded("NODE TWO", 25)) << row;
   EXPECT_EQ(b.league(), kNodeTwoScores) << row;
   EXPECT_EQ(readFile(b.root + "/game/QUORBA.PLK"), "QUORBA.PLK") << row;
 }
@@ -134,7 +133,7 @@ std::vector<Attack> attacks() {
       {"forged later records", true,
        {[](const Board& b) {
          std::string forged = kNodeTwoScores;
-         forged.replace(4 * 74 + 10, 25, fixedText("Node Three", 25));  // record 5 names another board
+         forged.replace(4 * 74 + 10, 25, blankPadded("Node Three", 25));  // record 5 names another board
          forged.replace(4 * 74 + 70, 4, std::string("\xff\xff\xff\x7f", 4));
          arrive(b.in("QRI00002.001"), forged);
          arrive(b.in("QRI00003.001"), kNodeThreeScores);

@@ -32,6 +32,13 @@ std::string littleEndian(int64_t value, size_t width) {
   return bytes;
 }
 
+int64_t signedLittleEndian(std::string_view bytes, size_t offset, size_t width) {
+  uint64_t bits = 0;
+  for (size_t k = width; k-- > 0;) bits = (bits << 8) | static_cast<unsigned char>(bytes.at(offset + k));
+  const uint64_t sign = uint64_t{1} << (8 * width - 1);
+  return static_cast<int64_t>(bits ^ sign) - static_cast<int64_t>(sign);
+}
+
 std::string blankPadded(const std::string& text, size_t width) {
   std::string out = text.substr(0, width);
   out.resize(width, ' ');

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -38,8 +39,9 @@ using FieldValue = std::variant<std::string, int64_t>;
 // field covers are zero.
 std::string layoutBytes(const RecordLayout& layout, const std::vector<FieldValue>& values);
 
-// A little-endian integer of `width` bytes.
+// A little-endian integer of `width` bytes, and the signed value of one read back.
 std::string littleEndian(int64_t value, size_t width);
+int64_t signedLittleEndian(std::string_view bytes, size_t offset, size_t width);
 // A text blank-padded to `width` bytes, or cut there.
 std::string blankPadded(const std::string& text, size_t width);
 

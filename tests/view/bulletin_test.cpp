@@ -12,7 +12,6 @@
 
 #include "records/packet_history.h"
 #include "records/score_record.h"
-#include "records/byte_fields.h"
 #include "records/league_records.h"
 #include "testing/fixed_clock.h"
 #include "support/record_layouts.h"
@@ -252,13 +251,13 @@ TEST(BulletinTest, SauceRecordDescribesTheArt) {
   EXPECT_EQ(sauce.substr(42, 20), "qrb-ibbs 2.0.2      ");
   EXPECT_EQ(sauce.substr(62, 20), "Test Board          ") << "group: the board that made it";
   EXPECT_EQ(sauce.substr(82, 8), "20261221");
-  EXPECT_EQ(static_cast<uint32_t>(readInt32(sauce, 90)), art.size());
+  EXPECT_EQ(static_cast<uint32_t>(signedLittleEndian(sauce, 90, 4)), art.size());
   EXPECT_EQ(sauce[94], 1) << "data type: character";
   EXPECT_EQ(sauce[95], 1) << "file type: ANSI";
-  EXPECT_EQ(readInt16(sauce, 96), 80);
-  EXPECT_EQ(readInt16(sauce, 98), static_cast<int16_t>(crlfLines(visibleText(art.substr(0, art.size() - 4))).size()));
-  EXPECT_EQ(readInt16(sauce, 100), 0);
-  EXPECT_EQ(readInt16(sauce, 102), 0);
+  EXPECT_EQ(signedLittleEndian(sauce, 96, 2), 80);
+  EXPECT_EQ(signedLittleEndian(sauce, 98, 2), static_cast<int16_t>(crlfLines(visibleText(art.substr(0, art.size() - 4))).size()));
+  EXPECT_EQ(signedLittleEndian(sauce, 100, 2), 0);
+  EXPECT_EQ(signedLittleEndian(sauce, 102, 2), 0);
   EXPECT_EQ(sauce[104], 0) << "no comment block";
   EXPECT_EQ(sauce[105], 0) << "iCE colour off";
   EXPECT_EQ(sauce.substr(106, 22), std::string("IBM VGA") + std::string(15, '\0'));

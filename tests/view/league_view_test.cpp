@@ -2,7 +2,6 @@
 #include <unistd.h>
 
 #include "records/score_record.h"
-#include "records/byte_fields.h"
 #include "records/league_records.h"
 #include "support/record_layouts.h"
 #include "support/score_lists.h"
@@ -20,7 +19,7 @@ std::string block(const std::string& bbs, int records, int32_t score) {
 
 std::string keys(const std::vector<std::string>& names) {
   std::string out;
-  for (const std::string& n : names) out += fixedText(n, kLeagueKeyLength);
+  for (const std::string& n : names) out += blankPadded(n, kLeagueKeyLength);
   return out;
 }
 
@@ -129,8 +128,8 @@ TEST(LeagueViewTest, NodeListShowsAddressesAndNames) {
 
 TEST(LeagueViewTest, HighScoreShowsItsRecordAndCountsBytesAfterIt) {
   TempDir dir;
-  std::string ghs = fixedText("Board", 25) + fixedText("Player", 35) + "    ";
-  writeInt32(ghs, 60, 900);
+  std::string ghs = blankPadded("Board", 25) + blankPadded("Player", 35) + "    ";
+  ghs.replace(60, 4, littleEndian(900, 4));
   writeFile("QRB-IBBS.GHS", ghs);
   ViewerRun run = runViewerWith({"QRB-IBBS.GHS"});
   EXPECT_EQ(run.status, 0);

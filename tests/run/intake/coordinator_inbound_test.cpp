@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "run/intake/inbound_packet.h"
-#include "records/byte_fields.h"
 #include "records/packet_name.h"
 #include "records/league_records.h"
 #include "run/league/league_test_data.h"
@@ -67,7 +66,7 @@ TEST_F(CoordinatorInboundTest, ListedNodePacketIsFiledUnderItsBbsNameAndDeleted)
   EXPECT_EQ(stepLines(console.writes), kFiledSteps);
   EXPECT_FALSE(fileExists(inbound("QRI00012.003")));
   EXPECT_EQ(readFile(root + "/game/QUORBA.PLK"), "QUORBA.PLK");
-  EXPECT_EQ(readFile("QRB-IBBS.IDX"), fixedText("NODE TWELVE", 25));
+  EXPECT_EQ(readFile("QRB-IBBS.IDX"), blankPadded("NODE TWELVE", 25));
   EXPECT_EQ(readFile("QRB-IBBS.DAT"), boardList("Node Twelve", "t", 10));
   EXPECT_EQ(logMessages(), (std::vector<std::string>{
                                kStartLine, "Filed Inbound File: QRI00012.003 - BBS NODE TWELVE, node 1:100/12, 10 records"}));
@@ -141,7 +140,7 @@ TEST_F(CoordinatorInboundTest, OddExtensionsAndTwoPacketsOfOneNodeAreFiledInList
   packet("QRI00012.004", boardList("Node Twelve", "b", 3));
   scanLine("QRI00012.ABC    QRI00012.004");
   EXPECT_EQ(listNames(root + "/inbound"), std::vector<std::string>{});
-  EXPECT_EQ(readFile("QRB-IBBS.IDX"), fixedText("NODE TWELVE", 25));
+  EXPECT_EQ(readFile("QRB-IBBS.IDX"), blankPadded("NODE TWELVE", 25));
   EXPECT_EQ(readFile("QRB-IBBS.DAT"), boardList("Node Twelve", "b", 3) + std::string(7 * 74, '\0'));
   EXPECT_EQ(logMessages(), (std::vector<std::string>{
                                kStartLine, "Filed Inbound File: QRI00012.ABC - BBS NODE TWELVE, node 1:100/12, 10 records",
@@ -160,7 +159,7 @@ TEST_F(CoordinatorInboundTest, EmptyPacketIsDeletedWithoutFiling) {
 
 TEST_F(CoordinatorInboundTest, PacketNamingAnotherBoardIsRefusedAndMovedIntoBad) {
   nodes({{1, 100, 12, "Node Twelve"}, {1, 100, 13, "Node Thirteen"}});
-  writeFile("QRB-IBBS.IDX", fixedText("HUB BOARD", 25) + fixedText("NODE THIRTEEN", 25));
+  writeFile("QRB-IBBS.IDX", blankPadded("HUB BOARD", 25) + blankPadded("NODE THIRTEEN", 25));
   const std::string league = boardList("Hub Board", "h", 10) + boardList("Node Thirteen", "n", 10);
   writeFile("QRB-IBBS.DAT", league);
   packet("QRI00012.001", boardList("node thirteen", "x", 10, 90000));
@@ -173,7 +172,7 @@ TEST_F(CoordinatorInboundTest, PacketNamingAnotherBoardIsRefusedAndMovedIntoBad)
   EXPECT_EQ(readFile(inbound("BAD/QRI00012.001")), boardList("node thirteen", "x", 10, 90000));
   EXPECT_EQ(readFile(inbound("BAD/QRI00012.002")), boardList("Hub Board", "x", 10, 90000));
   EXPECT_EQ(readFile("QRB-IBBS.DAT"), league);
-  EXPECT_EQ(readFile("QRB-IBBS.IDX"), fixedText("HUB BOARD", 25) + fixedText("NODE THIRTEEN", 25));
+  EXPECT_EQ(readFile("QRB-IBBS.IDX"), blankPadded("HUB BOARD", 25) + blankPadded("NODE THIRTEEN", 25));
   EXPECT_FALSE(newsFlagSet());
   EXPECT_EQ(logMessages(),
             (std::vector<std::string>{
@@ -213,7 +212,7 @@ TEST_F(CoordinatorInboundTest, NodeListNamesCompareUpperCasedTrimmedAndCut) {
     packet("QRI00012.001", boardList(c.stamped, "t", 10));
     scanLine("QRI00012.001");
     EXPECT_FALSE(fileExists(inbound("QRI00012.001"))) << c.listed;
-    EXPECT_EQ(readFile("QRB-IBBS.IDX"), fixedText(upperAscii(c.stamped), 25)) << c.listed;
+    EXPECT_EQ(readFile("QRB-IBBS.IDX"), blankPadded(upperAscii(c.stamped), 25)) << c.listed;
   }
 }
 

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <set>
 
-#include "records/byte_fields.h"
 #include "records/high_score_record.h"
 #include "records/league_records.h"
 #include "run/league/league_test_data.h"
@@ -65,7 +64,7 @@ class CoordinatorOutboundTest : public ::testing::Test {
     hub.coordinator = true;
     hub.bbsName = "Hub Board";
     saveConfig(boardConfig(root, hub));
-    writeFile("QRB-IBBS.IDX", fixedText("NODE SEVEN", 25));
+    writeFile("QRB-IBBS.IDX", blankPadded("NODE SEVEN", 25));
     writeFile("QRB-IBBS.DAT", scoreBytes("L7A", "Node Seven", "Seven A", 500) +
                                   scoreBytes("L7B", "Node Seven", "Seven B", 300) + std::string(8 * 74, '\0'));
     writeFile("QRB-IBBS.GHS", highScoreBytes("Old Board", "Old Player", 450));
@@ -138,7 +137,7 @@ TEST_F(CoordinatorOutboundTest, SendsOnePacketPerNodeInListOrderWithSerialsAcros
   }
 
   EXPECT_EQ(readFile(game("TOP-IBBS.DAT")), expectedRankedList());
-  EXPECT_EQ(readFile("QRB-IBBS.IDX"), fixedText("NODE SEVEN", 25) + fixedText("HUB BOARD", 25));
+  EXPECT_EQ(readFile("QRB-IBBS.IDX"), blankPadded("NODE SEVEN", 25) + blankPadded("HUB BOARD", 25));
   EXPECT_EQ(recordOf(readFile("QRB-IBBS.DAT"), 11), scoreBytes("LH1", "Hub Board", "Hub One", 400));
   EXPECT_EQ(readFile("QRB-IBBS.GHS"), highScoreBytes("Node Seven", "Seven A", 500));
   EXPECT_FALSE(fileExists(game("QUORBA.PLK")));

@@ -2,8 +2,9 @@
 # Sourced by .ci/run: binfmt_register ARCH... lets the kernel start programs built for
 # those architectures (aarch64, arm, s390x) through qemu-ARCH-static, so that tests of a
 # cross build can start the programs they built; binfmt_unregister removes exactly the
-# entries it made (by their names) and unmounts binfmt_misc when it mounted it.
-# Entries are named qrb-ci-ARCH, so those of the host or of another tool stay as they are.
+# entries it made (by their names) and unmounts binfmt_misc when it mounted it and no
+# other entry is left there. Entries are named qrb-ci-ARCH-PID, so those of the host, of
+# another tool or of another run at the same time stay as they are.
 
 binfmt_dir=/proc/sys/fs/binfmt_misc
 binfmt_mounted_here=0
@@ -25,11 +26,9 @@ binfmt_register() {
     binfmt_mounted_here=1
   fi
   for arch in "$@"; do
-    name=qrb-ci-$arch
+    name=qrb-ci-$arch-$$
     emulator=$(command -v "qemu-$arch-static") || { echo "binfmt: qemu-$arch-static is missing" >&2; return 1; }
     magic=$(binfmt_magic "$arch")
-    # A leftover of a run that was killed is replaced.
-    [[ -e $binfmt_dir/$name ]] && echo -1 >"$binfmt_dir/$name"
     # F: the emulator is opened now, so it is found in any mount namespace later.
     printf ':%s:M:0%s:%s:F' "$name" "$magic" "$emulator" >"$binfmt_dir/register" ||
       { echo "binfmt: could not register $name" >&2; return 1; }
@@ -43,7 +42,7 @@ binfmt_unregister() {
     [[ -e $binfmt_dir/$name ]] && echo -1 >"$binfmt_dir/$name"
   done
   binfmt_made=()
-  if ((binfmt_mounted_here)); then
+  if ((binfmt_mounted_here)) && [[ -z $(ls "$binfmt_dir" | grep -vx -e register -e status) ]]; then
     umount "$binfmt_dir" && binfmt_mounted_here=0
   fi
   return 0

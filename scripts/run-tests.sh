@@ -6,6 +6,7 @@
 # groff (the manual pages); Chromium and tidy (the bulletin page); tmux (the ANSI
 # bulletin). A test whose tool is missing all the same fails and names it.
 # Usage: scripts/run-tests.sh [BUILD_DIR] [extra cmake options...]
+# QRB_JOBS sets how many compilers and tests run at once (default: one per core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=need-packages.sh
@@ -15,5 +16,6 @@ need_packages g++ cmake make libgtest-dev python3 perl crashmail binkd systemd m
 build=${1:-build}
 shift || true
 cmake -S . -B "$build" -DQRB_WERROR=ON "$@"
-cmake --build "$build" -j"$(nproc)"
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+jobs=${QRB_JOBS:-$(nproc)}
+cmake --build "$build" -j"$jobs"
+ctest --test-dir "$build" --output-on-failure -j"$jobs"

@@ -143,7 +143,8 @@ std::string version1History(int16_t node, int count) {
     r[5] = static_cast<char>(year >> 8);
     r[6] = static_cast<char>(local.tm_mon + 1);
     r[7] = static_cast<char>(local.tm_mday);
-    for (int i = 0; i < 8; ++i) r[8 + i] = static_cast<char>((k + 1) >> (8 * i));
+    const uint64_t hash = static_cast<uint64_t>(k) + 1;
+    for (int i = 0; i < 8; ++i) r[8 + i] = static_cast<char>(hash >> (8 * i));
     bytes += r;
   }
   return bytes;

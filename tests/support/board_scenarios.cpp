@@ -38,7 +38,8 @@ std::string version1History(int16_t node, char kind, int count) {
     record[5] = static_cast<char>(2000 >> 8);
     record[6] = 3;
     record[7] = static_cast<char>(1 + k % 28);
-    for (int i = 0; i < 8; ++i) record[8 + i] = static_cast<char>((k * 7919) >> (8 * i));
+    const uint64_t hash = static_cast<uint64_t>(k) * 7919;
+    for (int i = 0; i < 8; ++i) record[8 + i] = static_cast<char>(hash >> (8 * i));
     bytes += record;
   }
   return bytes;

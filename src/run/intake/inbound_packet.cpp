@@ -99,7 +99,13 @@ void noteRefused(RunState& state, std::string_view name, char kind, int16_t node
   // The code stays as it is when the history was read already: no file is touched.
   if (!state.packetHistory) setCheckpoint(state, Checkpoint::PacketHistory);
   const uint64_t hash = bytes.empty() ? 0 : packetHash(bytes);
-  historyOf(state).add(entryFor(state, name, kind, node, kEntryRefused, hash));
+  KeptHistory& history = historyOf(state);
+  const TakenPacket refused = entryFor(state, name, kind, node, kEntryRefused, hash);
+  // A packet that BAD could not take is refused again by every run: it is noted once.
+  for (const TakenPacket& entry : history.of(kind, node)) {
+    if (entry.event == kEntryRefused && entry.serial == refused.serial && entry.hash == hash) return;
+  }
+  history.add(refused);
 }
 
 void packetTaken(RunState& state, std::string_view path) { state.takenPackets.emplace_back(path); }

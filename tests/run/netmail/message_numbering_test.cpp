@@ -13,6 +13,7 @@
 #include "run/netmail/message_numbering.h"
 #include "platform/dir_command.h"
 #include "platform/failure.h"
+#include "platform/posix_file_system.h"
 #include "support/board_state.h"
 #include "support/listing_command.h"
 #include "support/test_board.h"
@@ -75,17 +76,72 @@ TEST(MessageNumberingTest, CounterEndsAboveEveryStoredNumber) {
   }
 }
 
-TEST(MessageNumberingTest, ASecondCallNeverGoesBelowTheFirst) {
+// The netmail folder is read once per run: a later call continues from the first one's
+// result without a file operation, whatever the folder holds meanwhile (a number taken
+// meanwhile is refused by the rename that gives each message its number).
+TEST(MessageNumberingTest, ALaterCallOfTheRunContinuesFromTheFirst) {
   NumberingBoard b;
   b.store({"40.MSG", "41.MSG"});
   nextMessageNumber(b.state);
   EXPECT_EQ(b.state.messageCounter, 42);
   fs::remove(b.netmail() + "/41.MSG");
+  b.store({"50.msg"});
+  const long before = b.p.files.operations();
   nextMessageNumber(b.state);
   EXPECT_EQ(b.state.messageCounter, 42);
-  b.store({"50.msg"});
-  nextMessageNumber(b.state);
-  EXPECT_EQ(b.state.messageCounter, 51);
+  EXPECT_EQ(b.p.files.operations(), before);
+
+  RunState next(b.p.platform);  // the next run reads the folder again
+  useBoard(next, b.state.config);
+  nextMessageNumber(next);
+  EXPECT_EQ(next.messageCounter, 51);
+}
+
+// The numbering tidies away what stopped runs left in the netmail folder (an unfinished
+// message, a probe's scratch file), found in the one read of the folder that its listing
+// makes; a scratch file whose writer is at work stays.
+TEST(MessageNumberingTest, TheListingsReadOfTheFolderTidiesAwayDeadScratchFiles) {
+  NumberingBoard b;
+  b.store({"3.msg"});
+  writeFile(b.netmail() + "/.qrb-message.new", std::string(190, 'h'));
+  writeFile(b.netmail() + "/.qrb-4242-0badcafe.new", "*****");
+  const std::string alive = b.netmail() + "/.qrb-77-12345678.new";
+  writeFile(alive, std::string(190, 'a'));
+  int held = ::open(alive.c_str(), O_RDWR);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  struct CountedReads : PosixFileSystem {
+    std::optional<std::vector<DirEntry>> listNames(std::string_view folder) override {
+      ++reads;
+      return PosixFileSystem::listNames(folder);
+    }
+    std::optional<std::vector<DirEntry>> list(std::string_view folder) override {
+      ++reads;
+      return PosixFileSystem::list(folder);
+    }
+    int reads = 0;
+  } files;
+  DirCommand dir(files);
+  Platform platform{b.p.screen, b.p.keys, b.p.clock, files, dir};
+  RunState state(platform);
+  useBoard(state, b.state.config);
+  nextMessageNumber(state);
+  ::close(held);
+  EXPECT_EQ(state.messageCounter, 4);
+  EXPECT_EQ(listNames(b.netmail()), (std::vector<std::string>{".qrb-77-12345678.new", "3.msg"}));
+  EXPECT_EQ(files.reads, 1);
+
+  // A listing made by another program tells nothing of the scratch files: the folder is
+  // read for them.
+  NumberingBoard c;
+  writeFile(c.netmail() + "/.qrb-message.new", std::string(190, 'h'));
+  ListingCommand dos("5.MSG\r\n");
+  Platform other{c.p.screen, c.p.keys, c.p.clock, c.p.files, dos};
+  RunState run(other);
+  useBoard(run, c.state.config);
+  nextMessageNumber(run);
+  EXPECT_EQ(run.messageCounter, 6);
+  EXPECT_EQ(listNames(c.netmail()), std::vector<std::string>{});
 }
 
 TEST(MessageNumberingTest, AnExistingZeroMessageIsNeitherWrittenNorDeleted) {
@@ -121,7 +177,7 @@ TEST(MessageNumberingTest, AProbeLeftByAStoppedRunIsTakenAway) {
 
 // Another run's probe (another board sharing the netmail folder, say) is held locked
 // while that run lists the folder: it is neither read, written nor deleted, and this run
-// ends without a failure; once its holder has let it go, the next call takes it away.
+// ends without a failure; once its holder has let it go, the next run takes it away.
 // One deleted by somebody else before this run deletes its own is just as well.
 TEST(MessageNumberingTest, AProbeThatAnotherRunHoldsIsLeftToIt) {
   NumberingBoard b;
@@ -136,7 +192,9 @@ TEST(MessageNumberingTest, AProbeThatAnotherRunHoldsIsLeftToIt) {
   EXPECT_EQ(readFile(probe), "*****");
   ::close(held);
 
-  nextMessageNumber(b.state);
+  RunState next(b.p.platform);
+  useBoard(next, b.state.config);
+  nextMessageNumber(next);
   EXPECT_FALSE(fileExists(probe)) << "a probe nobody holds is a stopped run's";
 
   // The own probe gone before the run deletes it: a listing command takes it away.
@@ -343,12 +401,14 @@ TEST(MessageNumberingTest, FailuresCarryTheCodeOfTheirStep) {
 }
 
 TEST(MessageNumberingTest, EveryFileStepFailsUnderItsCode) {
-  // Walk a fault through every file operation of one call over a folder with a message.
+  // Walk a fault through every file operation of one call over a folder with a message
+  // and a scratch file left by a stopped run.
   std::set<std::string> codes;
   int listings = 0;
   for (long n = 1;; ++n) {
     NumberingBoard b;
     b.store({"7.MSG"});
+    writeFile(b.netmail() + "/.qrb-message.new", std::string(190, 'h'));
     b.p.files.failAt(b.p.files.operations() + n);
     try {
       nextMessageNumber(b.state);
@@ -361,6 +421,7 @@ TEST(MessageNumberingTest, EveryFileStepFailsUnderItsCode) {
       continue;
     }
     EXPECT_EQ(b.state.messageCounter, 8);
+    EXPECT_EQ(listNames(b.netmail()), std::vector<std::string>{"7.MSG"});
     break;
   }
   EXPECT_EQ(codes, (std::set<std::string>{"ERROR:031", "ERROR:032", "ERROR:033", "ERROR:034", "ERROR:035"}));

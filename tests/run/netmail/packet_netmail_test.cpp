@@ -7,6 +7,7 @@
 #include "run/netmail/packet_netmail.h"
 #include "platform/dos_path.h"
 #include "platform/failure.h"
+#include "platform/posix_file_system.h"
 #include "run/state/activity_log.h"
 #include "records/config_record.h"
 #include "run/state/status_screen.h"
@@ -214,6 +215,38 @@ TEST(PacketNetmailTest, AStalePacketIsReplacedWhole) {
   EXPECT_EQ(readFile(b.data() + "/QRI00005.001"), scoreList(2));
 }
 
+// A send loop reads the data folder once, at its first packet: that read tidies away a
+// dead scratch packet and gives every packet name of the loop, so a stale packet in
+// another spelling is replaced in its own spelling, not joined by a second one.
+TEST(PacketNetmailTest, ALoopReadsTheDataFolderOnceForAllItsPacketNames) {
+  NetmailBoard b;
+  struct CountedReads : PosixFileSystem {
+    std::optional<std::vector<DirEntry>> listNames(std::string_view folder) override {
+      ++reads;
+      return PosixFileSystem::listNames(folder);
+    }
+    int reads = 0;
+  } files;
+  Platform platform{b.p.screen, b.p.keys, b.p.clock, files, b.p.commands};
+  b.begin(platform);
+  writeFile(b.data() + "/qro00007.002", scoreList(11, "Stale"));
+  writeFile(b.data() + "/.qrb-4242-0badcafe.new", scoreList(11, "Dead"));
+  writeFile("QRB-IBBS.TMP", scoreList(2));
+  for (int node : {6, 7, 8}) {
+    const std::string serial = "00" + std::to_string(node - 5);
+    const std::string address = "1:234/" + std::to_string(node);
+    sendPacketNetmail(*b.run, "QRO00000." + serial, node, numbers(1, 234, node), address);
+  }
+  commitPacketNetmail(*b.run);
+  EXPECT_FALSE(b.run->sendFolders.has_value()) << "the loop's names outlive its commit point";
+  EXPECT_EQ(files.reads, 1);
+  EXPECT_EQ(listNames(b.data()), (std::vector<std::string>{"QRO00006.001", "QRO00008.003", "qro00007.002"}));
+  for (const char* name : {"QRO00006.001", "QRO00008.003", "qro00007.002"})
+    EXPECT_EQ(readFile(b.data() + "/" + name), scoreList(2)) << name;
+  EXPECT_EQ(listNames(b.netmail()), (std::vector<std::string>{"43.msg", "44.msg", "45.msg"}));
+  EXPECT_EQ(b.run->packetsSent, 3);
+}
+
 TEST(PacketNetmailTest, ADestinationBeyond16BitsFailsUnder029) {
   NetmailBoard b;
   b.begin(b.p.platform);
@@ -254,16 +287,6 @@ TEST(PacketNetmailTest, NoFaultLeavesAMessageWithoutItsBody) {
     break;
   }
   EXPECT_EQ(codes, (std::set<std::string>{"ERROR:027", "ERROR:028", "ERROR:029", "ERROR:030"}));
-}
-
-TEST(PacketNetmailTest, AMessageLeftUnfinishedByAFailedRunIsNotSent) {
-  NetmailBoard b;
-  b.begin(b.p.platform);
-  writeFile(b.netmail() + "/.qrb-message.new", std::string(190, 'h'));
-  writeFile("QRB-IBBS.TMP", scoreList(1));
-  sendAndCommit(*b.run, "QRI00000.001", 5, numbers(1, 234, 1), "1:234/1");
-  EXPECT_EQ(listNames(b.netmail()), std::vector<std::string>{"43.msg"});
-  EXPECT_EQ(readFile(b.netmail() + "/43.msg").size(), 273u);
 }
 
 }  // namespace

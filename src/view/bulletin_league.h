@@ -48,7 +48,6 @@ struct BulletinBoard {
   std::string address;          // zone:net/node; empty for a board the node list no longer holds
   size_t filed = 0;             // records of its block that hold a score
   std::optional<int32_t> best;  // its best filed score
-  std::optional<DateTime> lastReported;
   bool own = false;  // the co-ordinator itself, which files its scores without a packet
   // From the history, of a board the node list holds other than the own one.
   std::optional<BulletinHealth> health;

@@ -123,7 +123,6 @@ void readLeagueBoards(std::string_view nodeList, std::string_view index, std::st
       board = boardOf(bulletinText(node.bbsName), address, data, block);
     }
     board.own = node.node == ownNode;
-    if (history && !board.own) board.lastReported = history->lastReport(node);
     // A co-ordinator without a history never took a packet: every board is unheard.
     static const PacketHistoryDates noHistory;
     if (!board.own) board.health = (history ? *history : noHistory).healthOf(node.node, 'I', league.made, league.silentDays);

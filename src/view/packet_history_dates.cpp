@@ -20,17 +20,6 @@ PacketHistoryDates PacketHistoryDates::fromBytes(std::string_view bytes, const s
   PacketHistoryDates dates;
   for (const TakenPacket& entry : history.entries) {
     dates.entries_[{entry.node, entry.kind}].push_back(entry);
-    // Only the packets the co-ordinator filed are reports of a board.
-    if (entry.kind != 'I' || entry.event != kEntryTaken) continue;
-    DateTime taken;
-    taken.year = entry.year;
-    taken.month = entry.month;
-    taken.day = entry.day;
-    auto [it, added] = dates.newest_.emplace(entry.node, taken);
-    if (!added && dayNumber(taken.year, taken.month, taken.day) >
-                      dayNumber(it->second.year, it->second.month, it->second.day)) {
-      it->second = taken;
-    }
   }
   return dates;
 }
@@ -70,12 +59,6 @@ BulletinHealth PacketHistoryDates::healthOf(int16_t node, char kind, DateTime ma
   }
   health.silent = !heard || today - *heard >= silentDays;
   return health;
-}
-
-std::optional<DateTime> PacketHistoryDates::lastReport(const NodeRecord& board) const {
-  auto it = newest_.find(board.node);
-  if (it == newest_.end()) return std::nullopt;
-  return it->second;
 }
 
 }  // namespace qrb::view

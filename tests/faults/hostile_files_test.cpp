@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <functional>
 
-#include "records/byte_fields.h"
 #include "run/league/league_test_data.h"
 #include "support/bounded_run.h"
 #include "support/test_board.h"
@@ -127,7 +126,7 @@ std::vector<Attack> attacks() {
   rows.push_back({"a BAD folder that cannot be written (0555) when a forged packet is refused", true,
                   [](const std::string& root, const std::string& row) {
                     std::string forged = boardList("Node Two", "T", 10);
-                    forged.replace(4 * 74 + 10, 25, fixedText("Node Three", 25));  // record 5 names another board
+                    forged.replace(4 * 74 + 10, 25, blankPadded("Node Three", 25));  // record 5 names another board
                     writeFile(root + "/inbound/QRI00002.001", forged);
                     writeFile(root + "/inbound/QRI00003.001", boardList("Node Three", "R", 10));
                     makeDirs(root + "/inbound/BAD");

@@ -123,11 +123,11 @@ std::string netmailFolder(const RunState& state) {
   return lead == std::string::npos ? std::string() : folder.substr(lead);
 }
 
-void nextMessageNumber(RunState& state) {
+int64_t nextMessageNumber(RunState& state) {
   // One read of the netmail folder per run: a later numbering continues from the first
   // one's result. The counter only grows, and every message takes its number through a
   // rename that refuses a number taken meanwhile (in any case) and moves on to the next.
-  if (state.netmailNumbered) return;
+  if (state.netmailNumbered) return state.nextMessage;
   FileSystem& files = state.io.files;
   const std::string folder = netmailFolder(state);
   const std::string probe = joinPath(folder, kProbeName);
@@ -183,8 +183,9 @@ void nextMessageNumber(RunState& state) {
   if (state.runningMaximum == std::numeric_limits<int32_t>::max()) {
     throw Failure("stored-message number " + std::to_string(state.runningMaximum) + " leaves no number above it");
   }
-  state.messageCounter = state.runningMaximum + 1;
+  state.nextMessage = int64_t{state.runningMaximum} + 2;
   state.netmailNumbered = true;
+  return state.nextMessage;
 }
 
 }  // namespace qrb

@@ -53,12 +53,12 @@ std::string packetSubject(RunState& state, std::string_view dataFolder, const st
   return subject;
 }
 
-// Moves the message counter to the next number.
-void takeNextNumber(RunState& state) {
-  if (state.messageCounter == std::numeric_limits<int32_t>::max()) {
-    throw Failure("no stored-message number is left above " + std::to_string(state.messageCounter));
+// The number the next message takes; the one after it is next then.
+int32_t takeMessageNumber(RunState& state) {
+  if (state.nextMessage > std::numeric_limits<int32_t>::max()) {
+    throw Failure("no stored-message number is left above " + std::to_string(state.nextMessage - 1));
   }
-  ++state.messageCounter;
+  return static_cast<int32_t>(state.nextMessage++);
 }
 
 // The start of a send loop: the data and netmail folders matched on the host once for
@@ -175,16 +175,16 @@ void commitStagedSends(RunState& state) {
   files.syncNames(dataHost);
 
   for (RunState::StagedSend& staged : state.stagedSends) {
-    takeNextNumber(state);
+    int32_t number = takeMessageNumber(state);
     // The complete message takes its number only if no file has it yet, in any case (the
     // rename finds 12.MSG for 12.msg and refuses it); a taken number moves the counter
     // on. On this host the name is lower case, as the *.MSG tools here open it.
     while (!files.renameNoReplace(staged.messageScratch,
-                                  joinPath(netmailHost, std::to_string(state.messageCounter) + ".msg"))) {
-      takeNextNumber(state);
+                                  joinPath(netmailHost, std::to_string(number) + ".msg"))) {
+      number = takeMessageNumber(state);
     }
     staged.message->close();
-    const std::string messageName = std::to_string(state.messageCounter) + ".MSG";
+    const std::string messageName = std::to_string(number) + ".MSG";
     logLine(state, "Packet to Node " + staged.destination + ", attached to " + messageName);
     showValue(state, kLocalRow, staged.destination);
     ++state.packetsSent;

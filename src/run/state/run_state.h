@@ -53,9 +53,10 @@ struct RunState {
   // The node-list compiler's record under construction: its numbers carry on from pair
   // to pair and from compile to compile within one setup run.
   AddressNumbers compilerAddress;
-  // Message numbering: the highest number seen in this run and the last number used.
+  // Message numbering: the highest stored-message number seen in this run, and the
+  // number the run's next message takes (beyond the 32-bit range when none is left).
   int32_t runningMaximum = 0;
-  int32_t messageCounter = 0;
+  int64_t nextMessage = 0;
   // True once a numbering of this run has read the netmail folder: a later one continues
   // from its result.
   bool netmailNumbered = false;

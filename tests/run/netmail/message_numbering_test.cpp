@@ -51,6 +51,8 @@ struct NumberingBoard {
   RunState state{p.platform};
 };
 
+// In the tables, `counter` is one above the highest stored number; the run's first
+// message takes the number after it.
 TEST(MessageNumberingTest, CounterEndsAboveEveryStoredNumber) {
   struct Case {
     std::vector<std::string> stored;
@@ -68,8 +70,7 @@ TEST(MessageNumberingTest, CounterEndsAboveEveryStoredNumber) {
   for (const Case& c : cases) {
     NumberingBoard b;
     b.store(c.stored);
-    nextMessageNumber(b.state);
-    EXPECT_EQ(b.state.messageCounter, c.counter) << c.stored.size();
+    EXPECT_EQ(nextMessageNumber(b.state), c.counter + 1) << c.stored.size();
     EXPECT_EQ(b.state.runningMaximum, c.counter - 1);
     EXPECT_EQ(b.state.checkpoint, "ERROR:034");
     b.expectNoWorkFiles(c.stored);
@@ -82,19 +83,16 @@ TEST(MessageNumberingTest, CounterEndsAboveEveryStoredNumber) {
 TEST(MessageNumberingTest, ALaterCallOfTheRunContinuesFromTheFirst) {
   NumberingBoard b;
   b.store({"40.MSG", "41.MSG"});
-  nextMessageNumber(b.state);
-  EXPECT_EQ(b.state.messageCounter, 42);
+  EXPECT_EQ(nextMessageNumber(b.state), 43);
   fs::remove(b.netmail() + "/41.MSG");
   b.store({"50.msg"});
   const long before = b.p.files.operations();
-  nextMessageNumber(b.state);
-  EXPECT_EQ(b.state.messageCounter, 42);
+  EXPECT_EQ(nextMessageNumber(b.state), 43);
   EXPECT_EQ(b.p.files.operations(), before);
 
   RunState next(b.p.platform);  // the next run reads the folder again
   useBoard(next, b.state.config);
-  nextMessageNumber(next);
-  EXPECT_EQ(next.messageCounter, 51);
+  EXPECT_EQ(nextMessageNumber(next), 52);
 }
 
 // The numbering tidies away what stopped runs left in the netmail folder (an unfinished
@@ -125,9 +123,9 @@ TEST(MessageNumberingTest, TheListingsReadOfTheFolderTidiesAwayDeadScratchFiles)
   Platform platform{b.p.screen, b.p.keys, b.p.clock, files, dir};
   RunState state(platform);
   useBoard(state, b.state.config);
-  nextMessageNumber(state);
+  const int64_t first = nextMessageNumber(state);
   ::close(held);
-  EXPECT_EQ(state.messageCounter, 4);
+  EXPECT_EQ(first, 5);
   EXPECT_EQ(listNames(b.netmail()), (std::vector<std::string>{".qrb-77-12345678.new", "3.msg"}));
   EXPECT_EQ(files.reads, 1);
 
@@ -139,16 +137,14 @@ TEST(MessageNumberingTest, TheListingsReadOfTheFolderTidiesAwayDeadScratchFiles)
   Platform other{c.p.screen, c.p.keys, c.p.clock, c.p.files, dos};
   RunState run(other);
   useBoard(run, c.state.config);
-  nextMessageNumber(run);
-  EXPECT_EQ(run.messageCounter, 6);
+  EXPECT_EQ(nextMessageNumber(run), 7);
   EXPECT_EQ(listNames(c.netmail()), std::vector<std::string>{});
 }
 
 TEST(MessageNumberingTest, AnExistingZeroMessageIsNeitherWrittenNorDeleted) {
   NumberingBoard b;
   b.store({"0.msg", "3.msg"});
-  nextMessageNumber(b.state);
-  EXPECT_EQ(b.state.messageCounter, 4);
+  EXPECT_EQ(nextMessageNumber(b.state), 5);
   EXPECT_EQ(readFile(b.netmail() + "/0.msg"), std::string(190, 'h'));
 }
 
@@ -166,8 +162,7 @@ TEST(MessageNumberingTest, AProbeLeftByAStoppedRunIsTakenAway) {
     NumberingBoard b;
     writeFile(b.netmail() + "/" + c.name, c.bytes);
     b.store({"3.msg"});
-    nextMessageNumber(b.state);
-    EXPECT_EQ(b.state.messageCounter, 4) << c.bytes;
+    EXPECT_EQ(nextMessageNumber(b.state), 5) << c.bytes;
     EXPECT_EQ(fileExists(b.netmail() + "/" + c.name), c.kept) << c.bytes;
     if (c.kept) {
       EXPECT_EQ(readFile(b.netmail() + "/" + c.name), c.bytes);
@@ -187,8 +182,7 @@ TEST(MessageNumberingTest, AProbeThatAnotherRunHoldsIsLeftToIt) {
   int held = ::open(probe.c_str(), O_RDWR);
   ASSERT_GE(held, 0);
   ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
-  nextMessageNumber(b.state);
-  EXPECT_EQ(b.state.messageCounter, 4);
+  EXPECT_EQ(nextMessageNumber(b.state), 5);
   EXPECT_EQ(readFile(probe), "*****");
   ::close(held);
 
@@ -213,8 +207,7 @@ TEST(MessageNumberingTest, AProbeThatAnotherRunHoldsIsLeftToIt) {
   Platform platform{c.p.screen, c.p.keys, c.p.clock, c.p.files, taking};
   RunState state(platform);
   useBoard(state, boardConfig(c.dir.path()));
-  EXPECT_NO_THROW(nextMessageNumber(state));
-  EXPECT_EQ(state.messageCounter, 4);
+  EXPECT_EQ(nextMessageNumber(state), 5);
   EXPECT_FALSE(fileExists(taking.probe));
 }
 
@@ -222,8 +215,7 @@ TEST(MessageNumberingTest, PiecesLeftByAnInterruptedRunCountToo) {
   NumberingBoard b;
   writeFile("QRB-MSG.TMP", "500.MSG     ");
   b.store({"3.MSG"});
-  nextMessageNumber(b.state);
-  EXPECT_EQ(b.state.messageCounter, 501);
+  EXPECT_EQ(nextMessageNumber(b.state), 502);
   EXPECT_FALSE(fileExists("QRB-MSG.TMP"));
 }
 
@@ -242,8 +234,7 @@ TEST(MessageNumberingTest, PiecesFollowALeftoverCutInsideARecord) {
     NumberingBoard b;
     writeFile("QRB-MSG.TMP", c.leftover);
     b.store({"3.MSG", "900.MSG"});
-    nextMessageNumber(b.state);
-    EXPECT_EQ(b.state.messageCounter, c.counter) << c.leftover;
+    EXPECT_EQ(nextMessageNumber(b.state), c.counter + 1) << c.leftover;
   }
 }
 
@@ -264,8 +255,7 @@ TEST(MessageNumberingTest, ReadsRealDosListings) {
     Platform platform{b.p.screen, b.p.keys, b.p.clock, b.p.files, dos};
     RunState state(platform);
     useBoard(state, b.state.config);
-    nextMessageNumber(state);
-    EXPECT_EQ(state.messageCounter, c.counter) << c.fixture;
+    EXPECT_EQ(nextMessageNumber(state), c.counter + 1) << c.fixture;
     ASSERT_EQ(dos.commands.size(), 1u);
     EXPECT_EQ(dos.commands[0], "dir /w " + b.netmail() + "\\*.MSG >QRB-MSG.DAT");
     EXPECT_EQ(dos.orders[0], ListingOrder::AsStored);  // only the highest number counts
@@ -301,15 +291,14 @@ void storeShuffled(const std::string& folder, std::vector<std::string> names, st
   for (const std::string& name : folders) makeDirs(folder + "/" + name);
 }
 
-// The counter that one call makes over the board's netmail folder with the listing in
-// the order given.
+// The counter (one above the highest stored number) that one call makes over the
+// board's netmail folder with the listing in the order given.
 int32_t counterWith(NumberingBoard& b, ListingOrder order) {
   ListingInOrder listing(b.p.commands, order);
   Platform platform{b.p.screen, b.p.keys, b.p.clock, b.p.files, listing};
   RunState state(platform);
   useBoard(state, b.state.config);
-  nextMessageNumber(state);
-  return state.messageCounter;
+  return nextMessageNumber(state) - 1;
 }
 
 // The listing in the folder's own order gives the numbering the same result as the
@@ -354,8 +343,7 @@ TEST(MessageNumberingTest, TheListingInStoredOrderGivesTheSameCounterAsTheOrdere
       Platform platform{b.p.screen, b.p.keys, b.p.clock, b.p.files, dos};
       RunState state(platform);
       useBoard(state, b.state.config);
-      nextMessageNumber(state);
-      EXPECT_EQ(state.messageCounter, c.counter) << c.what << ": the real DOS listing";
+      EXPECT_EQ(nextMessageNumber(state), c.counter + 1) << c.what << ": the real DOS listing";
     }
     EXPECT_EQ(counterWith(b, ListingOrder::OldestFirst), c.counter) << c.what;
     EXPECT_EQ(counterWith(b, ListingOrder::AsStored), c.counter) << c.what;
@@ -371,8 +359,7 @@ TEST(MessageNumberingTest, SkipsLinesThatBeginWithABlank) {
   Platform platform{b.p.screen, b.p.keys, b.p.clock, b.p.files, dos};
   RunState state(platform);
   useBoard(state, b.state.config);
-  nextMessageNumber(state);
-  EXPECT_EQ(state.messageCounter, 6);
+  EXPECT_EQ(nextMessageNumber(state), 7);
 }
 
 TEST(MessageNumberingTest, FailuresCarryTheCodeOfTheirStep) {
@@ -410,8 +397,9 @@ TEST(MessageNumberingTest, EveryFileStepFailsUnderItsCode) {
     b.store({"7.MSG"});
     writeFile(b.netmail() + "/.qrb-message.new", std::string(190, 'h'));
     b.p.files.failAt(b.p.files.operations() + n);
+    int64_t first = 0;
     try {
-      nextMessageNumber(b.state);
+      first = nextMessageNumber(b.state);
     } catch (const Failure&) {
       codes.emplace(b.state.checkpoint);
       if (b.p.files.failed().rfind("list ", 0) == 0) {
@@ -420,7 +408,7 @@ TEST(MessageNumberingTest, EveryFileStepFailsUnderItsCode) {
       }
       continue;
     }
-    EXPECT_EQ(b.state.messageCounter, 8);
+    EXPECT_EQ(first, 9);
     EXPECT_EQ(listNames(b.netmail()), std::vector<std::string>{"7.MSG"});
     break;
   }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <set>
 
@@ -39,7 +40,7 @@ struct NetmailBoard {
     run = std::make_unique<RunState>(platform);
     useBoard(*run, state.config);
     openLog(*run);
-    run->messageCounter = 42;
+    run->nextMessage = 43;
   }
   std::string netmail() const { return dir.path() + "/netmail"; }
   std::string data() const { return dir.path() + "/data"; }
@@ -67,7 +68,7 @@ TEST(PacketNetmailTest, NodePacketAndMessageByteForByte) {
   EXPECT_EQ(message, messageBytes({b.data() + "/QRI00005.042", 1, 234, 1, 1, 234, 5, 0x0191, "1:234/1", "1:234/5"}));
   EXPECT_EQ(message.size(), 273u);
   EXPECT_TRUE(fileExists("QRB-IBBS.TMP"));
-  EXPECT_EQ(b.run->messageCounter, 43);
+  EXPECT_EQ(b.run->nextMessage, 44);
   EXPECT_EQ(b.run->packetsSent, 1);
   std::string log = b.log();
   const std::string line = kLogPrefix + "Packet to Node 1:234/1, attached to 43.MSG\r\n";
@@ -146,6 +147,30 @@ TEST(PacketNetmailTest, SubjectNamesThePacketAsThisHostOpensIt) {
   }
 }
 
+// The subject field holds 71 characters and its NUL: a subject of exactly 71 is sent,
+// one of 72 fails.
+TEST(PacketNetmailTest, ASubjectOfSeventyOneCharactersIsTheLongestSent) {
+  for (size_t length : {71u, 72u}) {
+    NetmailBoard b;
+    // A relative DOS folder: the subject is the folder upper-cased, "\\" and the packet name.
+    const std::string folder(length - 13, 'x');
+    fs::create_directories(b.dir.path() + "/" + folder);
+    ConfigRecord r = b.state.config;
+    r.setText(config::dataDirectory, folder);
+    useBoard(b.state, r);
+    b.begin(b.p.platform);
+    writeFile("QRB-IBBS.TMP", scoreList(1));
+    const std::string subject = std::string(length - 13, 'X') + "\\QRI00005.001";
+    if (length == 71) {
+      sendAndCommit(*b.run, "QRI00000.001", 5, numbers(1, 234, 1), "1:234/1");
+      EXPECT_EQ(readFile(b.netmail() + "/43.msg").substr(72, 72), subject + '\0');
+    } else {
+      EXPECT_THROW(sendAndCommit(*b.run, "QRI00000.001", 5, numbers(1, 234, 1), "1:234/1"), Failure);
+      EXPECT_EQ(listNames(b.netmail()), std::vector<std::string>{});
+    }
+  }
+}
+
 TEST(PacketNetmailTest, ASubjectTooLongForTheHeaderFailsUnder029) {
   NetmailBoard b;
   // The longest data folder the configuration holds: 60 characters, 73 with the name.
@@ -176,9 +201,28 @@ TEST(PacketNetmailTest, NeverWritesOverAStoredMessage) {
   EXPECT_EQ(readFile(b.netmail() + "/43.MSG"), "a stored message");
   EXPECT_EQ(readFile(b.netmail() + "/44.msg"), "another");
   EXPECT_EQ(readFile(b.netmail() + "/45.msg").size(), 273u);
-  EXPECT_EQ(b.run->messageCounter, 45);
+  EXPECT_EQ(b.run->nextMessage, 46);
   EXPECT_NE(b.log().find("attached to 45.MSG\r\n"), std::string::npos);
   EXPECT_EQ(listNames(b.netmail()), (std::vector<std::string>{"43.MSG", "44.msg", "45.msg"}));
+}
+
+TEST(PacketNetmailTest, TheHighestNumberIsGivenAndThenNoneIsLeft) {
+  NetmailBoard b;
+  b.begin(b.p.platform);
+  b.run->nextMessage = std::numeric_limits<int32_t>::max();
+  writeFile("QRB-IBBS.TMP", scoreList(1));
+  sendAndCommit(*b.run, "QRI00000.001", 5, numbers(1, 234, 1), "1:234/1");
+  EXPECT_EQ(readFile(b.netmail() + "/2147483647.msg").size(), 273u);
+  try {
+    sendAndCommit(*b.run, "QRI00000.002", 5, numbers(1, 234, 1), "1:234/1");
+    ADD_FAILURE() << "a number beyond 2147483647 was given";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(std::string(failure.what()), "no stored-message number is left above 2147483647");
+  }
+  std::vector<std::string> messages;
+  for (const std::string& name : listNames(b.netmail()))
+    if (name.size() > 4 && name.substr(name.size() - 4) == ".msg") messages.push_back(name);
+  EXPECT_EQ(messages, std::vector<std::string>{"2147483647.msg"});
 }
 
 // A mailer that stores a message under the chosen number between our look and our rename.
@@ -201,7 +245,7 @@ TEST(PacketNetmailTest, ANumberTakenMeanwhileMovesTheCounterOn) {
   EXPECT_EQ(readFile(b.netmail() + "/43.msg"), "the mailer's own");
   EXPECT_EQ(readFile(b.netmail() + "/44.msg"), "the mailer's own");
   EXPECT_EQ(readFile(b.netmail() + "/45.msg").size(), 273u);
-  EXPECT_EQ(b.run->messageCounter, 45);
+  EXPECT_EQ(b.run->nextMessage, 46);
   EXPECT_NE(b.log().find("attached to 45.MSG\r\n"), std::string::npos);
   EXPECT_EQ(listNames(b.netmail()).size(), 3u);
 }

@@ -56,8 +56,9 @@ while (($#)); do
 done
 
 say() { printf '%s\n' "$*"; }
+where=         # the cut being checked, for the messages
 fail() {
-  printf 'loop-device-power-cut: %s\n' "$*" >&2
+  printf 'loop-device-power-cut: %s%s\n' "${where:+$where: }" "$*" >&2
   exit 1
 }
 missing() {
@@ -66,9 +67,17 @@ missing() {
 }
 [[ -x $program ]] || missing "no program $program"
 [[ $(id -u) == 0 ]] || missing "it needs root (loop devices and mounts)"
-for tool in losetup mkfs.ext4 e2fsck mount umount mountpoint perl; do
+for tool in unshare losetup mkfs.ext4 e2fsck mount umount mountpoint perl; do
   command -v "$tool" >/dev/null || missing "no $tool (Debian packages util-linux, mount, e2fsprogs, perl)"
 done
+# The mounts live in a mount namespace of this script's own: a namespace that another
+# program makes meanwhile (ip netns exec, a container) would otherwise take a copy of
+# them and hold the loop device after this script has unmounted it. The namespace ends
+# with the script.
+if [[ -z ${QRB_CUT_NAMESPACE:-} ]]; then
+  QRB_CUT_NAMESPACE=1 exec unshare --mount --propagation private "$0" "$program" --cuts "$cuts" \
+    --seconds "$seconds" --seed "$seed"
+fi
 
 work=$(mktemp -d /tmp/qrb-cut.XXXXXX)
 mnt=$work/mnt
@@ -205,14 +214,16 @@ cycle() {
 
 # New scores from the stand-in game on some boards (on all with "all"), put on disk:
 # the game is not what is tested. Every score differs from every other, so the
-# ranking does not hang on the order of equal scores.
+# ranking does not hang on the order of equal scores. A board always has the same
+# number of players (2 to 4): a shorter list would leave the records beyond it in the
+# league files, which the ranking here does not follow.
 plays=0
 play() {
   local b k players
   for b in "${boards[@]}"; do
     [[ $1 == all ]] || ((RANDOM % 2)) || continue
     players=()
-    for ((k = 1; k <= 2 + RANDOM % 3; k++)); do
+    for ((k = 1; k <= 2 + b % 3; k++)); do
       plays=$((plays + 1))
       players+=("Player $b-$k=$(((RANDOM % 5000 + 1) * 10000 + plays))")
     done
@@ -253,6 +264,20 @@ league_agrees() {
   for b in "${boards[@]}"; do cmp -s "$work/expected" "$(root "$b")/game/TOP-IBBS.DAT" || return 1; done
 }
 
+# Prints the places where a board's list differs from the computed ranking.
+show_difference() {
+  perl -e '
+    my ($who, $want, $got) = @ARGV;
+    my @lists = map { open(my $h, "<:raw", $_) or die "cannot read $_\n"; local $/; <$h> // "" } $want, $got;
+    for my $k (0 .. 10) {
+      my ($w, $g) = map { length($_) >= 74 * ($k + 1) ? substr($_, 74 * $k, 74) : "" } @lists;
+      next if $w eq $g;
+      my $show = sub { my $r = shift; return "(none)" unless length $r;
+        join(" ", map { s/ +$//r } substr($r, 10, 25), substr($r, 35, 35)) . " " . unpack("l<", substr($r, 70, 4)) };
+      printf STDERR "  %s place %d: the ranking has %s, the board has %s\n", $who, $k + 1, $show->($w), $show->($g);
+    }' "$1" "$work/expected" "$2"
+}
+
 # Quiet cycles until the league agrees; at most three.
 converge() {
   local c
@@ -264,7 +289,11 @@ converge() {
     fi
   done
   local differ=() b
-  for b in "${boards[@]}"; do cmp -s "$work/expected" "$(root "$b")/game/TOP-IBBS.DAT" || differ+=("$(addr "$b")"); done
+  for b in "${boards[@]}"; do
+    cmp -s "$work/expected" "$(root "$b")/game/TOP-IBBS.DAT" && continue
+    differ+=("$(addr "$b")")
+    show_difference "$(addr "$b")" "$(root "$b")/game/TOP-IBBS.DAT"
+  done
   fail "three quiet cycles after the cut, the list of ${differ[*]} still differs from the ranking of the boards' local lists (a score was lost)"
 }
 
@@ -296,10 +325,11 @@ made=0
 for ((n = 1; n <= cuts; n++)); do
   ((SECONDS - began < seconds)) || break
   play some
-  # A moment within the length of the first cycle (which, with news on every board, is
-  # the longest).
+  # A moment within two thirds of the first cycle: that one had news on every board, a
+  # later one on about half of them.
   delay_ms=$((RANDOM * 32768 + RANDOM))
-  delay_ms=$((delay_ms % (took_ms * 9 / 10 + 1)))
+  delay_ms=$((delay_ms % (took_ms * 2 / 3 + 1)))
+  echo "the start of the cycle" >"$work/step"
   set -m
   cycle >"$logs/cut-$n.out" 2>&1 &
   cycle_pid=$!
@@ -307,11 +337,13 @@ for ((n = 1; n <= cuts; n++)); do
   sleep "$(printf '%d.%03d' $((delay_ms / 1000)) $((delay_ms % 1000)))"
   kill_cycle
   # A cycle that ended on its own before the cut must have done its work.
-  ((cycle_status == 0 || cycle_status == 128 + 9)) || fail "cut $n: the cycle failed before the cut: $(tail -n 3 "$logs/cut-$n.out")"
+  ((cycle_status == 0 || cycle_status == 128 + 9)) || fail "the cycle failed before the cut: $(tail -n 3 "$logs/cut-$n.out")"
   # What the device holds now, with nothing flushed; then the running system goes.
   cut=$work/league-$n.img
   cp --sparse=always "$image" "$cut"
   step=$(cat "$work/step")
+  step=${step:-the moment between two steps}
+  where="cut $n at ${delay_ms} ms, during $step"
   cut_in[$step]=$((${cut_in[$step]:-0} + 1))
   umount "$mnt"
   detach "$device"
@@ -319,13 +351,14 @@ for ((n = 1; n <= cuts; n++)); do
   image=$cut
   status=0
   e2fsck -fy "$image" >"$logs/fsck-$n.out" 2>&1 || status=$?
-  ((status < 4)) || fail "cut $n: e2fsck could not repair the file system (status $status; see $logs/fsck-$n.out)"
+  ((status < 4)) || fail "e2fsck could not repair the file system (status $status; see $logs/fsck-$n.out)"
   attach_and_mount "$image"
   check_lists_whole
   for b in "${boards[@]}"; do carry "$b"; done
   converge
   made=$((made + 1))
-  say "  cut $n at ${delay_ms} ms, during $step: nothing lost, the league converged"
+  say "  $where: nothing lost, the league converged"
+  where=
 done
 ((made > 0)) || fail "no cut was made"
 say "$made cuts in $((SECONDS - began)) s, by the step they fell in:"

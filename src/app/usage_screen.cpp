@@ -29,7 +29,7 @@ const char* helpText() {
 
 RunResult showUsage(RunState& state, int status) {
   static const char* const kLines[] = {
-      "## QRB-IBBS Interbbs Module ver" QRB_VERSION,
+      ("## QRB-IBBS Interbbs Module ver" QRB_VERSION),
       "",
       "",
       "<Usage>",

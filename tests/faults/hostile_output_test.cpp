@@ -21,6 +21,7 @@ namespace fs = std::filesystem;
 
 const std::string kScreenClear = "\x1b[2J\x1b]0;PWN\x07";  // clears the screen and retitles the window
 const std::string kForgedLine = "X\r\n>Y\x7f";             // a new line, and a DEL
+const std::string kCsi = "\xC2\x9B" "1m";                   // the C1 control CSI, as UTF-8
 
 // The co-ordinator 1:100/1 with nodes 2 and 3, or node 1:100/2 of it, in `root`.
 void makeBoard(const std::string& root, bool coordinator) {
@@ -47,10 +48,14 @@ BoundedResult run(const std::string& root, std::vector<std::string> arguments, s
   return runBounded(r, 20);
 }
 
-// A control byte (C0 but the line end, DEL) anywhere in a text for a terminal.
+// A control (C0 but the line end, DEL, a C1 control written as UTF-8) anywhere in a text
+// for a terminal.
 bool holdsControlBytes(const std::string& text) {
-  for (unsigned char c : text)
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
     if ((c < 0x20 && c != '\n') || c == 0x7F) return true;
+    if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0) return true;
+  }
   return false;
 }
 
@@ -154,11 +159,11 @@ std::vector<Attack> attacks() {
 
 #ifdef QRB_VIEW_BINARY
   rows.push_back({"qrb-view given a file named with a window title and a screen clear, in UTF-8", false,
-                  [](const std::string& root) { writeFile(root + "/a" + kScreenClear + ".MSG", std::string(200, 'x')); },
+                  [](const std::string& root) { writeFile(root + "/a" + kScreenClear + kCsi + ".MSG", std::string(200, 'x')); },
                   [](const std::string& root, const std::string& row) {
                     for (const char* charset : {"QRB_CHARSET=utf-8", "QRB_CHARSET=ascii", "QRB_CHARSET=cp437"}) {
-                      BoundedResult shown = run(root, {"a" + kScreenClear + ".MSG"}, QRB_VIEW_BINARY, {charset});
-                      EXPECT_NE(shown.output.find("a?[2J?]0;PWN?.MSG: "), std::string::npos)
+                      BoundedResult shown = run(root, {"a" + kScreenClear + kCsi + ".MSG"}, QRB_VIEW_BINARY, {charset});
+                      EXPECT_NE(shown.output.find("a?[2J?]0;PWN??1m.MSG: "), std::string::npos)
                           << row << ", " << charset << ": " << shown.output;
                       EXPECT_FALSE(holdsControlBytes(shown.output)) << row << ", " << charset;
                       EXPECT_FALSE(holdsControlBytes(shown.errors)) << row << ", " << charset;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "records/packet_history.h"
-#include "records/byte_fields.h"
+#include "support/record_layouts.h"
 #include "support/test_board.h"
 #include "support/view_run.h"
 
@@ -29,12 +29,12 @@ TakenPacket entry(int16_t node, char kind, char event, const char* serial, int y
 std::string version1History() {
   std::string bytes = "QRB-DUPE";
   bytes.append(8, '\0');
-  writeInt16(bytes, 8, 1);
-  writeInt16(bytes, 10, 16);
+  bytes.replace(8, 2, littleEndian(1, 2));
+  bytes.replace(10, 2, littleEndian(16, 2));
   std::string one(16, '\0');
-  writeInt16(one, 0, 12);
+  one.replace(0, 2, littleEndian(12, 2));
   one[2] = 'I';
-  writeInt16(one, 4, 2000);
+  one.replace(4, 2, littleEndian(2000, 2));
   one[6] = 3;
   one[7] = 2;
   one[8] = '\x2a';

@@ -29,7 +29,8 @@ const char* helpText() {
 
 RunResult showUsage(RunState& state, int status) {
   static const char* const kLines[] = {
-      "## QRB-IBBS Interbbs Module ver" QRB_VERSION,
+      // One line: the version joins its text (the parentheses say so to clang).
+      ("## QRB-IBBS Interbbs Module ver" QRB_VERSION),
       "",
       "",
       "<Usage>",

@@ -60,6 +60,8 @@ install_packages() {
     fail "could not install $*"
 }
 mailers_need_tools || fail "crashmail and binkd are needed"
+# The stand-in game and the ranking check are Perl with its full library (Encode).
+dpkg -s perl >/dev/null 2>&1 || install_packages perl
 
 if ((installed)); then
   program=$(command -v qrb-ibbs) || fail "no qrb-ibbs in PATH; install the package first"
@@ -73,6 +75,8 @@ else
     command -v g++ >/dev/null 2>&1 || need+=(g++)
     command -v cmake >/dev/null 2>&1 || need+=(cmake)
     dpkg -s libgtest-dev >/dev/null 2>&1 || need+=(libgtest-dev)
+    # The configure step looks for Python, which the tests' checks run on.
+    command -v python3 >/dev/null 2>&1 || need+=(python3)
     ((${#need[@]} == 0)) || install_packages "${need[@]}"
     say "Configuring the build in $build"
     cmake -S "$repo" -B "$build" >"$build_log" 2>&1 || { tail -n 20 "$build_log" >&2; fail "cmake configure failed"; }

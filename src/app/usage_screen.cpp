@@ -29,7 +29,6 @@ const char* helpText() {
 
 RunResult showUsage(RunState& state, int status) {
   static const char* const kLines[] = {
-      // One line: the version joins its text (the parentheses say so to clang).
       ("## QRB-IBBS Interbbs Module ver" QRB_VERSION),
       "",
       "",

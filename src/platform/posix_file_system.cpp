@@ -442,9 +442,10 @@ std::optional<FileSystem::Handle> PosixFileSystem::openListed(std::string_view p
 namespace {
 
 // The reasons a folder cannot take a file moved into it: no access, a read-only or full
-// file system, a folder too full of names.
+// file system, a folder too full of names, a folder on another file system.
 bool cannotTake(int err) {
-  return err == EACCES || err == EPERM || err == EROFS || err == ENOSPC || err == EDQUOT || err == EMLINK;
+  return err == EACCES || err == EPERM || err == EROFS || err == ENOSPC || err == EDQUOT || err == EMLINK ||
+         err == EXDEV;
 }
 
 // Closes a descriptor when it goes.

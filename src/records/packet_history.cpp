@@ -1,33 +1,75 @@
 #include "records/packet_history.h"
 
+#include "platform/dos_path.h"
 #include "records/byte_fields.h"
 #include "platform/record_file.h"
+#include "records/score_record.h"
 
 namespace qrb {
 namespace {
 
 constexpr std::string_view kHeaderTag = "QRB-DUPE";
-// A history larger than this is not one this program wrote (a million entries).
-constexpr int64_t kMostHistoryBytes = int64_t{16} << 20;
+// A history larger than this is not one this program wrote: with at most 208 entries a
+// node, it is the history of more than 6,000 boards.
+constexpr int64_t kMostHistoryBytes = int64_t{32} << 20;
+// The characters of prefix and node number that begin a packet's name.
+constexpr size_t kStemLength = 8;
 
-std::string headerBytes() {
-  std::string header(kPacketHistoryRecordLength, '\0');
+std::string headerBytes(int version, int recordLength) {
+  std::string header(static_cast<size_t>(recordLength), '\0');
   header.replace(0, kHeaderTag.size(), kHeaderTag);
-  writeInt16(header, 8, kPacketHistoryVersion);
-  writeInt16(header, 10, kPacketHistoryRecordLength);
+  writeInt16(header, 8, static_cast<int16_t>(version));
+  writeInt16(header, 10, static_cast<int16_t>(recordLength));
   return header;
 }
 
+uint64_t readHash(std::string_view bytes, size_t at) {
+  uint64_t hash = 0;
+  for (size_t i = 0; i < 8; ++i) hash |= uint64_t{static_cast<unsigned char>(bytes[at + i])} << (8 * i);
+  return hash;
+}
+
+bool validDate(const TakenPacket& entry) {
+  return entry.year >= 1 && entry.year <= 9999 && entry.month >= 1 && entry.month <= 12 && entry.day >= 1 &&
+         entry.day <= 31 && entry.hour <= 23 && entry.minute <= 59;
+}
+
+bool validKind(char kind) { return kind == 'I' || kind == 'O'; }
+
+bool validEvent(char event) { return event == kEntryTaken || event == kEntryStale || event == kEntryRefused; }
+
+// The serial field: its characters, then zero bytes only.
+std::optional<std::string> serialField(std::string_view field) {
+  const size_t end = field.find('\0');
+  std::string_view text = field.substr(0, end);
+  if (end != std::string_view::npos && field.find_first_not_of('\0', end) != std::string_view::npos) return std::nullopt;
+  return std::string(text);
+}
+
 }  // namespace
+
+std::string TakenPacket::serialText() const {
+  const std::string_view field(serial.data(), serial.size());
+  return std::string(field.substr(0, field.find('\0')));
+}
+
+void TakenPacket::setSerial(std::string_view text) {
+  serial.fill('\0');
+  text.substr(0, kSerialLength).copy(serial.data(), kSerialLength);
+}
 
 std::string TakenPacket::toBytes() const {
   std::string bytes(kPacketHistoryRecordLength, '\0');
   writeInt16(bytes, 0, node);
   bytes[2] = kind;
-  writeInt16(bytes, 4, static_cast<int16_t>(year));
-  bytes[6] = static_cast<char>(month);
-  bytes[7] = static_cast<char>(day);
-  for (int i = 0; i < 8; ++i) bytes[8 + i] = static_cast<char>((hash >> (8 * i)) & 0xFF);
+  bytes[3] = event;
+  bytes.replace(4, kSerialLength, serial.data(), kSerialLength);
+  writeInt16(bytes, 8, year);
+  bytes[10] = static_cast<char>(month);
+  bytes[11] = static_cast<char>(day);
+  bytes[12] = static_cast<char>(hour);
+  bytes[13] = static_cast<char>(minute);
+  for (int i = 0; i < 8; ++i) bytes[16 + i] = static_cast<char>((hash >> (8 * i)) & 0xFF);
   return bytes;
 }
 
@@ -36,29 +78,61 @@ std::optional<TakenPacket> TakenPacket::fromBytes(std::string_view bytes) {
   TakenPacket entry;
   entry.node = readInt16(bytes, 0);
   entry.kind = bytes[2];
+  entry.event = bytes[3];
+  std::optional<std::string> serial = serialField(bytes.substr(4, kSerialLength));
+  if (!serial) return std::nullopt;
+  entry.setSerial(*serial);
+  entry.year = readInt16(bytes, 8);
+  entry.month = static_cast<unsigned char>(bytes[10]);
+  entry.day = static_cast<unsigned char>(bytes[11]);
+  entry.hour = static_cast<unsigned char>(bytes[12]);
+  entry.minute = static_cast<unsigned char>(bytes[13]);
+  entry.hash = readHash(bytes, 16);
+  if (!validKind(entry.kind) || !validEvent(entry.event) || bytes[14] != '\0' || bytes[15] != '\0') return std::nullopt;
+  if (!validDate(entry)) return std::nullopt;
+  return entry;
+}
+
+std::optional<TakenPacket> TakenPacket::fromVersion1Bytes(std::string_view bytes) {
+  if (bytes.size() != static_cast<size_t>(kPacketHistoryVersion1RecordLength)) return std::nullopt;
+  TakenPacket entry;
+  entry.node = readInt16(bytes, 0);
+  entry.kind = bytes[2];
   entry.year = readInt16(bytes, 4);
   entry.month = static_cast<unsigned char>(bytes[6]);
   entry.day = static_cast<unsigned char>(bytes[7]);
-  for (int i = 0; i < 8; ++i) entry.hash |= uint64_t{static_cast<unsigned char>(bytes[8 + i])} << (8 * i);
-  if ((entry.kind != 'I' && entry.kind != 'O') || bytes[3] != '\0') return std::nullopt;
-  if (entry.year < 1980 || entry.year > 9999 || entry.month < 1 || entry.month > 12 || entry.day < 1 ||
-      entry.day > 31) {
-    return std::nullopt;
-  }
+  entry.hash = readHash(bytes, 8);
+  if (!validKind(entry.kind) || bytes[3] != '\0' || !validDate(entry)) return std::nullopt;
   return entry;
+}
+
+std::string historySerial(std::string_view name) {
+  std::string_view rest = name.size() > kStemLength ? name.substr(kStemLength) : std::string_view();
+  if (!rest.empty() && rest.front() == '.') rest.remove_prefix(1);
+  std::string serial = upperAscii(rest.substr(0, kSerialLength));
+  // A zero byte ends the field; a name read from a listing holds none.
+  return serial.substr(0, serial.find('\0'));
 }
 
 PacketHistory parsePacketHistory(std::string_view bytes) {
   PacketHistory history;
   history.found = true;
-  if (bytes.size() % kPacketHistoryRecordLength != 0 || bytes.substr(0, kPacketHistoryRecordLength) != headerBytes()) {
+  const bool version1 = bytes.substr(0, kPacketHistoryVersion1RecordLength) ==
+                        headerBytes(1, kPacketHistoryVersion1RecordLength);
+  const int length = version1 ? kPacketHistoryVersion1RecordLength : kPacketHistoryRecordLength;
+  history.version = version1 ? 1 : kPacketHistoryVersion;
+  const size_t record = static_cast<size_t>(length);
+  if (bytes.size() % record != 0 || bytes.substr(0, record) != headerBytes(history.version, length)) {
     history.damaged = true;
     return history;
   }
-  for (size_t at = kPacketHistoryRecordLength; at < bytes.size(); at += kPacketHistoryRecordLength) {
-    std::optional<TakenPacket> entry = TakenPacket::fromBytes(bytes.substr(at, kPacketHistoryRecordLength));
+  for (size_t at = record; at < bytes.size(); at += record) {
+    const std::string_view field = bytes.substr(at, record);
+    std::optional<TakenPacket> entry =
+        version1 ? TakenPacket::fromVersion1Bytes(field) : TakenPacket::fromBytes(field);
     if (!entry) {
       history.damaged = true;
+      history.damagedEntry = at / record;
       history.entries.clear();
       return history;
     }
@@ -69,14 +143,15 @@ PacketHistory parsePacketHistory(std::string_view bytes) {
 
 PacketHistory readPacketHistory(FileSystem& files, std::string_view path) {
   PacketHistory history;
-  if (!files.exists(path)) return history;
-  RecordFile file(files, path, kPacketHistoryRecordLength, Access::Shared);
+  std::optional<FileSystem::Handle> opened = files.openListed(path);
+  if (!opened) return history;
+  RecordFile file(files, *opened, 1);
   const int64_t length = file.length();
   if (!holdsContent(length)) {
     file.close();
     return history;
   }
-  if (length > kMostHistoryBytes || length % kPacketHistoryRecordLength != 0) {
+  if (length > kMostHistoryBytes) {
     file.close();
     history.found = true;
     history.damaged = true;
@@ -88,7 +163,7 @@ PacketHistory readPacketHistory(FileSystem& files, std::string_view path) {
 }
 
 std::string packetHistoryBytes(const std::vector<TakenPacket>& entries) {
-  std::string bytes = headerBytes();
+  std::string bytes = headerBytes(kPacketHistoryVersion, kPacketHistoryRecordLength);
   for (const TakenPacket& entry : entries) bytes += entry.toBytes();
   return bytes;
 }

@@ -111,8 +111,15 @@ std::string jsonString(std::string_view text) {
       continue;
     }
     size_t length;
-    if (decodeUtf8(text, i, length) == kNotUtf8) {
+    const auto c = decodeUtf8(text, i, length);
+    if (c == kNotUtf8) {
       out += "\xEF\xBF\xBD";  // U+FFFD for a byte that is not UTF-8
+    } else if (c >= 0x80 && c < 0xA0) {
+      // A C1 control (CSI among them) is escaped like C0: a document printed on a
+      // terminal shows it, never obeys it.
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
+      out += buf;
     } else {
       out.append(text.substr(i, length));
     }

@@ -9,24 +9,23 @@
 namespace qrb::view {
 
 PacketHistoryDates PacketHistoryDates::fromBytes(std::string_view bytes, const std::string& shownPath) {
-  const std::string header = packetHistoryBytes({});
-  if (bytes.size() % kPacketHistoryRecordLength != 0 || bytes.substr(0, header.size()) != header) {
+  const PacketHistory history = parsePacketHistory(bytes);
+  if (history.damaged && history.damagedEntry == 0) {
     throw BulletinProblem("damaged: " + shownPath + ": not a history of taken packets");
   }
+  if (history.damaged) {
+    throw BulletinProblem("damaged: " + shownPath + ": entry " + std::to_string(history.damagedEntry) +
+                          " is not a taken packet");
+  }
   PacketHistoryDates dates;
-  for (size_t at = header.size(); at < bytes.size(); at += kPacketHistoryRecordLength) {
-    std::optional<TakenPacket> entry = TakenPacket::fromBytes(bytes.substr(at, kPacketHistoryRecordLength));
-    if (!entry) {
-      throw BulletinProblem("damaged: " + shownPath + ": entry " +
-                            std::to_string(at / kPacketHistoryRecordLength) + " is not a taken packet");
-    }
+  for (const TakenPacket& entry : history.entries) {
     // Only the packets the co-ordinator filed are reports of a board.
-    if (entry->kind != 'I') continue;
+    if (entry.kind != 'I' || entry.event != kEntryTaken) continue;
     DateTime taken;
-    taken.year = entry->year;
-    taken.month = entry->month;
-    taken.day = entry->day;
-    auto [it, added] = dates.newest_.emplace(entry->node, taken);
+    taken.year = entry.year;
+    taken.month = entry.month;
+    taken.day = entry.day;
+    auto [it, added] = dates.newest_.emplace(entry.node, taken);
     if (!added && dayNumber(taken.year, taken.month, taken.day) >
                       dayNumber(it->second.year, it->second.month, it->second.day)) {
       it->second = taken;

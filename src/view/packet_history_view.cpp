@@ -4,6 +4,7 @@
 #include <string>
 
 #include "records/packet_history.h"
+#include "view/shown_text.h"
 #include "view/text_table.h"
 
 namespace qrb::view {
@@ -22,6 +23,12 @@ std::string isoDate(const TakenPacket& entry) {
   return text;
 }
 
+std::string timeText(const TakenPacket& entry) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d:%02d", entry.hour, entry.minute);
+  return text;
+}
+
 std::string hashText(uint64_t hash) {
   char text[24];
   std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
@@ -30,6 +37,19 @@ std::string hashText(uint64_t hash) {
 
 const char* kindText(const TakenPacket& entry) { return entry.kind == 'I' ? "QRI" : "QRO"; }
 
+const char* eventText(const TakenPacket& entry) {
+  if (entry.event == kEntryStale) return "stale";
+  if (entry.event == kEntryRefused) return "refused";
+  return "taken";
+}
+
+std::string damageText(const PacketHistory& history) {
+  const std::string where = history.damagedEntry > 0
+                                ? "entry " + std::to_string(history.damagedEntry) + " is not a valid entry"
+                                : "not a packet history this program can read";
+  return where + " (an inbound run starts the history afresh)";
+}
+
 }  // namespace
 
 FileView viewPacketHistory(std::string_view bytes) {
@@ -37,27 +57,36 @@ FileView viewPacketHistory(std::string_view bytes) {
   const PacketHistory history = bytes.size() < 2 ? PacketHistory{} : parsePacketHistory(bytes);
   JsonValue entries = JsonValue::array();
   if (history.damaged) {
-    view.error = "not a packet history this program can read (an inbound run starts it afresh)";
+    view.error = damageText(history);
     view.json.set("entries", std::move(entries));
     return view;
   }
-  view.summary = countText(history.entries.size(), "packet taken", "packets taken");
+  // A version 1 file kept neither serials nor times; the next inbound run rewrites it.
+  const bool timed = history.version >= 2;
+  view.summary = countText(history.entries.size(), "entry", "entries");
+  if (!timed) view.summary += ", version 1 (no serials or times; the next inbound run writes version 2)";
 
-  TextTable table({{"#", Align::Right}, {"Node", Align::Right}, {"Kind"}, {"Taken"}, {"Hash"}});
+  TextTable table({{"#", Align::Right}, {"Node", Align::Right}, {"Kind"}, {"Serial"}, {"Event"}, {"Date"},
+                   {"Time"}, {"Hash"}});
   size_t k = 0;
   for (const TakenPacket& entry : history.entries) {
     ++k;
-    table.addRow({std::to_string(k), std::to_string(entry.node), kindText(entry), logDate(entry),
-                  hashText(entry.hash)});
+    const std::string serial = timed ? shownText(entry.serialText()) : std::string();
+    table.addRow({std::to_string(k), std::to_string(entry.node), kindText(entry), timed ? serial : "-",
+                  eventText(entry), logDate(entry), timed ? timeText(entry) : "-", hashText(entry.hash)});
     JsonValue row = JsonValue::object();
     row.set("entry", static_cast<int64_t>(k));
     row.set("node", entry.node);
     row.set("kind", kindText(entry));
-    row.set("taken", isoDate(entry));
+    row.set("serial", timed ? JsonValue(serial) : JsonValue());
+    row.set("event", eventText(entry));
+    row.set("date", isoDate(entry));
+    row.set("time", timed ? JsonValue(timeText(entry)) : JsonValue());
     row.set("hash", hashText(entry.hash));
     entries.push(std::move(row));
   }
   if (!table.empty()) view.text = table.render();
+  view.json.set("version", history.version);
   view.json.set("entries", std::move(entries));
   return view;
 }

@@ -1,4 +1,5 @@
-// The view of the packet history QRB-DUPE.DAT: the packets an inbound run took in.
+// The view of the packet history QRB-DUPE.DAT: the packets an inbound run took in, and
+// the stale copies and refused packets it noted beside them.
 #pragma once
 
 #include <string_view>
@@ -7,10 +8,11 @@
 
 namespace qrb::view {
 
-// One row per entry, oldest first: the node number the packet's name carried, its kind
-// (QRI filed by the co-ordinator, QRO installed by a node), the date it was taken and
-// the hash of its bytes. A history the program cannot read is an error, with no rows:
-// an inbound run would start it afresh.
+// One row per entry, in file order: the node number the packet's name carried, its kind
+// (QRI of the co-ordinator, QRO of a node), its serial, what happened to it (taken,
+// stale, refused), the date and time and the hash of its bytes. A version 1 history
+// has no serials and no times. A history the program cannot read is an error, with no
+// rows: an inbound run would start it afresh.
 FileView viewPacketHistory(std::string_view bytes);
 
 }  // namespace qrb::view

@@ -425,6 +425,7 @@ TEST(HostileEnvironmentTest, AnAccountThatMayOnlyReadTheFilesCannotStopOrHoldUpA
   TempDir dir;
   prepareNodeWithScores(dir.path(), 4);
   ASSERT_EQ(runIn(dir.path(), {"-IBBSOUT"}, RunStreams::Captured).status, 0);
+  writeFile("netmail/0.msg", "*****");  // the probe of a run that was killed
   for (const auto& path : treeOf(dir.path())) {
     if (isLockFileName(path.filename().string())) continue;
     ::chmod(path.c_str(), std::filesystem::is_directory(path) ? 0755 : 0644);
@@ -432,7 +433,7 @@ TEST(HostileEnvironmentTest, AnAccountThatMayOnlyReadTheFilesCannotStopOrHoldUpA
   writeFile("game/QUORBA.PLK", "QUORBA.PLK");
   writeFile("game/QUORBA.IBT", boardList("Game", "M", 4));
   ReaderHoldingLocks reader(treeOf(dir.path()));
-  ASSERT_GE(reader.held(), 3) << "the reader holds the configuration, the log and the packet serial";
+  ASSERT_GE(reader.held(), 4) << "the reader holds the configuration, the log, the packet serial, the probe";
   EXPECT_EQ(reader.lockFilesOpened(), 0);
 
   for (const std::string word : {"-IBBSOUT", "-IBBSIN"}) {

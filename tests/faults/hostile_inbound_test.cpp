@@ -11,8 +11,11 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <tuple>
 
 #include "records/byte_fields.h"
+#include "records/kept_history.h"
 #include "run/league/league_test_data.h"
 #include "support/bounded_run.h"
 #include "support/test_board.h"
@@ -74,6 +77,78 @@ bool isLink(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
+// The date `days` days before today as YYYY-MM-DD (after it for a negative count).
+std::string daysAgo(int days) {
+  std::time_t then = std::time(nullptr) - static_cast<std::time_t>(days) * 86400;
+  std::tm local{};
+  ::localtime_r(&then, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+  return text;
+}
+
+// The history's layout by its header: the record length at bytes 10-11 (16 in version 1,
+// 24 in version 2); the year (2 bytes), month and day of a record at 4 or 8.
+size_t recordLengthOf(const std::string& history) {
+  return static_cast<unsigned char>(history[10]) | static_cast<unsigned char>(history[11]) << 8;
+}
+
+// Gives every entry of the history at `path` the date YYYY-MM-DD, as a clock that moved
+// would have written it.
+void redateHistory(const std::string& path, const std::string& date) {
+  std::string history = readFile(path);
+  ASSERT_GE(history.size(), 16u) << path;
+  const size_t length = recordLengthOf(history);
+  const size_t at = length == 16 ? 4 : 8;
+  const int year = std::stoi(date.substr(0, 4));
+  for (size_t r = length; r + length <= history.size(); r += length) {
+    history[r + at] = static_cast<char>(year & 0xFF);
+    history[r + at + 1] = static_cast<char>(year >> 8);
+    history[r + at + 2] = static_cast<char>(std::stoi(date.substr(5, 2)));
+    history[r + at + 3] = static_cast<char>(std::stoi(date.substr(8, 2)));
+  }
+  writeFile(path, history);
+}
+
+// The number of entries of the history at `path`; none when it is no regular file (which
+// is never opened here: a FIFO would wait for a writer).
+size_t historyEntries(const std::string& path) {
+  if (!fs::is_regular_file(fs::symlink_status(path))) return 0;
+  const std::string history = readFile(path);
+  if (history.size() < 16) return 0;
+  return history.size() / recordLengthOf(history) - 1;
+}
+
+size_t countOf(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// A version 1 history (16-byte header "QRB-DUPE", version 1, record length 16; records
+// of node, kind, zero, year, month, day, hash) of `count` packets of node `node`, all
+// taken today, each with bytes of its own.
+std::string version1History(int16_t node, int count) {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  const int year = local.tm_year + 1900;
+  std::string bytes = std::string("QRB-DUPE") + std::string("\x01\x00\x10\x00", 4) + std::string(4, '\0');
+  for (int k = 0; k < count; ++k) {
+    std::string r(16, '\0');
+    r[0] = static_cast<char>(node & 0xFF);
+    r[1] = static_cast<char>(node >> 8);
+    r[2] = 'I';
+    r[4] = static_cast<char>(year & 0xFF);
+    r[5] = static_cast<char>(year >> 8);
+    r[6] = static_cast<char>(local.tm_mon + 1);
+    r[7] = static_cast<char>(local.tm_mday);
+    for (int i = 0; i < 8; ++i) r[8 + i] = static_cast<char>((k + 1) >> (8 * i));
+    bytes += r;
+  }
+  return bytes;
+}
+
 struct Board {
   std::string root;
   std::string in(const std::string& name) const { return root + "/inbound/" + name; }
@@ -97,6 +172,12 @@ struct Attack {
 // The good packets planted behind an attack, and the checks that they were taken.
 const std::string kNodeTwoScores = boardList("Node Two", "T", 10);
 const std::string kNodeThreeScores = boardList("Node Three", "R", 10);
+// Node two's scores with a cheat of 2147483647 in place of its first.
+const std::string kCheatingNodeTwo = [] {
+  std::string bytes = kNodeTwoScores;
+  bytes.replace(70, 4, std::string("\xff\xff\xff\x7f", 4));
+  return bytes;
+}();
 void expectNodeThreeFiled(const Board& b, const std::string& row) {
   EXPECT_EQ(readFile(b.root + "/QRB-IBBS.IDX"), fixedText("NODE THREE", 25)) << row;
   EXPECT_EQ(b.league(), kNodeThreeScores) << row;
@@ -222,30 +303,166 @@ std::vector<Attack> attacks() {
                     kAddressSanitizer ? -1 : kTwoGigabytes});
   }
 
-  rows.push_back({"a stale copy of an older list after a newer one", false,
+  // A mailer's redelivery keeps the packet's name; a new packet gets the next serial.
+  rows.push_back({"a redelivered copy of an older list after a newer one", false,
                   {[](const Board& b) { arrive(b.in("QRO00002.001"), scoreList(11, "A")); },
                    [](const Board& b) { arrive(b.in("QRO00002.002"), scoreList(11, "B")); },
-                   [](const Board& b) { arrive(b.in("QRO00002.003"), scoreList(11, "A")); }},
+                   [](const Board& b) { arrive(b.in("QRO00002.001"), scoreList(11, "A")); }},
                   [](const Board& b, const std::vector<BoundedResult>& runs, const std::string& row) {
                     EXPECT_EQ(runs[2].status, 0) << row;
                     EXPECT_EQ(b.top(), scoreList(11, "B")) << row << ": the board was rolled back";
-                    EXPECT_FALSE(fs::exists(b.in("QRO00002.003"))) << row;
-                    EXPECT_TRUE(b.logHas("Stale Inbound File: QRO00002.003 - same as the packet taken on " + today() +
+                    EXPECT_FALSE(fs::exists(b.in("QRO00002.001"))) << row;
+                    EXPECT_TRUE(b.logHas("Stale Inbound File: QRO00002.001 - same as the packet taken on " + today() +
                                          "\r\n"))
                         << row << b.log();
                   }});
 
-  rows.push_back({"a stale copy of an older node packet after a newer one", true,
+  rows.push_back({"a redelivered copy of an older node packet after a newer one", true,
                   {[](const Board& b) { arrive(b.in("QRI00002.001"), boardList("Node Two", "A", 10, 9000)); },
                    [](const Board& b) { arrive(b.in("QRI00002.002"), kNodeTwoScores); },
-                   [](const Board& b) { arrive(b.in("QRI00002.003"), boardList("Node Two", "A", 10, 9000)); }},
+                   [](const Board& b) { arrive(b.in("QRI00002.001"), boardList("Node Two", "A", 10, 9000)); }},
                   [](const Board& b, const std::vector<BoundedResult>& runs, const std::string& row) {
                     EXPECT_EQ(runs[2].status, 0) << row;
                     EXPECT_EQ(b.league(), kNodeTwoScores) << row << ": the board was rolled back";
-                    EXPECT_FALSE(fs::exists(b.in("QRI00002.003"))) << row;
-                    EXPECT_TRUE(b.logHas("Stale Inbound File: QRI00002.003 - same as the packet taken on " + today()))
+                    EXPECT_FALSE(fs::exists(b.in("QRI00002.001"))) << row;
+                    EXPECT_TRUE(b.logHas("Stale Inbound File: QRI00002.001 - same as the packet taken on " + today()))
                         << row << b.log();
                   }});
+
+  // Equal bytes under a new serial are a new packet: the cheat of B is undone by A.
+  rows.push_back({"a fresh node packet equal to an older one", true,
+                  {[](const Board& b) { arrive(b.in("QRI00002.001"), kNodeTwoScores); },
+                   [](const Board& b) { arrive(b.in("QRI00002.002"), kCheatingNodeTwo); },
+                   [](const Board& b) { arrive(b.in("QRI00002.003"), kNodeTwoScores); }},
+                  [](const Board& b, const std::vector<BoundedResult>& runs, const std::string& row) {
+                    EXPECT_EQ(runs[2].status, 0) << row;
+                    EXPECT_EQ(b.league(), kNodeTwoScores) << row << ": the cheat stayed in the league";
+                    EXPECT_FALSE(fs::exists(b.in("QRI00002.003"))) << row;
+                    EXPECT_FALSE(b.logHas("Stale")) << row << b.log();
+                  }});
+
+  rows.push_back({"a fresh list equal to an older one", false,
+                  {[](const Board& b) { arrive(b.in("QRO00002.001"), scoreList(11, "L1")); },
+                   [](const Board& b) { arrive(b.in("QRO00002.002"), scoreList(11, "L2")); },
+                   [](const Board& b) { arrive(b.in("QRO00002.003"), scoreList(11, "L1")); }},
+                  [](const Board& b, const std::vector<BoundedResult>& runs, const std::string& row) {
+                    EXPECT_EQ(runs[2].status, 0) << row;
+                    EXPECT_EQ(b.top(), scoreList(11, "L1")) << row << ": the good list was refused";
+                    EXPECT_FALSE(b.logHas("Stale")) << row << b.log();
+                  }});
+
+  // The board's clock moves between the runs: the entries of the history carry dates
+  // far from the run's. None of them is dropped for it.
+  for (auto [name, date] : {std::tuple{"a clock jumped ahead by 40 days", daysAgo(40)},
+                            std::tuple{"a clock set back by five years", daysAgo(-5 * 365)},
+                            std::tuple{"a clock showing 1979", std::string("1979-06-01")}}) {
+    rows.push_back({name, false,
+                    {[](const Board& b) { arrive(b.in("QRO00002.001"), scoreList(11, "A")); },
+                     [date](const Board& b) {
+                       redateHistory(b.root + "/QRB-DUPE.DAT", date);
+                       arrive(b.in("QRO00002.002"), scoreList(11, "B"));
+                     },
+                     [](const Board& b) { arrive(b.in("QRO00002.001"), scoreList(11, "A")); }},
+                    [](const Board& b, const std::vector<BoundedResult>& runs, const std::string& row) {
+                      EXPECT_EQ(runs[2].status, 0) << row;
+                      EXPECT_EQ(b.top(), scoreList(11, "B")) << row << ": the board was rolled back";
+                      EXPECT_TRUE(b.logHas("Stale Inbound File: QRO00002.001")) << row << b.log();
+                      EXPECT_FALSE(b.logHas("Started Afresh")) << row << b.log();
+                    }});
+  }
+
+  // A history that no board of the league could have made: a thousand entries of one
+  // node. It shrinks to the kept count, and the packet behind it is taken.
+  rows.push_back({"a history of a thousand packets of one node", true,
+                  {[](const Board& b) {
+                    writeFile(b.root + "/QRB-DUPE.DAT", version1History(2, 1000));
+                    arrive(b.in("QRI00002.001"), kNodeTwoScores);
+                  }},
+                  [](const Board& b, const std::vector<BoundedResult>& runs, const std::string& row) {
+                    EXPECT_EQ(runs[0].status, 0) << row;
+                    expectNodeTwoFiled(b, row);
+                    EXPECT_EQ(historyEntries(b.root + "/QRB-DUPE.DAT"), kTakenPerNode) << row;
+                  }});
+
+  // Something other than a regular file holds the history's name: it is moved aside with
+  // one line, the packet behind it is taken and a new history written.
+  for (auto [name, make] :
+       std::vector<std::pair<const char*, std::function<void(const Board&)>>>{
+           {"a FIFO named as the history",
+            [](const Board& b) { ASSERT_EQ(::mkfifo((b.root + "/QRB-DUPE.DAT").c_str(), 0600), 0); }},
+           {"a folder named as the history", [](const Board& b) { makeDirs(b.root + "/QRB-DUPE.DAT"); }},
+           {"a dangling link named as the history",
+            [](const Board& b) {
+              ASSERT_EQ(::symlink((b.root + "/made-by-the-history").c_str(), (b.root + "/QRB-DUPE.DAT").c_str()), 0);
+            }}}) {
+    rows.push_back({name, false,
+                    {[make](const Board& b) {
+                      make(b);
+                      arrive(b.in("QRO00002.009"), scoreList(11, "New"));
+                    }},
+                    [](const Board& b, const std::vector<BoundedResult>& runs, const std::string& row) {
+                      EXPECT_EQ(runs[0].status, 0) << row << ": " << runs[0].output;
+                      expectNewListInstalled(b, row);
+                      EXPECT_FALSE(fs::exists(fs::symlink_status(b.root + "/made-by-the-history")))
+                          << row << ": the run created the link's target";
+                      EXPECT_TRUE(fs::exists(fs::symlink_status(b.root + "/BAD/QRB-DUPE.DAT"))) << row;
+                      EXPECT_EQ(countOf(b.log(), "Packet History Moved Aside: QRB-DUPE.DAT"), 1u) << row << b.log();
+                      EXPECT_EQ(historyEntries(b.root + "/QRB-DUPE.DAT"), 1u) << row;
+                    }});
+  }
+
+  // Two boards of one node number in two nets: a packet of the one listed second is
+  // filed under its name, and one naming neither board is refused.
+  rows.push_back({"a second board of the same node number in another net", true,
+                  {[](const Board& b) {
+                    writeFile(b.root + "/QRB-NODE.DAT", nodeList({{1, 100, 1, "Hub Board"},
+                                                                  {1, 100, 2, "Night Owl BBS"},
+                                                                  {1, 200, 2, "Second Two"},
+                                                                  {1, 100, 3, "Node Three"}}));
+                    arrive(b.in("QRI00002.001"), boardList("Second Two", "S", 10));
+                  }},
+                  [](const Board& b, const std::vector<BoundedResult>& runs, const std::string& row) {
+                    EXPECT_EQ(runs[0].status, 0) << row;
+                    EXPECT_TRUE(fileExists(b.root + "/QRB-IBBS.IDX")) << row << ": nothing was filed\n" << b.log();
+                    if (fileExists(b.root + "/QRB-IBBS.IDX")) {
+                      EXPECT_EQ(readFile(b.root + "/QRB-IBBS.IDX"), fixedText("SECOND TWO", 25)) << row;
+                    }
+                    EXPECT_EQ(b.league(), boardList("Second Two", "S", 10)) << row;
+                    EXPECT_FALSE(fs::exists(b.in("BAD"))) << row << b.log();
+                    EXPECT_FALSE(fs::exists(b.in("QRI00002.001"))) << row;
+                  }});
+
+  // Files that are never taken: each is logged by the first run that finds it, and a run
+  // without new traffic adds a line or so, however many there are.
+  for (bool coordinator : {false, true}) {
+    auto logBefore = std::make_shared<size_t>(0);
+    rows.push_back(
+        {coordinator ? "fifty packets of boards missing from the node list" : "fifty packets for other nodes",
+         coordinator,
+         {[coordinator](const Board& b) {
+            for (int n = 100; n < 150; ++n) {
+              const std::string name = (coordinator ? "QRI00" : "QRO00") + std::to_string(n) + ".001";
+              arrive(b.in(name), coordinator ? boardList("Nobody", "N", 10) : "");
+            }
+            if (coordinator) arrive(b.in("QRI00002.001"), kNodeTwoScores);
+            if (!coordinator) arrive(b.in("QRO00002.009"), scoreList(11, "New"));
+          },
+          [logBefore](const Board& b) { *logBefore = b.log().size(); },
+          [logBefore](const Board& b) { *logBefore = b.log().size(); }},
+         [coordinator, logBefore](const Board& b, const std::vector<BoundedResult>& runs, const std::string& row) {
+           EXPECT_EQ(runs[2].status, 0) << row;
+           if (coordinator) expectNodeTwoFiled(b, row);
+           if (!coordinator) expectNewListInstalled(b, row);
+           const std::string log = b.log();
+           const std::string lastRun = log.substr(*logBefore);
+           EXPECT_LE(countOf(lastRun, "\r\n"), 2u) << row << ": a run without traffic logged\n" << lastRun;
+           // Each packet's own lines stand once, from the first run.
+           const std::string once = coordinator ? "in CO-ORDINATOR INBOUND Mode" : "Inbound File: QRO00120.001";
+           EXPECT_EQ(countOf(log, once), coordinator ? 51u : 1u) << row;
+           EXPECT_EQ(countOf(log, "Inbound Files Left: 50 not for this board"), 3u) << row << lastRun;
+           EXPECT_TRUE(fileExists(b.in(coordinator ? "QRI00120.001" : "QRO00120.001"))) << row;
+         }});
+  }
 
   rows.push_back({"the same list twice in a row", false,
                   {[](const Board& b) { arrive(b.in("QRO00002.001"), scoreList(11, "New")); },

@@ -131,7 +131,14 @@ std::string scenarioName(const ::testing::TestParamInfo<RunScenario>& info) {
   return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(WholeRuns, PowerCut, ::testing::ValuesIn(wholeRunScenarios()), scenarioName);
+// The disk model holds regular files only.
+std::vector<RunScenario> scenariosOfFiles() {
+  std::vector<RunScenario> scenarios = wholeRunScenarios();
+  std::erase_if(scenarios, [](const RunScenario& s) { return !s.filesOnly; });
+  return scenarios;
+}
+
+INSTANTIATE_TEST_SUITE_P(WholeRuns, PowerCut, ::testing::ValuesIn(scenariosOfFiles()), scenarioName);
 
 }  // namespace
 }  // namespace qrb::test

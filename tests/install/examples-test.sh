@@ -129,9 +129,11 @@ check_mailers() {
       # (root writes any folder: the step then runs as nobody).
       local as=()
       ((EUID == 0)) && as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-      chmod 0755 "$work" "$root" "$root/$acct"
+      # (A copy of the step, where nobody may read it.)
+      cp "$examples/mailer-step" "$work/mailer-step"
+      chmod 0755 "$work" "$work/mailer-step" "$root" "$root/$acct"
       chmod 0555 "$root/$acct/etc"
-      if out=$("${as[@]}" sh "$examples/mailer-step" scan "$cfg" 2>&1); then
+      if out=$("${as[@]}" sh "$work/mailer-step" scan "$cfg" 2>&1); then
         fail "crashmail without a writable folder for its lock did not fail"
       else
         [[ $out == *"lock file"* && $out == *"failed (exit status 10)"* ]] ||

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -284,6 +285,82 @@ TEST_F(PosixFileSystemTest, MovingAsideMakesTheFolderAndNeverReplacesOrFollows) 
   writeFile("IN/QRI00003.001", "x");
   EXPECT_EQ(files.moveAside("IN\\QRI00003.001", "BAD2"), std::nullopt);
   EXPECT_TRUE(fileExists("IN/QRI00003.001"));
+}
+
+mode_t umaskNow() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
+mode_t modeOf(const char* path) {
+  struct stat st{};
+  ::stat(path, &st);
+  return st.st_mode & 07777;
+}
+
+// The lock of an exclusive open is held on a lock file only the board's account can
+// open: a lock that a reader of the file itself takes does not count, a second
+// exclusive open does; without a usable lock file the file's own lock is taken.
+TEST_F(PosixFileSystemTest, ExclusiveOpensLockALockFileOnlyTheBoardCanOpen) {
+  writeFile("QRB-IBBS.LOG", "log");
+  const int reader = ::open("QRB-IBBS.LOG", O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(reader, LOCK_EX | LOCK_NB), 0);
+  FileSystem::Handle first = files.open("QRB-IBBS.LOG", Access::Exclusive);
+  EXPECT_EQ(modeOf(".qrb-QRB-IBBS.LOG.lock"), 0600 & ~umaskNow());
+  EXPECT_THROW(files.open("qrb-ibbs.log", Access::Exclusive), Failure) << "a second run";
+  files.close(first);
+  files.close(files.open("QRB-IBBS.LOG", Access::Exclusive));
+  ::close(reader);
+
+  // A lock file opened to others is closed to them again.
+  ASSERT_EQ(::chmod(".qrb-QRB-IBBS.LOG.lock", 0644), 0);
+  files.close(files.open("QRB-IBBS.LOG", Access::Exclusive));
+  EXPECT_EQ(modeOf(".qrb-QRB-IBBS.LOG.lock"), 0600);
+
+  // A lock file that is no regular file: the file's own lock is held.
+  writeFile("QRB-IBBS.CFG", "cfg");
+  ASSERT_EQ(::mkfifo(".qrb-QRB-IBBS.CFG.lock", 0600), 0);
+  FileSystem::Handle config = files.open("QRB-IBBS.CFG", Access::Exclusive);
+  const int other = ::open("QRB-IBBS.CFG", O_RDONLY | O_CLOEXEC);
+  EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0);
+  files.close(config);
+  EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  ::close(other);
+}
+
+// New files are the board's alone; setPermissions gives a file about to take another's
+// place that file's permissions and group, or those of its reach.
+TEST_F(PosixFileSystemTest, NewFilesAreTheBoardsAloneAndAReplacedFileKeepsItsModeAndGroup) {
+  files.close(files.open("OPENED.DAT", Access::Default));
+  files.close(*files.create("CREATED.DAT", Access::Exclusive));
+  EXPECT_EQ(modeOf("OPENED.DAT"), 0600 & ~umaskNow());
+  EXPECT_EQ(modeOf("CREATED.DAT"), 0600 & ~umaskNow());
+
+  const gid_t group = ::geteuid() == 0 ? 65534 : ::getegid();
+  writeFile("OLD.DAT", "old");
+  ASSERT_EQ(::chown("OLD.DAT", static_cast<uid_t>(-1), group), 0);
+  ASSERT_EQ(::chmod("OLD.DAT", 0664), 0);
+  struct Row {
+    Reach reach;
+    const char* like;
+    mode_t mode;
+  } rows[] = {
+      {Reach::Owner, "", static_cast<mode_t>(0600 & ~umaskNow())},
+      {Reach::Group, "", static_cast<mode_t>(0640 & ~umaskNow())},
+      {Reach::Umask, "", static_cast<mode_t>(0666 & ~umaskNow())},
+      {Reach::Owner, "MISSING.DAT", static_cast<mode_t>(0600 & ~umaskNow())},
+      {Reach::Owner, "old.dat", 0664},  // the old file as the case rule finds it
+  };
+  for (const Row& row : rows) {
+    FileSystem::Handle file = files.open("NEW.DAT", Access::Default);
+    files.setPermissions(file, row.reach, row.like);
+    files.close(file);
+    EXPECT_EQ(modeOf("NEW.DAT"), row.mode) << row.like;
+  }
+  struct stat st{};
+  ASSERT_EQ(::stat("NEW.DAT", &st), 0);
+  EXPECT_EQ(st.st_gid, group);
 }
 
 TEST(OutsideNamesTest, NamesThatWouldLeaveTheFolderAreRefused) {

@@ -24,6 +24,26 @@ std::string serialFile(int16_t value) {
   return bytes;
 }
 
+// A packet history of the first layout, from its table: a 16-byte header ("QRB-DUPE",
+// version 1 at 8, record length 16 at 10) and 16-byte records of the node (0-1), the kind
+// (2), the year (4-5), month (6) and day (7) and the hash (8-15).
+std::string version1History(int16_t node, char kind, int count) {
+  std::string bytes = std::string("QRB-DUPE") + std::string("\x01\x00\x10\x00", 4) + std::string(4, '\0');
+  for (int k = 1; k <= count; ++k) {
+    std::string record(16, '\0');
+    record[0] = static_cast<char>(node & 0xFF);
+    record[1] = static_cast<char>(node >> 8);
+    record[2] = kind;
+    record[4] = static_cast<char>(2000 & 0xFF);
+    record[5] = static_cast<char>(2000 >> 8);
+    record[6] = 3;
+    record[7] = static_cast<char>(1 + k % 28);
+    for (int i = 0; i < 8; ++i) record[8 + i] = static_cast<char>((k * 7919) >> (8 * i));
+    bytes += record;
+  }
+  return bytes;
+}
+
 // Writes the files with modification times one second apart, in the order given, so
 // that the folder's listing shows them in that order.
 void writeInOrder(const std::vector<std::pair<std::string, std::string>>& files) {
@@ -128,6 +148,33 @@ RunScenario nodeInboundScenario() {
   return s;
 }
 
+// The same over a history of the first layout, more than a node keeps, which is read,
+// cut to the kept count and written back in the second; the packet for another node was
+// left by an earlier run, which logged it.
+RunScenario nodeInboundOverOldHistoryScenario() {
+  RunScenario s = nodeInboundScenario();
+  s.name = "node inbound over an old history";
+  s.prepare = [prepare = s.prepare](const std::string& root) {
+    prepare(root);
+    writeFile(root + "/QRB-DUPE.DAT", version1History(5, 'O', 200));
+    writeFile(root + "/QRB-LEFT.DAT", "QRO00012.002\r\n");
+  };
+  return s;
+}
+
+// The same with a folder where the history belongs: it is moved aside, and a new history
+// is written.
+RunScenario nodeInboundPastAFolderNamedAsTheHistoryScenario() {
+  RunScenario s = nodeInboundScenario();
+  s.name = "node inbound past a folder named as the history";
+  s.filesOnly = false;
+  s.prepare = [prepare = s.prepare](const std::string& root) {
+    prepare(root);
+    makeDirs(root + "/QRB-DUPE.DAT");
+  };
+  return s;
+}
+
 RunScenario coordinatorInboundScenario() {
   RunScenario s;
   s.name = "co-ordinator inbound";
@@ -182,8 +229,13 @@ RunScenario coordinatorOutboundScenario() {
 }
 
 std::vector<RunScenario> wholeRunScenarios() {
-  return {nodeOutboundScenario(), nodeOutboundOverLeftoversScenario(), nodeInboundScenario(),
-          coordinatorInboundScenario(), coordinatorOutboundScenario()};
+  return {nodeOutboundScenario(),
+          nodeOutboundOverLeftoversScenario(),
+          nodeInboundScenario(),
+          nodeInboundOverOldHistoryScenario(),
+          nodeInboundPastAFolderNamedAsTheHistoryScenario(),
+          coordinatorInboundScenario(),
+          coordinatorOutboundScenario()};
 }
 
 }  // namespace qrb::test

@@ -44,11 +44,21 @@ MessageParts partsOf(const std::string& message) {
   return parts;
 }
 
-// The packet history with the date of every entry blanked: a built program's clock is the
-// host's, so only the packets entered and their order are compared.
-std::string historyWithoutDates(std::string bytes) {
-  for (size_t at = 16; at + 16 <= bytes.size(); at += 16) bytes.replace(at + 4, 4, 4, '\0');
-  return bytes;
+// The packets taken that a history holds (header, then 24-byte entries: byte 3 says what
+// the entry records, 8-13 its date and time), dates blanked: a built program's clock is the
+// host's, so only the packets taken and their order are compared. The notes of stale copies
+// and refused packets are left out: a run stopped half-way and done again deletes or
+// refuses a packet of its own first try.
+std::string historyWithoutDates(const std::string& bytes) {
+  if (bytes.size() < 24) return bytes;
+  std::string taken = bytes.substr(0, 24);
+  for (size_t at = 24; at + 24 <= bytes.size(); at += 24) {
+    std::string entry = bytes.substr(at, 24);
+    if (entry[3] != 'T') continue;
+    entry.replace(8, 6, 6, '\0');
+    taken += entry;
+  }
+  return taken;
 }
 
 }  // namespace

@@ -29,6 +29,9 @@ struct RunScenario {
   // Files the board holds before the run that a stopped run left behind (paths relative
   // to the board): they need not stay, and whatever stays of them must keep the rules.
   std::set<std::string> leftovers;
+  // False when the board holds something besides regular files in the board's folders
+  // (a folder in a file's place), which the disk model of a power cut does not hold.
+  bool filesOnly = true;
   // The messages the run sends, by destination text; the subject is read from the file.
   std::map<std::string, ExpectedMessage> messages;
   // The packet bytes the run attaches, by destination text.

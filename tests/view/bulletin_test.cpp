@@ -317,7 +317,14 @@ TEST(BulletinTest, TheHistoryOfTakenPacketsGivesTheDateEachBoardLastReported) {
   writeFile("QRB-NODE.DAT", nodeRecord(1, 100, 1, "Quorba Central") + nodeRecord(1, 100, 2, "Night Owl BBS") +
                                 nodeRecord(1, 100, 3, "Copper Wire") + nodeRecord(1, 100, 4, "Silent Harbour"));
   auto taken = [](int16_t node, char kind, int year, int month, int day) {
-    return TakenPacket{node, kind, year, month, day, 0x1234};
+    TakenPacket entry;
+    entry.node = node;
+    entry.kind = kind;
+    entry.year = static_cast<int16_t>(year);
+    entry.month = static_cast<uint8_t>(month);
+    entry.day = static_cast<uint8_t>(day);
+    entry.hash = 0x1234;
+    return entry;
   };
   // Node 2 reported twice (the newer date stands first: the newest counts, not the last
   // written); node 3 only installed a list, which is no report; node 4 never sent.

@@ -19,6 +19,7 @@ TEST(JsonValueTest, StringsAreEscapedAndAlwaysValidUtf8) {
       {"\xC3", "\"\xEF\xBF\xBD\""},                                    // a cut sequence
       {"\xC0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},                    // an overlong NUL
       {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},    // a surrogate
+      {"a\xC2\x9B" "2J\xC2\x80", "\"a\\u009b2J\\u0080\""},                // C1 controls (CSI) as UTF-8
   };
   for (const Case& c : cases) EXPECT_EQ(jsonString(c.text), c.json) << c.text;
 }

@@ -2,42 +2,86 @@
 #include <gtest/gtest.h>
 
 #include "records/packet_history.h"
+#include "records/byte_fields.h"
 #include "support/test_board.h"
 #include "support/view_run.h"
 
 namespace qrb::test {
 namespace {
 
-TakenPacket taken(int16_t node, char kind, int year, int month, int day, uint64_t hash) {
-  TakenPacket entry;
-  entry.node = node;
-  entry.kind = kind;
-  entry.year = year;
-  entry.month = month;
-  entry.day = day;
-  entry.hash = hash;
-  return entry;
+TakenPacket entry(int16_t node, char kind, char event, const char* serial, int year, int month, int day, int hour,
+                  int minute, uint64_t hash) {
+  TakenPacket e;
+  e.node = node;
+  e.kind = kind;
+  e.event = event;
+  e.setSerial(serial);
+  e.year = static_cast<int16_t>(year);
+  e.month = static_cast<uint8_t>(month);
+  e.day = static_cast<uint8_t>(day);
+  e.hour = static_cast<uint8_t>(hour);
+  e.minute = static_cast<uint8_t>(minute);
+  e.hash = hash;
+  return e;
 }
 
-TEST(PacketHistoryViewTest, ShowsNodeKindDateAndHashOfEveryEntry) {
+// A version 1 file, as earlier versions wrote it: 16-byte header and entries.
+std::string version1History() {
+  std::string bytes = "QRB-DUPE";
+  bytes.append(8, '\0');
+  writeInt16(bytes, 8, 1);
+  writeInt16(bytes, 10, 16);
+  std::string one(16, '\0');
+  writeInt16(one, 0, 12);
+  one[2] = 'I';
+  writeInt16(one, 4, 2000);
+  one[6] = 3;
+  one[7] = 2;
+  one[8] = '\x2a';
+  return bytes + one;
+}
+
+TEST(PacketHistoryViewTest, ShowsNodeKindSerialEventDateAndHashOfEveryEntry) {
   TempDir dir;
-  writeFile("QRB-DUPE.DAT", packetHistoryBytes({taken(12, 'I', 2000, 3, 2, 0x1234abcdULL),
-                                                taken(-5, 'O', 2026, 12, 21, 0xfedcba9876543210ULL)}));
+  writeFile("QRB-DUPE.DAT",
+            packetHistoryBytes({entry(12, 'I', kEntryTaken, "003", 2000, 3, 2, 14, 7, 0x1234abcdULL),
+                                entry(12, 'I', kEntryStale, "001", 2000, 3, 2, 14, 8, 0x99ULL),
+                                entry(-5, 'O', kEntryRefused, "ABC", 2026, 12, 21, 0, 59, 0xfedcba9876543210ULL)}));
   ViewerRun run = runViewerWith({"QRB-DUPE.DAT"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out,
-            "QRB-DUPE.DAT: the history of packets taken in, 2 packets taken\n"
-            "  #  Node  Kind  Taken       Hash\n"
-            "  -  ----  ----  ----------  ----------------\n"
-            "  1    12  QRI   03-02-2000  000000001234abcd\n"
-            "  2    -5  QRO   12-21-2026  fedcba9876543210\n");
+            "QRB-DUPE.DAT: the history of packets taken in, 3 entries\n"
+            "  #  Node  Kind  Serial  Event    Date        Time   Hash\n"
+            "  -  ----  ----  ------  -------  ----------  -----  ----------------\n"
+            "  1    12  QRI   003     taken    03-02-2000  14:07  000000001234abcd\n"
+            "  2    12  QRI   001     stale    03-02-2000  14:08  0000000000000099\n"
+            "  3    -5  QRO   ABC     refused  12-21-2026  00:59  fedcba9876543210\n");
 
   ViewerRun json = runViewerWith({"--json", "QRB-DUPE.DAT"});
   EXPECT_EQ(json.status, 0);
-  for (const char* member : {"\"kind\": \"packetHistory\"", "\"node\": 12", "\"kind\": \"QRI\"",
-                             "\"taken\": \"2000-03-02\"", "\"hash\": \"000000001234abcd\"", "\"node\": -5",
-                             "\"kind\": \"QRO\"", "\"taken\": \"2026-12-21\"", "\"error\": null"}) {
+  for (const char* member : {"\"kind\": \"packetHistory\"", "\"version\": 2", "\"node\": 12", "\"kind\": \"QRI\"",
+                             "\"serial\": \"003\"", "\"event\": \"taken\"", "\"date\": \"2000-03-02\"",
+                             "\"time\": \"14:07\"", "\"hash\": \"000000001234abcd\"", "\"event\": \"stale\"",
+                             "\"node\": -5", "\"event\": \"refused\"", "\"error\": null"}) {
+    EXPECT_NE(json.out.find(member), std::string::npos) << member << " in " << json.out;
+  }
+}
+
+// A version 1 history is shown as it stands: its entries carry no serial and no time.
+TEST(PacketHistoryViewTest, AVersionOneHistoryIsShownWithoutSerialsOrTimes) {
+  TempDir dir;
+  writeFile("QRB-DUPE.DAT", version1History());
+  ViewerRun run = runViewerWith({"QRB-DUPE.DAT"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out,
+            "QRB-DUPE.DAT: the history of packets taken in, 1 entry, version 1 (no serials or times; the next "
+            "inbound run writes version 2)\n"
+            "  #  Node  Kind  Serial  Event  Date        Time  Hash\n"
+            "  -  ----  ----  ------  -----  ----------  ----  ----------------\n"
+            "  1    12  QRI   -       taken  03-02-2000  -     000000000000002a\n");
+  ViewerRun json = runViewerWith({"--json", "QRB-DUPE.DAT"});
+  for (const char* member : {"\"version\": 1", "\"serial\": null", "\"time\": null", "\"date\": \"2000-03-02\""}) {
     EXPECT_NE(json.out.find(member), std::string::npos) << member << " in " << json.out;
   }
 }
@@ -46,19 +90,23 @@ TEST(PacketHistoryViewTest, ShowsNodeKindDateAndHashOfEveryEntry) {
 // entries, or a file too short to count, is an empty history.
 TEST(PacketHistoryViewTest, AnEmptyHistoryHasNoRowsAndADamagedOneIsAnError) {
   TempDir dir;
-  const std::string good = packetHistoryBytes({taken(7, 'I', 2026, 1, 31, 1)});
-  const std::string damaged = "not a packet history this program can read (an inbound run starts it afresh)";
+  const std::string good = packetHistoryBytes({entry(7, 'I', kEntryTaken, "001", 2026, 1, 31, 9, 0, 1)});
+  const std::string entryLength = std::to_string(kPacketHistoryRecordLength);
+  const std::string afresh = " (an inbound run starts the history afresh)";
   struct Case {
     const char* what;
     std::string bytes;
     int status;
     std::string summaryOrError;
   } cases[] = {
-      {"no entries", packetHistoryBytes({}), 0, "0 packets taken"},
-      {"one byte", "Q", 0, "0 packets taken"},
-      {"another header", "QRB-DUPX" + good.substr(8), 1, damaged},
-      {"an entry cut short", good.substr(0, good.size() - 1), 1, damaged},
-      {"an entry of no kind", good.substr(0, good.size() - 14) + "X" + good.substr(good.size() - 13), 1, damaged},
+      {"no entries", packetHistoryBytes({}), 0, "0 entries"},
+      {"one byte", "Q", 0, "0 entries"},
+      {"another header", "QRB-DUPX" + good.substr(8), 1, "not a packet history this program can read" + afresh},
+      {"an entry cut short", good.substr(0, good.size() - 1), 1,
+       "not a packet history this program can read" + afresh},
+      {"an entry of no kind", good.substr(0, good.size() - kPacketHistoryRecordLength + 2) + "X" +
+                                  good.substr(good.size() - kPacketHistoryRecordLength + 3),
+       1, "entry 1 is not a valid entry" + afresh},
   };
   for (const Case& c : cases) {
     writeFile("QRB-DUPE.DAT", c.bytes);

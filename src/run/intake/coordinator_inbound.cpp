@@ -4,8 +4,12 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "run/intake/inbound_packet.h"
+#include "run/intake/left_files.h"
 #include "run/intake/packet_intake.h"
 #include "records/score_record.h"
 #include "records/board_files.h"
@@ -55,14 +59,26 @@ std::string filedRecords(std::string_view content) {
   return records;
 }
 
+// The board of the node records that a packet's records must name: the one that its
+// record 1 names, or the first when it names none of them.
+const NodeRecord& claimedBoard(const std::vector<NodeRecord>& nodes, std::string_view records) {
+  const std::string first =
+      trimRight(upperAscii(ScoreRecord::fromBytes(records.substr(0, kScoreRecordLength)).bbsName).substr(0, kLeagueKeyLength));
+  for (const NodeRecord& node : nodes) {
+    if (nodeListKey(node) == first) return node;
+  }
+  return nodes.front();
+}
+
 // Files a node's packet under the BBS name of its record 1, or refuses it when one of
-// its records names another board than the matched node.
+// its records names another board than the node records of its number (several when
+// boards of two nets share a node number: a packet of either is taken).
 class NodePacketFiler : public PacketTaker {
  public:
-  NodePacketFiler(const NodeRecord& node, std::string_view name) : node_(node), name_(name) {}
+  NodePacketFiler(std::vector<NodeRecord> nodes, std::string_view name) : nodes_(std::move(nodes)), name_(name) {}
 
   char kind() const override { return 'I'; }
-  int16_t node() const override { return node_.node; }
+  int16_t node() const override { return nodes_.front().node; }
   Checkpoint openCode() const override { return Checkpoint::NodePacketOpen; }
   void reading(RunState& state) override {
     showStep(state, kGlobalRow, kBrightWhite, "Sorting");
@@ -70,11 +86,12 @@ class NodePacketFiler : public PacketTaker {
   }
   int64_t bytesRead(int64_t length) const override { return std::min(length, kFiledBytes); }
 
-  // Every record the packet holds must carry the node's own name; the places beyond its
+  // Every record the packet holds must carry the one board's name; the places beyond its
   // end are filed as empty records.
   std::optional<std::string> refusal(std::string_view content) const override {
     const std::string records = filedRecords(content);
-    const std::string claimed = nodeListKey(node_);
+    const NodeRecord& board = claimedBoard(nodes_, records);
+    const std::string claimed = nodeListKey(board);
     const int64_t held = (static_cast<int64_t>(content.size()) + kScoreRecordLength - 1) / kScoreRecordLength;
     for (int64_t k = 1; k <= held; ++k) {
       const ScoreRecord record = ScoreRecord::fromBytes(
@@ -82,7 +99,7 @@ class NodePacketFiler : public PacketTaker {
       const std::string named = trimRight(upperAscii(record.bbsName).substr(0, kLeagueKeyLength));
       if (named != claimed) {
         return "record " + std::to_string(k) + " names BBS " + named + ", not " + claimed + " of node " +
-               addressText(FtnAddress{node_.zone, node_.net, node_.node});
+               addressText(FtnAddress{board.zone, board.net, board.node});
       }
     }
     return std::nullopt;
@@ -97,15 +114,38 @@ class NodePacketFiler : public PacketTaker {
     fileLeagueRecords(state, key, kNodePacketFiling, records);
     // The records the packet held; the places beyond them were filed empty.
     const int64_t held = (static_cast<int64_t>(content.size()) + kScoreRecordLength - 1) / kScoreRecordLength;
+    const NodeRecord& board = claimedBoard(nodes_, records);
     logLine(state, "Filed Inbound File: " + upperAscii(name_) + " - BBS " + trimRight(key) + ", node " +
-                       addressText(FtnAddress{node_.zone, node_.net, node_.node}) + ", " +
+                       addressText(FtnAddress{board.zone, board.net, board.node}) + ", " +
                        std::to_string(held) + (held == 1 ? " record" : " records"));
   }
 
  private:
-  NodeRecord node_;
+  std::vector<NodeRecord> nodes_;  // at least one, all of one node number
   std::string name_;
 };
+
+// The node numbers of the node list, read once a run.
+const std::set<int16_t>& listedNodes(RunState& state) {
+  if (!state.listedNodes) {
+    setCheckpoint(state, Checkpoint::NodeListMatch);
+    RecordFile nodes(state.io.files, kNodeListName, kNodeRecordLength, Access::Shared);
+    const int64_t records = nodes.count();
+    RecordReader reader(nodes, records);
+    std::set<int16_t> numbers;
+    for (int64_t r = 1; r <= records; ++r) numbers.insert(NodeRecord::nodeOf(reader.record(r)));
+    nodes.close();
+    state.listedNodes = std::move(numbers);
+  }
+  return *state.listedNodes;
+}
+
+// True when a packet of that name may be filed: its number is a listed node's, not the
+// co-ordinator's own.
+bool fromListedNode(RunState& state, std::optional<int16_t> claimed, int16_t ownNode) {
+  if (!claimed || *claimed == ownNode) return false;
+  return listedNodes(state).count(*claimed) != 0;
+}
 
 }  // namespace
 
@@ -128,6 +168,13 @@ void coordinatorInboundPacket(RunState& state, std::string_view listed, size_t p
   // The name as the listing spelled it opens the packet; its stem compares upper-cased.
   const std::string_view name = candidateName(listed, position);
   const int16_t ownNode = state.config.int16At(config::node);
+  // The name's stem is worked out once; each record then costs a number comparison.
+  const std::optional<int16_t> claimed = stemNode(upperAscii(name));
+  // A file of no listed board stays where it is; only the run that first finds it says so.
+  if (leftBefore(state, name) && !fromListedNode(state, claimed, ownNode)) {
+    noteLeft(state, name);
+    return;
+  }
 
   showMode(state, " CO-ORDINATOR INBOUND ", 28);
   showStep(state, kGlobalRow, kBrightWhite, "Scanning");
@@ -135,24 +182,26 @@ void coordinatorInboundPacket(RunState& state, std::string_view listed, size_t p
   RecordFile nodes(state.io.files, kNodeListName, kNodeRecordLength, Access::Shared);
   const int64_t records = nodes.count();
   RecordReader reader(nodes, records);
-  // The name's stem is worked out once; each record then costs a number comparison.
-  const std::optional<int16_t> claimed = stemNode(upperAscii(name));
-  bool inNodeList = false;
+  // Every node record of that number is a board the packet may come from.
+  std::vector<NodeRecord> senders;
   for (int64_t r = 1; r <= records; ++r) {
     const std::string_view bytes = reader.record(r);
     const int16_t node = NodeRecord::nodeOf(bytes);
     if (node == ownNode) continue;
     if (node != claimed) continue;
-    inNodeList = true;
-    // Every node record that matches takes its turn: a packet filed at the first finds
-    // itself gone at the next.
+    senders.push_back(NodeRecord::fromBytes(bytes));
+  }
+  const bool fromNode = !senders.empty();
+  if (!fromNode) {
+    noteLeft(state, name);
+  } else {
     const std::string path = inboundPacketPath(state, name);
-    NodePacketFiler filer(NodeRecord::fromBytes(bytes), name);
+    NodePacketFiler filer(std::move(senders), name);
     takeListedPacket(state, path, name, filer);
   }
   // A packet name that no node may send stays where it is: the sysop learns why. (A
   // name that holds no node number is no packet and is passed over.)
-  if (claimed && !inNodeList) {
+  if (claimed && !fromNode) {
     const std::string number = std::to_string(*claimed);
     logPacketLeft(state, name,
                   *claimed == ownNode ? "node " + number + " is this co-ordinator's own number"

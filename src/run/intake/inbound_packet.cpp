@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "records/kept_history.h"
 #include "records/packet_history.h"
+#include "run/intake/history_file.h"
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
 #include "run/state/activity_log.h"
@@ -19,23 +21,33 @@ std::string dateOf(const TakenPacket& entry) {
   return text;
 }
 
-// The history as this run holds it: read once, without the entries too old to keep (a
-// date after today was written under a wrong clock and goes too).
-std::vector<TakenPacket>& historyOf(RunState& state, int64_t today) {
-  if (!state.packetHistory) {
-    PacketHistory history = readPacketHistory(state.io.files);
-    // A missing history is how every board begins: only a damaged one is worth a line.
-    if (history.damaged) {
-      logLine(state, std::string("Packet History Started Afresh: ") + kPacketHistoryName + " was damaged");
-    }
-    std::vector<TakenPacket> kept;
-    for (const TakenPacket& entry : history.entries) {
-      const int64_t age = today - dayNumber(entry.year, entry.month, entry.day);
-      if (age >= 0 && age <= kPacketHistoryDays) kept.push_back(entry);
-    }
-    state.packetHistory = std::move(kept);
+// The history's entry for a packet of this run.
+TakenPacket entryFor(RunState& state, std::string_view name, char kind, int16_t node, char event, uint64_t hash) {
+  const DateTime now = state.io.clock.now();
+  TakenPacket entry;
+  entry.node = node;
+  entry.kind = kind;
+  entry.event = event;
+  entry.setSerial(historySerial(name));
+  entry.year = static_cast<int16_t>(now.year);
+  entry.month = static_cast<uint8_t>(now.month);
+  entry.day = static_cast<uint8_t>(now.day);
+  entry.hour = static_cast<uint8_t>(now.hour);
+  entry.minute = static_cast<uint8_t>(now.minute);
+  entry.hash = hash;
+  return entry;
+}
+
+// The place of the newest packet taken in `kept`, or its size when there is none.
+size_t newestTaken(const std::vector<TakenPacket>& kept) {
+  for (size_t i = kept.size(); i-- > 0;) {
+    if (kept[i].event == kEntryTaken) return i;
   }
-  return *state.packetHistory;
+  return kept.size();
+}
+
+bool samePacket(const TakenPacket& a, const TakenPacket& b) {
+  return a.event == kEntryTaken && a.serial == b.serial && a.hash == b.hash;
 }
 
 }  // namespace
@@ -61,57 +73,39 @@ bool takenInThisRun(const RunState& state, std::string_view path) {
 bool enterUnlessStale(RunState& state, std::string_view path, std::string_view name, char kind, int16_t node,
                       std::string_view bytes) {
   setCheckpoint(state, Checkpoint::PacketHistory);
-  const DateTime now = state.io.clock.now();
-  std::vector<TakenPacket>& kept = historyOf(state, dayNumber(now.year, now.month, now.day));
-  const uint64_t hash = packetHash(bytes);
-
-  size_t last = kept.size();
-  size_t sameBytes = kept.size();
-  for (size_t i = 0; i < kept.size(); ++i) {
-    if (kept[i].kind != kind || kept[i].node != node) continue;
-    last = i;
-    if (kept[i].hash == hash) sameBytes = i;
+  KeptHistory& history = historyOf(state);
+  const TakenPacket packet = entryFor(state, name, kind, node, kEntryTaken, packetHash(bytes));
+  const std::vector<TakenPacket>& kept = history.of(kind, node);
+  const size_t last = newestTaken(kept);
+  const bool sameAsLast = last != kept.size() && samePacket(kept[last], packet);
+  if (!sameAsLast) {
+    for (const TakenPacket& entry : kept) {
+      if (!samePacket(entry, packet)) continue;
+      logLine(state, "Stale Inbound File: " + upperAscii(name) + " - same as the packet taken on " + dateOf(entry));
+      state.io.files.remove(path);
+      TakenPacket stale = packet;
+      stale.event = kEntryStale;
+      history.add(stale);
+      return false;
+    }
   }
-  if (sameBytes != kept.size() && kept[last].hash != hash) {
-    logLine(state, "Stale Inbound File: " + upperAscii(name) + " - same as the packet taken on " +
-                       dateOf(kept[sameBytes]));
-    state.io.files.remove(path);
-    return false;
-  }
-  // The packet becomes the last one taken from that node: an equal entry before it goes.
-  if (last != kept.size() && kept[last].hash == hash) kept.erase(kept.begin() + static_cast<ptrdiff_t>(last));
-  TakenPacket taken;
-  taken.node = node;
-  taken.kind = kind;
-  taken.year = now.year;
-  taken.month = now.month;
-  taken.day = now.day;
-  taken.hash = hash;
-  kept.push_back(taken);
+  // The packet becomes the last one taken from that node: the same one before it goes.
+  if (sameAsLast) history.removeAt(kind, node, last);
+  history.add(packet);
   return true;
+}
+
+void noteRefused(RunState& state, std::string_view name, char kind, int16_t node, std::string_view bytes) {
+  // The code stays as it is when the history was read already: no file is touched.
+  if (!state.packetHistory) setCheckpoint(state, Checkpoint::PacketHistory);
+  const uint64_t hash = bytes.empty() ? 0 : packetHash(bytes);
+  historyOf(state).add(entryFor(state, name, kind, node, kEntryRefused, hash));
 }
 
 void packetTaken(RunState& state, std::string_view path) { state.takenPackets.emplace_back(path); }
 
-void writePacketHistory(RunState& state) {
-  FileSystem& files = state.io.files;
-  std::string scratch;
-  // The scratch file stays open, its lock held, until it has its name.
-  RecordFile file(files, createScratchFor(files, kPacketHistoryName, scratch), 1);
-  file.writeBytes(0, packetHistoryBytes(state.packetHistory.value_or(std::vector<TakenPacket>{})));
-  files.setPermissions(file.handle(), Reach::Owner, kPacketHistoryName);
-  // The commit point of the intake: the new history, and the league files and news flag
-  // the packets went into, are on disk in one batch before the history names them as
-  // taken (which makes an older copy stale) and before any of them is deleted.
-  syncWithWrittenInPlace(state, {scratch});
-  files.rename(scratch, kPacketHistoryName);
-  file.close();
-  files.syncNames("");
-  if (state.settings.coordinator) files.syncNames(state.settings.gameDirectory);
-}
-
 void deleteTakenPackets(RunState& state, Checkpoint deleteCode) {
-  if (state.takenPackets.empty()) return;
+  if (state.takenPackets.empty() && !(state.packetHistory && state.packetHistory->changed())) return;
   setCheckpoint(state, Checkpoint::PacketHistory);
   writePacketHistory(state);
   setCheckpoint(state, deleteCode);

@@ -29,28 +29,29 @@ void logPacketLeft(RunState& state, std::string_view name, std::string_view reas
 // a name that two listing entries show): it is not taken again.
 bool takenInThisRun(const RunState& state, std::string_view path);
 
-// Under "ERROR:039": looks the packet's bytes up in the packet history (QRB-DUPE.DAT,
-// read at the first packet of the run). A stale copy (bytes equal to a packet taken
-// from the same node within 30 days, other than the last one taken from it) is deleted
-// and logged, and false is returned. Otherwise the packet becomes the last one taken
-// from that node and true is returned: the caller takes it, then calls packetTaken.
+// Under "ERROR:039": looks the packet up in the packet history (QRB-DUPE.DAT, read at
+// the first packet of the run). A stale copy, one that a mailer delivered again (the
+// same node, the same serial and the same bytes as a packet taken from that node, other
+// than the last one taken from it), is deleted and logged, and false is returned. Equal
+// bytes under another serial are a new packet. Otherwise the packet becomes the last one
+// taken from that node and true is returned: the caller takes it, then calls packetTaken.
 // `kind` is 'I' for a QRI, 'O' for a QRO.
 bool enterUnlessStale(RunState& state, std::string_view path, std::string_view name, char kind, int16_t node,
                       std::string_view bytes);
 
+// Notes in the history (read first under "ERROR:039" when this run has not read it yet)
+// that the packet `name` with these bytes (none when it was refused unread) was refused.
+void noteRefused(RunState& state, std::string_view name, char kind, int16_t node, std::string_view bytes);
+
 // Marks a packet taken: it is deleted by deleteTakenPackets.
 void packetTaken(RunState& state, std::string_view path);
 
-// At the end of a scan that took packets: writes the history whole (under "ERROR:039"),
-// then deletes the packets it names (under `deleteCode`). A run stopped before the
+// At the end of a scan that changed the history: writes it whole (under "ERROR:039"),
+// then deletes the packets taken (under `deleteCode`). A run stopped before the
 // history is written leaves its packets to be taken again; one stopped after finds them
-// equal to the last ones taken, which are taken again and change nothing. The history
-// is written once a run, not once a packet, as a co-ordinator may take thousands.
+// equal to the last ones taken from their nodes, which are taken again and change
+// nothing. The history is written once a run, not once a packet, as a co-ordinator may
+// take thousands.
 void deleteTakenPackets(RunState& state, Checkpoint deleteCode);
-
-// Puts the history this run holds in place of the old one, renamed over it once it is on
-// disk together with every file the run wrote in place (the league files, the news
-// flag), and puts its name, and the flag's, on disk.
-void writePacketHistory(RunState& state);
 
 }  // namespace qrb

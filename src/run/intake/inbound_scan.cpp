@@ -5,6 +5,7 @@
 #include "platform/listing_lines.h"
 #include "run/intake/coordinator_inbound.h"
 #include "run/intake/inbound_packet.h"
+#include "run/intake/left_files.h"
 #include "run/intake/node_inbound.h"
 #include "run/state/required_folder.h"
 #include "run/state/run_state.h"
@@ -27,6 +28,7 @@ RunResult runInboundScan(RunState& state) {
   state.io.commands.run("dir /w " + inboundFolder(state) + "\\*.* >" + kInboundListingName);
   const bool coordinator = state.settings.coordinator;
   const std::string_view prefix = coordinator ? "QRI" : "QRO";
+  readLeftFiles(state);
 
   for (const std::string& line : readTextLines(files, kInboundListingName)) {
     if (!line.empty() && line[0] == ' ') continue;
@@ -43,6 +45,7 @@ RunResult runInboundScan(RunState& state) {
       }
     }
   }
+  finishLeftFiles(state);
   // The packets taken are deleted once the history that names them is written.
   deleteTakenPackets(state, coordinator ? Checkpoint::PacketBlock : Checkpoint::ListInstall);
   files.remove(kInboundListingName);

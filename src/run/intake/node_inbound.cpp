@@ -5,6 +5,7 @@
 #include "records/score_record.h"
 #include "records/packet_name.h"
 #include "run/intake/install_top_list.h"
+#include "run/intake/left_files.h"
 #include "run/intake/packet_intake.h"
 #include "run/state/activity_log.h"
 #include "run/state/run_state.h"
@@ -45,13 +46,20 @@ class LeagueListInstaller : public PacketTaker {
 
 void nodeInboundPacket(RunState& state, std::string_view listed, size_t position) {
   const std::string name(candidateName(listed, position));
+  const int16_t ownNode = state.config.int16At(config::node);
+  const std::string expected = writeNodeIntoName("QRO00000.000", ownNode);
+  const bool ours = upperAscii(name).substr(0, 8) == expected.substr(0, 8);
+  // A packet for another node stays where it is; only the run that first finds it says so.
+  if (!ours) {
+    const bool known = leftBefore(state, name);
+    noteLeft(state, name);
+    if (known) return;
+  }
+
   logLine(state, "Inbound File: " + upperAscii(name));
   showMode(state, " INBOUND ", 34);
   showStep(state, kGlobalRow, kLightGreen, "Scanning");
-
-  const int16_t ownNode = state.config.int16At(config::node);
-  const std::string expected = writeNodeIntoName("QRO00000.000", ownNode);
-  if (upperAscii(name).substr(0, 8) == expected.substr(0, 8)) {
+  if (ours) {
     setCheckpoint(state, Checkpoint::ListPacketOpen);
     const std::string path = inboundPacketPath(state, name);
     LeagueListInstaller installer(ownNode);

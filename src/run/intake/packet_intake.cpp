@@ -36,6 +36,7 @@ void takeListedPacket(RunState& state, const std::string& path, std::string_view
   if (std::optional<std::string> reason = taker.refusedUnread(length)) {
     packet.close();
     refusePacket(state, path, name, *reason);
+    noteRefused(state, name, taker.kind(), taker.node(), "");
     return;
   }
   taker.reading(state);
@@ -43,6 +44,7 @@ void takeListedPacket(RunState& state, const std::string& path, std::string_view
   packet.close();
   if (std::optional<std::string> reason = taker.refusal(content)) {
     refusePacket(state, path, name, *reason);
+    noteRefused(state, name, taker.kind(), taker.node(), content);
     return;
   }
   if (!enterUnlessStale(state, path, name, taker.kind(), taker.node(), content)) return;

@@ -58,6 +58,8 @@ void placeProbe(FileSystem& files, const std::string& probe, std::optional<Recor
     std::string scratch;
     held.emplace(files, createScratchFor(files, probe, scratch), kProbeLength);
     held->write(1, "*****");
+    // A *.MSG name the mailer, sharing the board's group, may open while it scans.
+    files.setPermissions(held->handle(), Reach::Group, {});
     if (files.renameNoReplace(scratch, probe)) return;
     held->close();
     held.reset();

@@ -4,14 +4,15 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "records/packet_history.h"
 #include "platform/platform.h"
 #include "platform/record_file.h"
 #include "records/config_record.h"
+#include "records/kept_history.h"
 #include "run/state/checkpoint.h"
 #include "run/state/parse_address.h"
 #include "run/state/run_result.h"
@@ -56,10 +57,19 @@ struct RunState {
   int32_t messageCounter = 0;
   // Packets sent in this run.
   int packetsSent = 0;
-  // Inbound: the packet history, read when the first packet is looked up in it, and the
-  // paths of the packets taken in this run, deleted once the history naming them is written.
-  std::optional<std::vector<TakenPacket>> packetHistory;
+  // Inbound: the packet history, read when the first packet is looked up in it (not kept
+  // when something other than a regular file holds its name and cannot be moved aside),
+  // and the paths of the packets taken in this run, deleted once the history naming them
+  // is written.
+  std::optional<KeptHistory> packetHistory;
+  bool packetHistoryIgnored = false;
   std::vector<std::string> takenPackets;
+  // Inbound: the names of the files of the inbound folder that are not this board's, as
+  // the last run left them (read at the start of the scan) and as this run finds them;
+  // and the node numbers of the node list, read when a name left before is met again.
+  std::set<std::string> leftBefore;
+  std::set<std::string> leftNow;
+  std::optional<std::set<int16_t>> listedNodes;
   // Files written in place since the last commit point (run/state/written_in_place.h).
   std::vector<std::string> writtenInPlace;
   // Packets and messages written under scratch names, waiting for their names until the

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
 
 #include "run/intake/inbound_packet.h"
 #include "records/byte_fields.h"
@@ -133,6 +134,27 @@ TEST_F(CoordinatorInboundTest, DuplicateNodeNumbersFileOnceAndLeaveNoEmptyFile) 
   EXPECT_EQ(readFile("QRB-IBBS.DAT"), boardList("Node Twelve", "t", 10));
   // The packet is deleted at the end, once the history naming it is written.
   EXPECT_EQ(state.checkpoint, "ERROR:012");
+}
+
+// A file that an earlier run left is passed over without a line while its board is
+// missing from the node list, and filed once the board is listed.
+TEST_F(CoordinatorInboundTest, AFileLeftBeforeIsPassedOverSilentlyUntilItsBoardIsListed) {
+  nodes({{1, 100, 7, "Node Seven"}});
+  packet("QRI00009.001", boardList("Node Nine", "n", 10));
+  state.leftBefore = {"QRI00009.001"};
+  scanLine("QRI00009.001");
+  EXPECT_EQ(stepLines(console.writes), std::vector<std::string>{});
+  EXPECT_EQ(logMessages(), std::vector<std::string>{});
+  EXPECT_EQ(state.leftNow, std::set<std::string>{"QRI00009.001"});
+
+  state.listedNodes.reset();  // a later run, after the sysop listed node 9
+  state.leftNow.clear();
+  nodes({{1, 100, 7, "Node Seven"}, {1, 100, 9, "Node Nine"}});
+  scanLine("QRI00009.001");
+  EXPECT_EQ(stepLines(console.writes), kFiledSteps);
+  EXPECT_EQ(readFile("QRB-IBBS.DAT"), boardList("Node Nine", "n", 10));
+  EXPECT_FALSE(fileExists(inbound("QRI00009.001")));
+  EXPECT_TRUE(state.leftNow.empty());
 }
 
 TEST_F(CoordinatorInboundTest, OddExtensionsAndTwoPacketsOfOneNodeAreFiledInListingOrder) {

@@ -358,7 +358,7 @@ std::vector<Attack> attacks() {
                             std::tuple{"a clock showing 1979", std::string("1979-06-01")}}) {
     rows.push_back({name, false,
                     {[](const Board& b) { arrive(b.in("QRO00002.001"), scoreList(11, "A")); },
-                     [date](const Board& b) {
+                     [date = date](const Board& b) {
                        redateHistory(b.root + "/QRB-DUPE.DAT", date);
                        arrive(b.in("QRO00002.002"), scoreList(11, "B"));
                      },
@@ -396,7 +396,7 @@ std::vector<Attack> attacks() {
               ASSERT_EQ(::symlink((b.root + "/made-by-the-history").c_str(), (b.root + "/QRB-DUPE.DAT").c_str()), 0);
             }}}) {
     rows.push_back({name, false,
-                    {[make](const Board& b) {
+                    {[make = make](const Board& b) {
                       make(b);
                       arrive(b.in("QRO00002.009"), scoreList(11, "New"));
                     }},

@@ -1,7 +1,11 @@
 // CommandInterpreter: runs a DOS command line and waits for it to end.
 #pragma once
 
+#include <optional>
 #include <string_view>
+#include <vector>
+
+#include "platform/file_system.h"
 
 namespace qrb {
 
@@ -17,6 +21,15 @@ class CommandInterpreter {
   // Runs the command; a command that cannot be run is a Failure. `order` is what the
   // reader of a directory listing needs of its order.
   virtual void run(std::string_view commandLine, ListingOrder order = ListingOrder::OldestFirst) = 0;
+  // Runs a directory listing command as run does and gives the entries of the folder it
+  // listed (names and kinds, as listNames gives them), so that a step which needs more of
+  // the folder than the listing shows reads it only once. Nothing when the interpreter
+  // cannot tell (the listing was made by another program): the caller reads the folder
+  // itself then.
+  virtual std::optional<std::vector<DirEntry>> runListing(std::string_view commandLine, ListingOrder order) {
+    run(commandLine, order);
+    return std::nullopt;
+  }
 };
 
 }  // namespace qrb

@@ -96,7 +96,9 @@ std::string wideListing(std::string_view shownDirectory, std::string_view patter
   return out;
 }
 
-void DirCommand::run(std::string_view commandLine, ListingOrder order) {
+void DirCommand::run(std::string_view commandLine, ListingOrder order) { runListing(commandLine, order); }
+
+std::optional<std::vector<DirEntry>> DirCommand::runListing(std::string_view commandLine, ListingOrder order) {
   const std::string_view verb = "dir /w ";
   std::string line(commandLine);
   size_t redirect = line.rfind(" >");
@@ -111,11 +113,10 @@ void DirCommand::run(std::string_view commandLine, ListingOrder order) {
   std::string pattern = cut == std::string::npos ? filePattern : filePattern.substr(cut + 1);
   if (directory.empty()) directory = cut == std::string::npos ? "." : "\\";
   if (target.empty() || pattern.empty()) throw Failure("command refused: \"" + line + "\"");
-  std::string listing =
-      order == ListingOrder::AsStored
-          ? wideListing(directory, pattern, files_.listNames(directory), order)
-          : wideListing(directory, pattern, files_.list(directory), order);
-  replaceWorkFile(files_, target, listing);
+  std::optional<std::vector<DirEntry>> entries =
+      order == ListingOrder::AsStored ? files_.listNames(directory) : files_.list(directory);
+  replaceWorkFile(files_, target, wideListing(directory, pattern, entries, order));
+  return entries;
 }
 
 }  // namespace qrb

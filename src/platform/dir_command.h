@@ -22,6 +22,8 @@ class DirCommand : public CommandInterpreter {
  public:
   explicit DirCommand(FileSystem& files) : files_(files) {}
   void run(std::string_view commandLine, ListingOrder order = ListingOrder::OldestFirst) override;
+  // The entries are those the listing was made of; nothing when the folder is missing.
+  std::optional<std::vector<DirEntry>> runListing(std::string_view commandLine, ListingOrder order) override;
 
  private:
   FileSystem& files_;

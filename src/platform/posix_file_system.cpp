@@ -88,23 +88,30 @@ mode_t reachMode(Reach reach) {
   return 0666;
 }
 
+// How a rename that must not replace ended.
+enum class NoReplace { Renamed, NameTaken, Refused };
+
 // Renames `from` (in folder descriptor `fromFolder`) to `to` (in `toFolder`) unless an
-// entry of that name is there: true when renamed, false when the name is taken. A file
-// system without the no-replace rename gets a hard link, which fails just the same when
-// the name is taken, and the old name deleted. A failure names the two as shown.
-bool renameUnlessTaken(int fromFolder, const std::string& from, int toFolder, const std::string& to,
-                       const std::string& fromShown, const std::string& toShown) {
-  if (::renameat2(fromFolder, from.c_str(), toFolder, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno == EEXIST) return false;
+// entry of that name is there. A file system without the no-replace rename gets a hard
+// link, which fails just the same when the name is taken, and the old name deleted. An
+// error that `refused` accepts (when given) ends as Refused; any other is a Failure that
+// names the two as shown.
+NoReplace renameUnlessTaken(int fromFolder, const std::string& from, int toFolder, const std::string& to,
+                            const std::string& fromShown, const std::string& toShown,
+                            bool (*refused)(int) = nullptr) {
+  if (::renameat2(fromFolder, from.c_str(), toFolder, to.c_str(), RENAME_NOREPLACE) == 0) return NoReplace::Renamed;
+  if (errno == EEXIST) return NoReplace::NameTaken;
   if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+    if (refused && refused(errno)) return NoReplace::Refused;
     throw Failure(systemReason("rename " + fromShown + " to", toShown, errno));
   }
   if (::linkat(fromFolder, from.c_str(), toFolder, to.c_str(), 0) != 0) {
-    if (errno == EEXIST) return false;
+    if (errno == EEXIST) return NoReplace::NameTaken;
+    if (refused && refused(errno)) return NoReplace::Refused;
     throw Failure(systemReason("link " + fromShown + " to", toShown, errno));
   }
   if (::unlinkat(fromFolder, from.c_str(), 0) != 0) throw Failure(systemReason("delete", fromShown, errno));
-  return true;
+  return NoReplace::Renamed;
 }
 
 }  // namespace
@@ -274,7 +281,7 @@ void PosixFileSystem::renameExact(std::string_view from, std::string_view to) {
 bool PosixFileSystem::renameNoReplace(std::string_view from, std::string_view to) {
   const std::string a = hostPath(from);
   const std::string b = hostPath(to);
-  return renameUnlessTaken(AT_FDCWD, a, AT_FDCWD, b, a, b);
+  return renameUnlessTaken(AT_FDCWD, a, AT_FDCWD, b, a, b) == NoReplace::Renamed;
 }
 
 namespace {
@@ -476,21 +483,10 @@ std::optional<std::string> PosixFileSystem::moveAside(std::string_view path, std
   constexpr int kMostSuffixes = 999;
   for (int k = 0; k <= kMostSuffixes; ++k) {
     const std::string target = k == 0 ? name : name + "." + std::to_string(k);
-    if (::renameat2(base.fd, name.c_str(), into.fd, target.c_str(), RENAME_NOREPLACE) == 0) return aside + "/" + target;
-    if (errno == EEXIST) continue;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
-      if (cannotTake(errno)) return std::nullopt;
-      throw Failure(systemReason("rename " + childPath(folder, name) + " to", childPath(asideHost, target), errno));
-    }
-    // A file system without the no-replace rename: a hard link fails just the same when
-    // the name is taken.
-    if (::linkat(base.fd, name.c_str(), into.fd, target.c_str(), 0) != 0) {
-      if (errno == EEXIST) continue;
-      if (cannotTake(errno)) return std::nullopt;
-      throw Failure(systemReason("link " + childPath(folder, name) + " to", childPath(asideHost, target), errno));
-    }
-    if (::unlinkat(base.fd, name.c_str(), 0) != 0) throw Failure(systemReason("delete", childPath(folder, name), errno));
-    return aside + "/" + target;
+    const NoReplace moved = renameUnlessTaken(base.fd, name, into.fd, target, childPath(folder, name),
+                                              childPath(asideHost, target), cannotTake);
+    if (moved == NoReplace::Renamed) return aside + "/" + target;
+    if (moved == NoReplace::Refused) return std::nullopt;
   }
   return std::nullopt;
 }

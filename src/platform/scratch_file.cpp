@@ -48,9 +48,12 @@ void removeDeadScratch(FileSystem& files, std::string_view folder) {
   // The folder is listed from its names alone. A file named without a folder lives in the
   // current folder.
   std::optional<std::vector<DirEntry>> entries = files.listNames(folder.empty() ? std::string_view(".") : folder);
-  if (!entries) return;
+  if (entries) removeDeadScratch(files, folder, *entries);
+}
+
+void removeDeadScratch(FileSystem& files, std::string_view folder, const std::vector<DirEntry>& entries) {
   const bool separated = folder.empty() || folder.back() == '\\' || folder.back() == '/';
-  for (const DirEntry& entry : *entries) {
+  for (const DirEntry& entry : entries) {
     if (!isScratchName(entry.name) || entry.directory) continue;
     const std::string path = separated ? std::string(folder) + entry.name : joinPath(folder, entry.name);
     // Every scratch file is a regular file whose writer holds its lock until it takes its

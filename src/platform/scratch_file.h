@@ -29,6 +29,9 @@ bool isScratchName(std::string_view name);
 // namespace or host its writer runs in; one that is gone by the time it is deleted is
 // fine. A name that is no regular file (never one of ours) goes as well.
 void removeDeadScratch(FileSystem& files, std::string_view folder);
+// The same over the entries of the folder that the caller has just read (see listNames),
+// for a step that reads the folder for more than this.
+void removeDeadScratch(FileSystem& files, std::string_view folder, const std::vector<DirEntry>& entries);
 
 // Removes a file that may already be gone (another run may tidy the same folder).
 void removeIfThere(FileSystem& files, std::string_view path);

@@ -21,4 +21,10 @@ inline constexpr size_t kLogPiece = 1u << 20;
 std::string streamActivityLog(const std::string& path, std::string_view lead, std::ostream& out, Charset charset,
                               size_t piece = kLogPiece);
 
+// Writes to `out` the JSON object that viewFile gives for the log at the host path `path`
+// (as --json shows it, every line after `indent`), reading it once, `piece` bytes at a
+// time. False, with nothing written, when the log cannot be read.
+bool streamActivityLogJson(const std::string& path, const std::string& indent, std::ostream& out,
+                           size_t piece = kLogPiece);
+
 }  // namespace qrb::view

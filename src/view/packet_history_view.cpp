@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/record_file.h"
 #include "records/packet_history.h"
 #include "view/shown_text.h"
 #include "view/text_table.h"
@@ -54,7 +55,8 @@ std::string damageText(const PacketHistory& history) {
 
 FileView viewPacketHistory(std::string_view bytes) {
   FileView view;
-  const PacketHistory history = bytes.size() < 2 ? PacketHistory{} : parsePacketHistory(bytes);
+  const PacketHistory history =
+      holdsContent(static_cast<int64_t>(bytes.size())) ? parsePacketHistory(bytes) : PacketHistory{};
   JsonValue entries = JsonValue::array();
   if (history.damaged) {
     view.error = damageText(history);

@@ -35,6 +35,17 @@ constexpr const char* kUsage =
     "whole records are still shown), unreadable or unknown; 2 for a wrong command line.\n"
     "The files and their layouts are described in qrb-ibbs(5); see also qrb-view(1).\n";
 
+// Every line of a text after `indent`.
+std::string indentedLines(const std::string& text, const std::string& indent) {
+  if (indent.empty()) return text;
+  std::string out = indent;
+  for (char c : text) {
+    out += c;
+    if (c == '\n') out += indent;
+  }
+  return out;
+}
+
 }  // namespace
 
 int runViewer(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, Charset charset) {
@@ -62,11 +73,19 @@ int runViewer(const std::vector<std::string>& arguments, std::ostream& out, std:
   }
 
   int status = kViewOk;
-  JsonValue documents = JsonValue::array();
-  JsonValue lastJson;
+  // With --json one file gives one object, several an array of them; each is written as
+  // soon as it is read, and a log as it is read.
+  const bool several = paths.size() > 1;
+  const std::string indent = several ? "  " : "";
+  if (json && several) out << "[\n";
   bool first = true;
   for (const std::string& path : paths) {
-    if (!json && fileKindFor(path) == FileKind::ActivityLog) {
+    const bool log = fileKindFor(path) == FileKind::ActivityLog;
+    if (json) {
+      if (!first) out << ",\n";
+      first = false;
+      if (log && streamActivityLogJson(path, indent, out)) continue;
+    } else if (log) {
       // A log is shown as it is read, in memory that does not grow with it.
       const std::string error = streamActivityLog(path, first ? "" : "\n", out, charset);
       if (error.empty()) {
@@ -83,21 +102,14 @@ int runViewer(const std::vector<std::string>& arguments, std::ostream& out, std:
       status = kViewDamaged;
     }
     if (json) {
-      lastJson = view.json;
-      documents.push(std::move(view.json));
+      out << indentedLines(view.json.dump(), indent);
     } else if (!view.text.empty()) {
       if (!first) out << "\n";
       out << utf8ForTerminal(view.text, charset);
       first = false;
     }
   }
-  if (json) {
-    if (documents.size() == 1) {
-      out << lastJson.dump() << "\n";
-    } else {
-      out << documents.dump() << "\n";
-    }
-  }
+  if (json) out << (several ? "\n]\n" : "\n");
   out.flush();
   return status;
 }

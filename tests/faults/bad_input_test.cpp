@@ -12,7 +12,6 @@
 #include <set>
 
 #include "platform/lock_file.h"
-#include "records/byte_fields.h"
 #include "run/league/league_test_data.h"
 #include "run/state/failure_handler.h"
 #include "support/bounded_run.h"
@@ -93,7 +92,7 @@ TEST(BadInputTest, OutboundOverConfigurationsOfLengthsUpTo1012Bytes) {
 
 std::string serialFile(int16_t value) {
   std::string bytes(2, '\0');
-  writeInt16(bytes, 0, value);
+  bytes.replace(0, 2, littleEndian(value, 2));
   return bytes;
 }
 
@@ -114,7 +113,7 @@ TEST(BadInputTest, EveryValueOfTheTwoFlagBytes) {
     ASSERT_EQ(messages.size(), 1u) << "attach flag " << value;
     const std::string message = readFile("netmail/" + messages[0]);
     ASSERT_EQ(message.size(), 273u) << "attach flag " << value;
-    EXPECT_EQ(readInt16(message, 186), value == 5 ? 0x0193 : 0x0191) << "attach flag " << value;
+    EXPECT_EQ(signedLittleEndian(message, 186, 2), value == 5 ? 0x0193 : 0x0191) << "attach flag " << value;
     fs::remove("netmail/" + messages[0]);
   }
   for (int value = 0; value <= 255; ++value) {
@@ -225,7 +224,7 @@ std::string everyByte() {
 // The records of a list with the board's name written into every one.
 std::string stamped(const std::string& list, const std::string& bbs) {
   std::string out = list;
-  for (size_t at = 0; at + 74 <= out.size(); at += 74) out.replace(at + 10, 25, fixedText(bbs, 25));
+  for (size_t at = 0; at + 74 <= out.size(); at += 74) out.replace(at + 10, 25, blankPadded(bbs, 25));
   return out;
 }
 

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 
-#include "records/byte_fields.h"
 #include "run/league/league_test_data.h"
 #include "run/state/failure_handler.h"
 #include "support/bounded_run.h"
@@ -79,7 +78,7 @@ struct HubBoard {
     saveConfig(boardConfig(root, s), root + "/QRB-IBBS.CFG");
     writeFile(root + "/QRB-NODE.DAT",
               nodeList({{1, 100, 1, "Hub Board"}, {1, 100, 7, "Node Seven"}, {1, 100, 12, "Node Twelve"}}));
-    writeFile(root + "/QRB-IBBS.IDX", fixedText("NODE SEVEN", 25));
+    writeFile(root + "/QRB-IBBS.IDX", blankPadded("NODE SEVEN", 25));
     writeFile(root + "/QRB-IBBS.DAT", boardList("Node Seven", "Old", 10, 50));
     writeFile(root + "/game/QUORBA.PLK", "QUORBA.PLK");
     writeFile(root + "/game/QUORBA.IBT", boardList("Game", "H", 3, 300));

@@ -432,6 +432,10 @@ TEST(HostileEnvironmentTest, AnAccountThatMayOnlyReadTheFilesCannotStopOrHoldUpA
   }
   writeFile("game/QUORBA.PLK", "QUORBA.PLK");
   writeFile("game/QUORBA.IBT", boardList("Game", "M", 4));
+  // How long a run takes here without the reader (a sanitizer build is slower).
+  const auto before = std::chrono::steady_clock::now();
+  ASSERT_EQ(runIn(dir.path(), {"-IBBSIN"}, RunStreams::Captured).status, 0);
+  const auto usual = std::chrono::steady_clock::now() - before;
   ReaderHoldingLocks reader(treeOf(dir.path()));
   ASSERT_GE(reader.held(), 4) << "the reader holds the configuration, the log, the packet serial, the probe";
   EXPECT_EQ(reader.lockFilesOpened(), 0);
@@ -442,7 +446,8 @@ TEST(HostileEnvironmentTest, AnAccountThatMayOnlyReadTheFilesCannotStopOrHoldUpA
     const auto took = std::chrono::steady_clock::now() - started;
     ASSERT_FALSE(run.timedOut) << word;
     EXPECT_EQ(run.status, 0) << word << ": " << run.errors;
-    EXPECT_LT(took, std::chrono::milliseconds(1500)) << word << " waited for the reader's locks";
+    // A run that waited for a lock would take two seconds more.
+    EXPECT_LT(took, usual * 2 + std::chrono::milliseconds(1000)) << word << " waited for the reader's locks";
   }
   EXPECT_EQ(readFile("data/QRI00005.002"), boardList("Test Board", "M", 4));
   EXPECT_EQ(logLines(readFile("log/QRB-IBBS.LOG")).back().find("ERROR"), std::string::npos);

@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <functional>
 
-#include "records/byte_fields.h"
 #include "run/league/league_test_data.h"
 #include "support/bounded_run.h"
 #include "support/test_board.h"
@@ -127,7 +126,7 @@ std::vector<Attack> attacks() {
   rows.push_back({"a BAD folder that cannot be written (0555) when a forged packet is refused", true,
                   [](const std::string& root, const std::string& row) {
                     std::string forged = boardList("Node Two", "T", 10);
-                    forged.replace(4 * 74 + 10, 25, fixedText("Node Three", 25));  // record 5 names another board
+                    forged.replace(4 * 74 + 10, 25, blankPadded("Node Three", 25));  // record 5 names another board
                     writeFile(root + "/inbound/QRI00002.001", forged);
                     writeFile(root + "/inbound/QRI00003.001", boardList("Node Three", "R", 10));
                     makeDirs(root + "/inbound/BAD");
@@ -139,9 +138,9 @@ std::vector<Attack> attacks() {
                       EXPECT_EQ(in.status, 0) << row << ", run " << pass << ": " << in.errors;
                       EXPECT_EQ(readFile(root + "/inbound/QRI00002.001"), forged) << row << ": the packet stays";
                       const std::string log = readFile(root + "/log/QRB-IBBS.LOG");
-                      EXPECT_EQ(occurrences(log, "Kept Inbound File: QRI00002.001 - BAD cannot take it\r\n"),
-                                static_cast<size_t>(pass))
-                          << row << ", one line a run:\n" << log;
+                      EXPECT_EQ(occurrences(log, "Kept Inbound File: QRI00002.001 - BAD cannot take it\r\n"), 1u)
+                          << row << ", logged by the first run alone:\n" << log;
+                      EXPECT_EQ(occurrences(log, "Refused Inbound File: QRI00002.001"), 1u) << row << log;
                       EXPECT_EQ(log.find("ERROR:"), std::string::npos) << row << log;
                       EXPECT_EQ(readFile(root + "/QRB-IBBS.DAT"), boardList("Node Three", pass == 1 ? "R" : "S", 10))
                           << row << ": the good packet behind it is filed";
@@ -206,7 +205,7 @@ std::vector<Attack> attacks() {
 #endif
 
 #ifdef QRB_VIEW_BINARY
-  rows.push_back({"a log of 24 MB given to qrb-view under a 96 MB address space", false,
+  rows.push_back({"a log of 24 MB given to qrb-view, as text and as JSON, under a 96 MB address space", false,
                   [](const std::string& root, const std::string& row) {
                     if (kAddressSanitizer) return;
                     const std::string line = ">12-21-2026 08:10:57 QR202 Packet to Node 1:234/1, attached to 12.MSG\r\n";
@@ -222,6 +221,11 @@ std::vector<Attack> attacks() {
                                                        std::string("the activity log, ").size() +
                                                        std::to_string(lines).size() + std::string(" lines\n").size())
                         << row;
+                    BoundedResult json = run(root, {"--json", "log/QRB-IBBS.LOG"}, QRB_VIEW_BINARY, 96LL << 20);
+                    EXPECT_EQ(json.signal, 0) << row << ", --json";
+                    EXPECT_EQ(json.status, 0) << row << ", --json: " << json.errors;
+                    EXPECT_NE(json.output.find("\"lastLineEnded\": true,\n  \"error\": null\n}\n"), std::string::npos)
+                        << row << ", --json";
                   }});
 #endif
   return rows;

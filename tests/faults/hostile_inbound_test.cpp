@@ -14,7 +14,6 @@
 #include <memory>
 #include <tuple>
 
-#include "records/byte_fields.h"
 #include "records/kept_history.h"
 #include "run/league/league_test_data.h"
 #include "support/bounded_run.h"
@@ -143,7 +142,8 @@ std::string version1History(int16_t node, int count) {
     r[5] = static_cast<char>(year >> 8);
     r[6] = static_cast<char>(local.tm_mon + 1);
     r[7] = static_cast<char>(local.tm_mday);
-    for (int i = 0; i < 8; ++i) r[8 + i] = static_cast<char>((k + 1) >> (8 * i));
+    const uint64_t hash = static_cast<uint64_t>(k) + 1;
+    for (int i = 0; i < 8; ++i) r[8 + i] = static_cast<char>(hash >> (8 * i));
     bytes += r;
   }
   return bytes;
@@ -179,12 +179,12 @@ const std::string kCheatingNodeTwo = [] {
   return bytes;
 }();
 void expectNodeThreeFiled(const Board& b, const std::string& row) {
-  EXPECT_EQ(readFile(b.root + "/QRB-IBBS.IDX"), fixedText("NODE THREE", 25)) << row;
+  EXPECT_EQ(readFile(b.root + "/QRB-IBBS.IDX"), blankPadded("NODE THREE", 25)) << row;
   EXPECT_EQ(b.league(), kNodeThreeScores) << row;
   EXPECT_FALSE(fileExists(b.in("QRI00003.001"))) << row;
 }
 void expectNodeTwoFiled(const Board& b, const std::string& row) {
-  EXPECT_EQ(readFile(b.root + "/QRB-IBBS.IDX"), fixedText("NODE TWO", 25)) << row;
+  EXPECT_EQ(readFile(b.root + "/QRB-IBBS.IDX"), blankPadded("NODE TWO", 25)) << row;
   EXPECT_EQ(b.league(), kNodeTwoScores) << row;
   EXPECT_EQ(readFile(b.root + "/game/QUORBA.PLK"), "QUORBA.PLK") << row;
 }
@@ -215,7 +215,7 @@ std::vector<Attack> attacks() {
       {"forged later records", true,
        {[](const Board& b) {
          std::string forged = kNodeTwoScores;
-         forged.replace(4 * 74 + 10, 25, fixedText("Node Three", 25));  // record 5 names another board
+         forged.replace(4 * 74 + 10, 25, blankPadded("Node Three", 25));  // record 5 names another board
          forged.replace(4 * 74 + 70, 4, std::string("\xff\xff\xff\x7f", 4));
          arrive(b.in("QRI00002.001"), forged);
          arrive(b.in("QRI00003.001"), kNodeThreeScores);
@@ -425,7 +425,7 @@ std::vector<Attack> attacks() {
                     EXPECT_EQ(runs[0].status, 0) << row;
                     EXPECT_TRUE(fileExists(b.root + "/QRB-IBBS.IDX")) << row << ": nothing was filed\n" << b.log();
                     if (fileExists(b.root + "/QRB-IBBS.IDX")) {
-                      EXPECT_EQ(readFile(b.root + "/QRB-IBBS.IDX"), fixedText("SECOND TWO", 25)) << row;
+                      EXPECT_EQ(readFile(b.root + "/QRB-IBBS.IDX"), blankPadded("SECOND TWO", 25)) << row;
                     }
                     EXPECT_EQ(b.league(), boardList("Second Two", "S", 10)) << row;
                     EXPECT_FALSE(fs::exists(b.in("BAD"))) << row << b.log();

@@ -9,7 +9,6 @@
 #include <functional>
 
 #include "records/high_score_record.h"
-#include "records/byte_fields.h"
 #include "run/league/league_test_data.h"
 #include "support/bounded_run.h"
 #include "support/test_board.h"
@@ -73,16 +72,16 @@ bool namesHoldControlBytes(const std::string& records) {
 // The ten records of node 2 with control bytes in two player names and one NUL-padded.
 std::string nodeTwoWithControlBytes() {
   std::string list = boardList("Node Two", "T", 10, 5000);  // high enough to be ranked
-  list.replace(35, 35, fixedText(kScreenClear, 35));
-  list.replace(74 + 35, 35, fixedText(kForgedLine, 35));
+  list.replace(35, 35, blankPadded(kScreenClear, 35));
+  list.replace(74 + 35, 35, blankPadded(kForgedLine, 35));
   list.replace(2 * 74 + 35, 35, "Nul padded" + std::string(25, '\0'));
   return list;
 }
 // The same as they must be filed and forwarded.
 std::string nodeTwoCleaned() {
   std::string list = boardList("Node Two", "T", 10, 5000);  // high enough to be ranked
-  list.replace(35, 35, fixedText("?[2J?]0;PWN?", 35));
-  list.replace(74 + 35, 35, fixedText("X?" "?>Y?", 35));
+  list.replace(35, 35, blankPadded("?[2J?]0;PWN?", 35));
+  list.replace(74 + 35, 35, blankPadded("X?" "?>Y?", 35));
   list.replace(2 * 74 + 35, 35, "Nul padded" + std::string(25, '\0'));
   return list;
 }
@@ -126,18 +125,17 @@ std::vector<Attack> attacks() {
 
   rows.push_back({"control bytes in a league database and high score kept by an earlier version", true,
                   [](const std::string& root) {
-                    writeFile(root + "/QRB-IBBS.IDX", fixedText("NODE TWO", 25));
+                    writeFile(root + "/QRB-IBBS.IDX", blankPadded("NODE TWO", 25));
                     writeFile(root + "/QRB-IBBS.DAT", nodeTwoWithControlBytes());
                     writeFile(root + "/QRB-IBBS.GHS",
-                              HighScoreRecord{fixedText("Node\x1b[5mTwo", 25), fixedText(kScreenClear, 35), 99999}
-                                  .toBytes());
+                              highScoreBytes(blankPadded("Node\x1b[5mTwo", 25), blankPadded(kScreenClear, 35), 99999));
                   },
                   [](const std::string& root, const std::string& row) {
                     ASSERT_EQ(run(root, {"-IBBSOUT"}).status, 0) << row;
                     const std::string sent = sentLists(root);
                     EXPECT_EQ(sent.size(), 2u * 11 * 74) << row;
                     EXPECT_FALSE(namesHoldControlBytes(sent)) << row;
-                    EXPECT_NE(sent.find(fixedText("Node?[5mTwo", 25) + fixedText("?[2J?]0;PWN?", 35)), std::string::npos)
+                    EXPECT_NE(sent.find(blankPadded("Node?[5mTwo", 25) + blankPadded("?[2J?]0;PWN?", 35)), std::string::npos)
                         << row << ": the high score is sent cleaned";
                     EXPECT_FALSE(namesHoldControlBytes(readFile(root + "/game/TOP-IBBS.DAT"))) << row;
                   }});
@@ -145,14 +143,14 @@ std::vector<Attack> attacks() {
   rows.push_back({"a league list with control bytes in names, an all-zero record and NUL padding, at a node", false,
                   [](const std::string& root) {
                     std::string list = nodeTwoWithControlBytes();
-                    list.replace(10, 25, fixedText("Hub\x1b[31mBoard", 25));
+                    list.replace(10, 25, blankPadded("Hub\x1b[31mBoard", 25));
                     list.replace(3 * 74, 74, std::string(74, '\0'));
                     writeFile(root + "/inbound/QRO00002.001", list);
                   },
                   [](const std::string& root, const std::string& row) {
                     ASSERT_EQ(run(root, {"-IBBSIN"}).status, 0) << row;
                     std::string expected = nodeTwoCleaned();
-                    expected.replace(10, 25, fixedText("Hub?[31mBoard", 25));
+                    expected.replace(10, 25, blankPadded("Hub?[31mBoard", 25));
                     expected.replace(3 * 74, 74, std::string(74, '\0'));
                     EXPECT_EQ(readFile(root + "/game/TOP-IBBS.DAT"), expected) << row;
                   }});

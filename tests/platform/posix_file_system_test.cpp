@@ -287,6 +287,21 @@ TEST_F(PosixFileSystemTest, MovingAsideMakesTheFolderAndNeverReplacesOrFollows) 
   EXPECT_TRUE(fileExists("IN/QRI00003.001"));
 }
 
+// A packet refused again and again takes the suffixes .1 to .999 in turn; then BAD has
+// no room for it, and it stays where it is.
+TEST_F(PosixFileSystemTest, MovingAsideTakesEverySuffixUpTo999AndThenNone) {
+  makeDirs("IN/BAD");
+  writeFile("IN/BAD/QRI00002.001", "0");
+  for (int k = 1; k <= 998; ++k) writeFile("IN/BAD/QRI00002.001." + std::to_string(k), std::to_string(k));
+  writeFile("IN/QRI00002.001", "last");
+  EXPECT_EQ(files.moveAside("IN\\QRI00002.001", "BAD"), std::optional<std::string>("BAD/QRI00002.001.999"));
+  EXPECT_EQ(readFile("IN/BAD/QRI00002.001.999"), "last");
+  writeFile("IN/QRI00002.001", "no room");
+  EXPECT_EQ(files.moveAside("IN\\QRI00002.001", "BAD"), std::nullopt);
+  EXPECT_EQ(readFile("IN/QRI00002.001"), "no room");
+  EXPECT_EQ(listNames("IN/BAD").size(), 1000u);
+}
+
 mode_t umaskNow() {
   const mode_t mask = ::umask(0);
   ::umask(mask);

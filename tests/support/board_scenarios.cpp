@@ -5,10 +5,9 @@
 
 #include <stdexcept>
 
-#include "records/byte_fields.h"
-#include "records/high_score_record.h"
 #include "records/league_records.h"
 #include "run/league/league_test_data.h"
+#include "support/record_layouts.h"
 #include "support/test_board.h"
 
 namespace qrb::test {
@@ -18,11 +17,7 @@ const std::string kOldLog =
     " << QRB_IBBS v2.0.2 Log Created on 03-01-2000 at 09:00:00 >>\r\n\r\n"
     ">03-01-2000 09:00:00 QR202 Starting QRB-IBBS in OUTBOUND Mode\r\n";
 
-std::string serialFile(int16_t value) {
-  std::string bytes(2, '\0');
-  writeInt16(bytes, 0, value);
-  return bytes;
-}
+std::string serialFile(int16_t value) { return littleEndian(value, 2); }
 
 // A packet history of the first layout, from its table: a 16-byte header ("QRB-DUPE",
 // version 1 at 8, record length 16 at 10) and 16-byte records of the node (0-1), the kind
@@ -38,7 +33,8 @@ std::string version1History(int16_t node, char kind, int count) {
     record[5] = static_cast<char>(2000 >> 8);
     record[6] = 3;
     record[7] = static_cast<char>(1 + k % 28);
-    for (int i = 0; i < 8; ++i) record[8 + i] = static_cast<char>((k * 7919) >> (8 * i));
+    const uint64_t hash = static_cast<uint64_t>(k) * 7919;
+    for (int i = 0; i < 8; ++i) record[8 + i] = static_cast<char>(hash >> (8 * i));
     bytes += record;
   }
   return bytes;
@@ -181,8 +177,8 @@ RunScenario coordinatorInboundScenario() {
   s.word = "-IBBSIN";
   s.prepare = [](const std::string& root) {
     prepareBoardFiles(root, hubSettings());
-    writeFile(root + "/QRB-NODE.DAT", hubNodeList() + NodeRecord{1, 100, 20, "Node Twenty"}.toBytes());
-    writeFile(root + "/QRB-IBBS.IDX", fixedText("NODE TWELVE", 25) + fixedText("HUB BOARD", 25));
+    writeFile(root + "/QRB-NODE.DAT", hubNodeList() + nodeBytes(1, 100, 20, "Node Twenty"));
+    writeFile(root + "/QRB-IBBS.IDX", keyBytes("NODE TWELVE") + keyBytes("HUB BOARD"));
     writeFile(root + "/QRB-IBBS.DAT", boardList("Node Twelve", "OldT", 10) + boardList("Hub Board", "H", 10));
     writeFile(root + "/QRB-DUPE.DAT", "a damaged packet history, started afresh");
     // Two packets filed, one from a board not in the node list, one whose BBS name is
@@ -204,9 +200,9 @@ RunScenario coordinatorOutboundScenario() {
   s.prepare = [](const std::string& root) {
     prepareBoardFiles(root, hubSettings());
     writeFile(root + "/QRB-NODE.DAT", hubNodeList());
-    writeFile(root + "/QRB-IBBS.IDX", fixedText("NODE SEVEN", 25) + fixedText("NODE TWELVE", 25));
+    writeFile(root + "/QRB-IBBS.IDX", keyBytes("NODE SEVEN") + keyBytes("NODE TWELVE"));
     writeFile(root + "/QRB-IBBS.DAT", boardList("Node Seven", "S", 10) + boardList("Node Twelve", "T", 10, 500));
-    writeFile(root + "/QRB-IBBS.GHS", HighScoreRecord{"Node Seven", "Old Champion", 90000}.toBytes());
+    writeFile(root + "/QRB-IBBS.GHS", highScoreBytes("Node Seven", "Old Champion", 90000));
     writeFile(root + "/game/QUORBA.PLK", "QUORBA.PLK");
     writeFile(root + "/game/QUORBA.IBT", boardList("Game", "H", 5, 300));
     writeFile(root + "/game/TOP-IBBS.DAT", scoreList(11, "Old"));

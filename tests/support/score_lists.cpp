@@ -1,16 +1,11 @@
 #include "support/score_lists.h"
 
-#include "records/score_record.h"
+#include "support/record_layouts.h"
 
 namespace qrb::test {
 
 std::string scoreBytes(const std::string& lead, const std::string& bbs, const std::string& player, int32_t score) {
-  ScoreRecord r;
-  r.leadText = lead;
-  r.bbsName = bbs;
-  r.playerName = player;
-  r.score = score;
-  return r.toBytes();
+  return layoutBytes(scoreLayout(), {lead, bbs, player, int64_t{score}});
 }
 
 std::string scoreList(int n, const std::string& tag) {

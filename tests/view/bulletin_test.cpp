@@ -12,9 +12,10 @@
 
 #include "records/packet_history.h"
 #include "records/score_record.h"
-#include "records/byte_fields.h"
 #include "records/league_records.h"
 #include "testing/fixed_clock.h"
+#include "support/record_layouts.h"
+#include "support/score_lists.h"
 #include "support/test_board.h"
 #include "view/bulletin_ansi.h"
 #include "view/bulletin_ascii.h"
@@ -31,9 +32,9 @@ using namespace qrb::view;
 const DateTime kMade{2026, 12, 21, 4, 5, 9};
 
 std::string record(const std::string& bbs, const std::string& player, int32_t score) {
-  return ScoreRecord{"", bbs, player, score}.toBytes();
+  return scoreBytes("", bbs, player, score);
 }
-std::string emptyRecord() { return ScoreRecord{}.toBytes(); }
+std::string emptyRecord() { return scoreBytes("", "", "", 0); }
 
 // A league list as the co-ordinator sends it: ten places (empty ones blank) and the
 // all-time high score.
@@ -44,9 +45,9 @@ std::string leagueList(const std::vector<std::string>& places, const std::string
 }
 
 std::string nodeRecord(int16_t zone, int16_t net, int16_t node, const std::string& name) {
-  return NodeRecord{zone, net, node, name}.toBytes();
+  return nodeBytes(zone, net, node, name);
 }
-std::string key(const std::string& name) { return LeagueKeyRecord{name}.toBytes(); }
+std::string key(const std::string& name) { return keyBytes(name); }
 
 struct Board {
   TempDir dir;
@@ -250,13 +251,13 @@ TEST(BulletinTest, SauceRecordDescribesTheArt) {
   EXPECT_EQ(sauce.substr(42, 20), "qrb-ibbs 2.0.2      ");
   EXPECT_EQ(sauce.substr(62, 20), "Test Board          ") << "group: the board that made it";
   EXPECT_EQ(sauce.substr(82, 8), "20261221");
-  EXPECT_EQ(static_cast<uint32_t>(readInt32(sauce, 90)), art.size());
+  EXPECT_EQ(static_cast<uint32_t>(signedLittleEndian(sauce, 90, 4)), art.size());
   EXPECT_EQ(sauce[94], 1) << "data type: character";
   EXPECT_EQ(sauce[95], 1) << "file type: ANSI";
-  EXPECT_EQ(readInt16(sauce, 96), 80);
-  EXPECT_EQ(readInt16(sauce, 98), static_cast<int16_t>(crlfLines(visibleText(art.substr(0, art.size() - 4))).size()));
-  EXPECT_EQ(readInt16(sauce, 100), 0);
-  EXPECT_EQ(readInt16(sauce, 102), 0);
+  EXPECT_EQ(signedLittleEndian(sauce, 96, 2), 80);
+  EXPECT_EQ(signedLittleEndian(sauce, 98, 2), static_cast<int16_t>(crlfLines(visibleText(art.substr(0, art.size() - 4))).size()));
+  EXPECT_EQ(signedLittleEndian(sauce, 100, 2), 0);
+  EXPECT_EQ(signedLittleEndian(sauce, 102, 2), 0);
   EXPECT_EQ(sauce[104], 0) << "no comment block";
   EXPECT_EQ(sauce[105], 0) << "iCE colour off";
   EXPECT_EQ(sauce.substr(106, 22), std::string("IBM VGA") + std::string(15, '\0'));

@@ -2,8 +2,9 @@
 #include <unistd.h>
 
 #include "records/score_record.h"
-#include "records/byte_fields.h"
 #include "records/league_records.h"
+#include "support/record_layouts.h"
+#include "support/score_lists.h"
 #include "support/test_board.h"
 #include "support/view_run.h"
 
@@ -12,13 +13,13 @@ namespace {
 
 std::string block(const std::string& bbs, int records, int32_t score) {
   std::string out;
-  for (int k = 1; k <= records; ++k) out += ScoreRecord{"", bbs, "P" + std::to_string(k), score + k}.toBytes();
+  for (int k = 1; k <= records; ++k) out += scoreBytes("", bbs, "P" + std::to_string(k), score + k);
   return out;
 }
 
 std::string keys(const std::vector<std::string>& names) {
   std::string out;
-  for (const std::string& n : names) out += fixedText(n, kLeagueKeyLength);
+  for (const std::string& n : names) out += blankPadded(n, kLeagueKeyLength);
   return out;
 }
 
@@ -114,7 +115,7 @@ TEST(LeagueViewTest, IndexAloneListsItsKeys) {
 
 TEST(LeagueViewTest, NodeListShowsAddressesAndNames) {
   TempDir dir;
-  writeFile("QRB-NODE.DAT", NodeRecord{1, 234, 1, "The Hub"}.toBytes() + NodeRecord{2, -1, 32767, "Far \x8E"}.toBytes());
+  writeFile("QRB-NODE.DAT", nodeBytes(1, 234, 1, "The Hub") + nodeBytes(2, -1, 32767, "Far \x8E"));
   ViewerRun run = runViewerWith({"QRB-NODE.DAT"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out,
@@ -127,8 +128,8 @@ TEST(LeagueViewTest, NodeListShowsAddressesAndNames) {
 
 TEST(LeagueViewTest, HighScoreShowsItsRecordAndCountsBytesAfterIt) {
   TempDir dir;
-  std::string ghs = fixedText("Board", 25) + fixedText("Player", 35) + "    ";
-  writeInt32(ghs, 60, 900);
+  std::string ghs = blankPadded("Board", 25) + blankPadded("Player", 35) + "    ";
+  ghs.replace(60, 4, littleEndian(900, 4));
   writeFile("QRB-IBBS.GHS", ghs);
   ViewerRun run = runViewerWith({"QRB-IBBS.GHS"});
   EXPECT_EQ(run.status, 0);

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "support/test_board.h"
+#include "view/json_value.h"
 #include "view/view_file.h"
 
 namespace qrb::test {
@@ -12,7 +13,7 @@ namespace {
 
 using namespace std::string_literals;
 
-// Shown piece by piece, a log reads exactly as it does whole, wherever the pieces are cut
+// Shown piece by piece, as text or JSON, a log reads exactly as it does whole, wherever the pieces are cut
 // (inside a CR LF, right after a CR, in the middle of a line).
 TEST(LogStreamTest, PieceByPieceTheLogReadsAsItDoesWhole) {
   TempDir dir;
@@ -26,6 +27,17 @@ TEST(LogStreamTest, PieceByPieceTheLogReadsAsItDoesWhole) {
   };
   for (const std::string& log : logs) {
     writeFile("QRB-IBBS.LOG", log);
+    const std::string wholeJson = view::viewFile("QRB-IBBS.LOG").json.dump();
+    std::string nestedJson = "  " + wholeJson;  // as a member of the array of several files
+    for (size_t at = nestedJson.find('\n'); at != std::string::npos; at = nestedJson.find('\n', at + 1))
+      nestedJson.insert(at + 1, "  ");
+    for (size_t piece : {size_t{1}, size_t{2}, size_t{3}, view::kLogPiece}) {
+      std::ostringstream json, nested;
+      EXPECT_TRUE(view::streamActivityLogJson("QRB-IBBS.LOG", "", json, piece));
+      EXPECT_TRUE(view::streamActivityLogJson("QRB-IBBS.LOG", "  ", nested, piece));
+      EXPECT_EQ(json.str(), wholeJson) << "piece " << piece << " of " << testing::PrintToString(log);
+      EXPECT_EQ(nested.str(), nestedJson) << "piece " << piece << " of " << testing::PrintToString(log);
+    }
     for (Charset charset : {Charset::Utf8, Charset::Ascii}) {
       const std::string whole = utf8ForTerminal(view::viewFile("QRB-IBBS.LOG").text, charset);
       for (size_t piece : {size_t{1}, size_t{2}, size_t{3}, view::kLogPiece}) {
@@ -44,6 +56,7 @@ TEST(LogStreamTest, ALogThatCannotBeReadShowsNothingAndSaysWhy) {
   EXPECT_EQ(view::streamActivityLog("QRB-IBBS.LOG", "\n", out, Charset::Utf8), "cannot read: is a directory");
   EXPECT_EQ(view::streamActivityLog("missing/QRB-IBBS.LOG", "\n", out, Charset::Utf8),
             "cannot read: No such file or directory");
+  EXPECT_FALSE(view::streamActivityLogJson("QRB-IBBS.LOG", "", out));
   EXPECT_EQ(out.str(), "");
 }
 

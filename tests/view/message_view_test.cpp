@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "records/byte_fields.h"
 #include "support/test_board.h"
 #include "support/view_run.h"
+#include "support/record_layouts.h"
 
 namespace qrb::test {
 namespace {
@@ -19,7 +19,7 @@ std::string header(uint16_t attribute) {
   h += std::string("05 Mar 00  14:07:33") + '\0';
   std::string numbers(26, '\0');
   const int16_t values[] = {1, 1, 5, 0, 234, 234, 1, 1, 0, 0, 0, static_cast<int16_t>(attribute), 0};
-  for (size_t i = 0; i < 13; ++i) writeInt16(numbers, i * 2, values[i]);
+  for (size_t i = 0; i < 13; ++i) numbers.replace(i * 2, 2, littleEndian(values[i], 2));
   return h + numbers;
 }
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "run/outbound/packet_serial.h"
-#include "records/byte_fields.h"
 #include "run/state/run_state.h"
 #include "support/test_board.h"
 #include "support/view_run.h"
+#include "support/record_layouts.h"
 #include "view/packet_serial_view.h"
 
 namespace qrb::test {
@@ -12,7 +12,7 @@ namespace {
 
 std::string serialBytes(int16_t value) {
   std::string b(2, '\0');
-  writeInt16(b, 0, value);
+  b.replace(0, 2, littleEndian(value, 2));
   return b;
 }
 

@@ -5,13 +5,15 @@
 
 #include "records/score_record.h"
 #include "records/league_records.h"
+#include "support/record_layouts.h"
+#include "support/score_lists.h"
 #include "support/test_board.h"
 #include "support/view_run.h"
 
 namespace qrb::test {
 namespace {
 
-std::string oneScore() { return ScoreRecord{"", "B", "P", 1}.toBytes(); }
+std::string oneScore() { return scoreBytes("", "B", "P", 1); }
 
 TEST(RunViewerTest, DamagedUnreadableAndUnknownFilesGiveOneLineAndStatusOne) {
   TempDir dir;
@@ -24,7 +26,7 @@ TEST(RunViewerTest, DamagedUnreadableAndUnknownFilesGiveOneLineAndStatusOne) {
   } cases[] = {
       {"TOP-IBBS.DAT", oneScore().substr(0, 73), "73 bytes follow the last whole 74-byte record (the file is cut short or damaged)", true},
       {"QRI00005.001", oneScore() + "x", "1 byte follows the last whole 74-byte record (the file is cut short or damaged)", true},
-      {"QRB-NODE.DAT", NodeRecord{1, 2, 3, "N"}.toBytes() + "z", "1 byte follows the last whole 41-byte record (the file is cut short or damaged)", true},
+      {"QRB-NODE.DAT", nodeBytes(1, 2, 3, "N") + "z", "1 byte follows the last whole 41-byte record (the file is cut short or damaged)", true},
       {"QRB-IBBS.IDX", std::string(24, 'K'), "24 bytes follow the last whole 25-byte record (the file is cut short or damaged)", true},
       {"PACKET.CTL", "\x07\x00\x01", "1 byte follows the last whole 2-byte record (the file is cut short or damaged)", true},
       {"PACKET.CTL", "\x07", "1 byte follows the last whole 2-byte record (the file is cut short or damaged)", true},
@@ -109,7 +111,7 @@ TEST(RunViewerTest, CommandLine) {
 // Tables and error lines follow the terminal's set; JSON is UTF-8 whatever the set.
 TEST(RunViewerTest, TextsInTheTerminalsSetAndJsonInUtf8) {
   TempDir dir;
-  writeFile("TOP-IBBS.DAT", ScoreRecord{"", "Caf\x82 \xDB\xB3", "M\x81ller", 1200}.toBytes());
+  writeFile("TOP-IBBS.DAT", scoreBytes("", "Caf\x82 \xDB\xB3", "M\x81ller", 1200));
   writeFile("\xC3\xBC.MSG", "");
   struct Case {
     Charset set;

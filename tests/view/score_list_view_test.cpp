@@ -1,15 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "records/score_record.h"
+#include "support/score_lists.h"
 #include "support/test_board.h"
 #include "support/view_run.h"
 
 namespace qrb::test {
 namespace {
-
-std::string scoreBytes(const std::string& lead, const std::string& bbs, const std::string& player, int32_t score) {
-  return ScoreRecord{lead, bbs, player, score}.toBytes();
-}
 
 TEST(ScoreListViewTest, ShowsEveryRecordAsATableFromCodePage437) {
   TempDir dir;

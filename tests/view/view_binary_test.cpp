@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "records/score_record.h"
+#include "support/score_lists.h"
 #include "support/test_board.h"
 
 namespace qrb::test {
@@ -34,8 +35,8 @@ TEST(ViewBinaryTest, ShowsFilesAndReportsTheDamagedOne) {
   TempDir dir;
   makeBoardFolders(".");
   saveConfig(boardConfig(".", BoardSettings{}));
-  writeFile("game/TOP-IBBS.DAT", ScoreRecord{"", "Test Board", "Ann", 1200}.toBytes());
-  writeFile("game/QUORBA.IBT", ScoreRecord{"", "Test Board", "Ann", 1200}.toBytes() + "cut");
+  writeFile("game/TOP-IBBS.DAT", scoreBytes("", "Test Board", "Ann", 1200));
+  writeFile("game/QUORBA.IBT", scoreBytes("", "Test Board", "Ann", 1200) + "cut");
 
   ViewRun run = runView("QRB-IBBS.CFG game/TOP-IBBS.DAT game/QUORBA.IBT");
   EXPECT_EQ(run.status, 1);

@@ -6,6 +6,7 @@
 #include "records/kept_history.h"
 #include "records/packet_history.h"
 #include "run/intake/history_file.h"
+#include "run/intake/left_files.h"
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
 #include "run/state/activity_log.h"
@@ -53,12 +54,15 @@ bool samePacket(const TakenPacket& a, const TakenPacket& b) {
 }  // namespace
 
 void refusePacket(RunState& state, std::string_view path, std::string_view name, std::string_view reason) {
-  logLine(state, "Refused Inbound File: " + upperAscii(name) + " - " + std::string(reason));
+  // A packet that an earlier run refused and had to leave was logged by that run.
+  const bool logged = leftBefore(state, name);
+  if (!logged) logLine(state, "Refused Inbound File: " + upperAscii(name) + " - " + std::string(reason));
   setCheckpoint(state, Checkpoint::PacketRefused);
   // A BAD that cannot take it (no folder, no access, full) leaves it where it is: the
   // run goes on, and the sysop finds it beside the inbound packets.
   if (!state.io.files.moveAside(path, kRefusedFolderName)) {
-    logLine(state, "Kept Inbound File: " + upperAscii(name) + " - " + kRefusedFolderName + " cannot take it");
+    if (!logged) logLine(state, "Kept Inbound File: " + upperAscii(name) + " - " + kRefusedFolderName + " cannot take it");
+    noteLeft(state, name);
   }
 }
 
@@ -99,7 +103,13 @@ void noteRefused(RunState& state, std::string_view name, char kind, int16_t node
   // The code stays as it is when the history was read already: no file is touched.
   if (!state.packetHistory) setCheckpoint(state, Checkpoint::PacketHistory);
   const uint64_t hash = bytes.empty() ? 0 : packetHash(bytes);
-  historyOf(state).add(entryFor(state, name, kind, node, kEntryRefused, hash));
+  KeptHistory& history = historyOf(state);
+  const TakenPacket refused = entryFor(state, name, kind, node, kEntryRefused, hash);
+  // A packet that BAD could not take is refused again by every run: it is noted once.
+  for (const TakenPacket& entry : history.of(kind, node)) {
+    if (entry.event == kEntryRefused && entry.serial == refused.serial && entry.hash == hash) return;
+  }
+  history.add(refused);
 }
 
 void packetTaken(RunState& state, std::string_view path) { state.takenPackets.emplace_back(path); }

@@ -15,9 +15,10 @@ struct RunState;
 inline constexpr const char* kRefusedFolderName = "BAD";
 
 // Logs "Refused Inbound File: NAME - <reason>" and moves the packet at `path` into BAD
-// under "ERROR:038", so that no later run looks at it again. When BAD cannot take it (a
-// file of that name that is no folder, or a thousand packets of that name there) the
-// packet is deleted instead, and the log says so.
+// under "ERROR:038", so that no later run looks at it again. When BAD cannot take it (it
+// is no folder, cannot be written, its file system is read-only or full, or it holds a
+// thousand packets of that name) the packet stays where it is, the log says so, and
+// later runs that find it there again say nothing more of it.
 void refusePacket(RunState& state, std::string_view path, std::string_view name, std::string_view reason);
 
 // Logs "Left Inbound File: NAME - <reason>" for a packet that is left where it is,

@@ -123,7 +123,11 @@ std::string netmailFolder(const RunState& state) {
   return lead == std::string::npos ? std::string() : folder.substr(lead);
 }
 
-void nextMessageNumber(RunState& state) {
+int64_t nextMessageNumber(RunState& state) {
+  // One read of the netmail folder per run: a later numbering continues from the first
+  // one's result. The counter only grows, and every message takes its number through a
+  // rename that refuses a number taken meanwhile (in any case) and moves on to the next.
+  if (state.netmailNumbered) return state.nextMessage;
   FileSystem& files = state.io.files;
   const std::string folder = netmailFolder(state);
   const std::string probe = joinPath(folder, kProbeName);
@@ -137,12 +141,20 @@ void nextMessageNumber(RunState& state) {
   // Only the highest number is taken, so the listing's order does not matter: the folder
   // is listed from its names alone, without a look at each of its stored messages.
   setCheckpoint(state, Checkpoint::NetmailListing);
-  state.io.commands.run("dir /w " + folder + "\\*.MSG >" + kListingName, ListingOrder::AsStored);
+  const std::optional<std::vector<DirEntry>> entries =
+      state.io.commands.runListing("dir /w " + folder + "\\*.MSG >" + kListingName, ListingOrder::AsStored);
   if (ownProbe) {
     // Only this run deletes its probe, while it still holds it; one that somebody else
     // has deleted already is just as well.
     removeIfThere(files, probe);
     ownProbe->close();
+  }
+  // The scratch files (messages, probes) that stopped runs left in the folder go, found
+  // in the same read of the folder as the listing when the listing was made here.
+  if (entries) {
+    removeDeadScratch(files, folder, *entries);
+  } else {
+    removeDeadScratch(files, folder);
   }
 
   setCheckpoint(state, Checkpoint::ListingRead);
@@ -171,7 +183,9 @@ void nextMessageNumber(RunState& state) {
   if (state.runningMaximum == std::numeric_limits<int32_t>::max()) {
     throw Failure("stored-message number " + std::to_string(state.runningMaximum) + " leaves no number above it");
   }
-  state.messageCounter = state.runningMaximum + 1;
+  state.nextMessage = int64_t{state.runningMaximum} + 2;
+  state.netmailNumbered = true;
+  return state.nextMessage;
 }
 
 }  // namespace qrb

@@ -16,8 +16,10 @@ std::string netmailFolder(const RunState& state);
 // beyond the signed 32-bit range is a Failure.
 int32_t leadingNumber(std::string_view text);
 
-// Finds the highest stored-message number of the netmail folder and sets the run's
-// message counter one above it (never below an earlier call of the run).
-void nextMessageNumber(RunState& state);
+// Finds the highest stored-message number of the netmail folder (never below an earlier
+// call of the run) and gives the number the run's next message takes: two above it, as
+// the numbering has always left the number right above the highest one free. Beyond the
+// 32-bit range, the netmail writer fails for want of a number.
+int64_t nextMessageNumber(RunState& state);
 
 }  // namespace qrb

@@ -53,13 +53,29 @@ std::string packetSubject(RunState& state, std::string_view dataFolder, const st
   return subject;
 }
 
-// Moves the message counter to the next number.
-void takeNextNumber(RunState& state) {
-  if (state.messageCounter == std::numeric_limits<int32_t>::max()) {
-    throw Failure("no stored-message number is left above " + std::to_string(state.messageCounter));
+// The number the next message takes; the one after it is next then.
+int32_t takeMessageNumber(RunState& state) {
+  if (state.nextMessage > std::numeric_limits<int32_t>::max()) {
+    throw Failure("no stored-message number is left above " + std::to_string(state.nextMessage - 1));
   }
-  ++state.messageCounter;
+  return static_cast<int32_t>(state.nextMessage++);
 }
+
+// The start of a send loop: the data and netmail folders matched on the host once for
+// the whole loop, and one read of the data folder, which tidies away the scratch packets
+// of runs that were stopped and gives every packet name of the loop.
+void beginSendLoop(RunState& state) {
+  FileSystem& files = state.io.files;
+  requireFolder(state, BoardFolder::Data);
+  const std::string dataHost = resolvedFolder(files, state.config.text(config::dataDirectory));
+  std::optional<std::vector<DirEntry>> entries = files.listNames(dataHost);
+  if (!entries) entries.emplace();
+  removeDeadScratch(files, dataHost, *entries);
+  state.sendFolders.emplace(
+      RunState::SendFolders{dataHost, resolvedFolder(files, netmailFolder(state)), FolderNames(*entries)});
+}
+
+void commitStagedSends(RunState& state);
 
 }  // namespace
 
@@ -69,7 +85,7 @@ void sendPacketNetmail(RunState& state, std::string_view packetName, int nameNod
   // the folder that they are alive): a long send loop commits in rounds, within the
   // limit of open files.
   constexpr size_t kMostStagedSends = 200;
-  if (state.stagedSends.size() >= kMostStagedSends) commitPacketNetmail(state);
+  if (state.stagedSends.size() >= kMostStagedSends) commitStagedSends(state);
 
   FileSystem& files = state.io.files;
   const ConfigRecord& config = state.config;
@@ -77,24 +93,24 @@ void sendPacketNetmail(RunState& state, std::string_view packetName, int nameNod
   const std::string netmail = netmailFolder(state);
   const std::string name = writeNodeIntoName(packetName, nameNode);
   const std::string packetPath = joinPath(dataFolder, name);
-  const bool firstOfRun = state.packetsSent == 0 && state.stagedSends.empty();
 
   setCheckpoint(state, Checkpoint::PacketSource);
   RecordFile work(files, kWorkListName, kScoreRecordLength, Access::Shared);
   std::string records = work.readBytes(0, static_cast<size_t>(work.count() * kScoreRecordLength));
   work.close();
   setCheckpoint(state, Checkpoint::PacketCopy);
-  if (firstOfRun) requireFolder(state, BoardFolder::Data);
-  const std::string dataHost = resolvedFolder(files, dataFolder);
-  // Each folder is matched on the host once for all the steps on its files. The first
-  // packet of a run tidies away the scratch packets of runs that were stopped.
-  if (firstOfRun) removeDeadScratch(files, dataHost);
+  if (!state.sendFolders) beginSendLoop(state);
+  RunState::SendFolders& loop = *state.sendFolders;
+  // The packet's name as the loop's read of the data folder gives it: a stale packet of
+  // that name, in whatever spelling, is replaced; a new name is not looked up again.
+  const std::optional<std::string> stale = loop.dataNames.match(name);
+  if (!stale) loop.dataNames.add(name);
   RunState::StagedSend staged;
-  staged.packetPath = joinPath(dataHost, name);
+  staged.packetPath = hostChildPath(loop.dataHost, stale.value_or(name));
   staged.packet = std::make_unique<RecordFile>(files, createScratchFor(files, staged.packetPath, staged.packetScratch), 1);
   staged.packet->writeBytes(0, records);
   // The mailer, sharing the board's group, reads the packet to send it.
-  files.setPermissions(staged.packet->handle(), Reach::Group, staged.packetPath);
+  files.setPermissions(staged.packet->handle(), Reach::Group, stale ? std::string_view(staged.packetPath) : "");
 
   setCheckpoint(state, Checkpoint::MessageHeader);
   const FtnAddress to = roundAddress(destination, destinationText);
@@ -112,10 +128,7 @@ void sendPacketNetmail(RunState& state, std::string_view packetName, int nameNod
   header.origZone = config.int16At(config::zone);
   header.attribute = config.flagOn(config::attachFlag) ? kCrashAttribute : kHoldAttribute;
 
-  const std::string netmailHost = resolvedFolder(files, netmail);
-  // The first message of a run tidies away the scratch files (messages, probes) of runs
-  // that were stopped.
-  if (firstOfRun) removeDeadScratch(files, netmailHost);
+  const std::string& netmailHost = loop.netmailHost;
   // Header and body through one open: the body follows the header's record. The mailer,
   // sharing the board's group, reads the message.
   staged.message = std::make_unique<RecordFile>(
@@ -130,6 +143,13 @@ void sendPacketNetmail(RunState& state, std::string_view packetName, int nameNod
 }
 
 void commitPacketNetmail(RunState& state) {
+  commitStagedSends(state);
+  state.sendFolders.reset();
+}
+
+namespace {
+
+void commitStagedSends(RunState& state) {
   FileSystem& files = state.io.files;
   // One batch puts every packet and message on disk, with the packet serial and what
   // else the run wrote in place (the league files on the co-ordinator); then the packets
@@ -144,26 +164,27 @@ void commitPacketNetmail(RunState& state) {
   // The names of files first written in place in this run (the serial of a new board).
   files.syncNames("");
   if (state.stagedSends.empty()) return;
-  const std::string dataHost = resolvedFolder(files, state.config.text(config::dataDirectory));
-  const std::string netmailHost = resolvedFolder(files, netmailFolder(state));
-  // The packet is written whole: a stale file of the same name is replaced.
+  const std::string dataHost = state.sendFolders->dataHost;
+  const std::string netmailHost = state.sendFolders->netmailHost;
+  // The packet is written whole: a stale file of the same name is replaced. Its name is
+  // the one the loop gave it, taken exactly so.
   for (RunState::StagedSend& staged : state.stagedSends) {
-    files.rename(staged.packetScratch, staged.packetPath);
+    files.renameExact(staged.packetScratch, staged.packetPath);
     staged.packet->close();
   }
   files.syncNames(dataHost);
 
   for (RunState::StagedSend& staged : state.stagedSends) {
-    takeNextNumber(state);
+    int32_t number = takeMessageNumber(state);
     // The complete message takes its number only if no file has it yet, in any case (the
     // rename finds 12.MSG for 12.msg and refuses it); a taken number moves the counter
     // on. On this host the name is lower case, as the *.MSG tools here open it.
     while (!files.renameNoReplace(staged.messageScratch,
-                                  joinPath(netmailHost, std::to_string(state.messageCounter) + ".msg"))) {
-      takeNextNumber(state);
+                                  joinPath(netmailHost, std::to_string(number) + ".msg"))) {
+      number = takeMessageNumber(state);
     }
     staged.message->close();
-    const std::string messageName = std::to_string(state.messageCounter) + ".MSG";
+    const std::string messageName = std::to_string(number) + ".MSG";
     logLine(state, "Packet to Node " + staged.destination + ", attached to " + messageName);
     showValue(state, kLocalRow, staged.destination);
     ++state.packetsSent;
@@ -172,5 +193,7 @@ void commitPacketNetmail(RunState& state) {
   files.syncNames(netmailHost);
   state.stagedSends.clear();
 }
+
+}  // namespace
 
 }  // namespace qrb

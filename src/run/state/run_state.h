@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/folder_names.h"
 #include "platform/platform.h"
 #include "platform/record_file.h"
 #include "records/config_record.h"
@@ -52,9 +53,13 @@ struct RunState {
   // The node-list compiler's record under construction: its numbers carry on from pair
   // to pair and from compile to compile within one setup run.
   AddressNumbers compilerAddress;
-  // Message numbering: the highest number seen in this run and the last number used.
+  // Message numbering: the highest stored-message number seen in this run, and the
+  // number the run's next message takes (beyond the 32-bit range when none is left).
   int32_t runningMaximum = 0;
-  int32_t messageCounter = 0;
+  int64_t nextMessage = 0;
+  // True once a numbering of this run has read the netmail folder: a later one continues
+  // from its result.
+  bool netmailNumbered = false;
   // Packets sent in this run.
   int packetsSent = 0;
   // Inbound: the packet history, read when the first packet is looked up in it (not kept
@@ -79,6 +84,14 @@ struct RunState {
     std::unique_ptr<RecordFile> packet, message;  // open until they have their names
   };
   std::vector<StagedSend> stagedSends;
+  // What the send loop keeps from its first packet to its commit point, and drops there:
+  // the host folders it matched and the names of the data folder it read, which give
+  // every packet name of the loop (run/netmail/packet_netmail.h).
+  struct SendFolders {
+    std::string dataHost, netmailHost;
+    FolderNames dataNames;
+  };
+  std::optional<SendFolders> sendFolders;
 };
 
 // Makes a checkpoint current; the failure handler reports the one current when a

@@ -6,7 +6,6 @@
 #include <set>
 
 #include "run/intake/inbound_packet.h"
-#include "records/byte_fields.h"
 #include "records/packet_name.h"
 #include "records/league_records.h"
 #include "run/league/league_test_data.h"
@@ -68,7 +67,7 @@ TEST_F(CoordinatorInboundTest, ListedNodePacketIsFiledUnderItsBbsNameAndDeleted)
   EXPECT_EQ(stepLines(console.writes), kFiledSteps);
   EXPECT_FALSE(fileExists(inbound("QRI00012.003")));
   EXPECT_EQ(readFile(root + "/game/QUORBA.PLK"), "QUORBA.PLK");
-  EXPECT_EQ(readFile("QRB-IBBS.IDX"), fixedText("NODE TWELVE", 25));
+  EXPECT_EQ(readFile("QRB-IBBS.IDX"), blankPadded("NODE TWELVE", 25));
   EXPECT_EQ(readFile("QRB-IBBS.DAT"), boardList("Node Twelve", "t", 10));
   EXPECT_EQ(logMessages(), (std::vector<std::string>{
                                kStartLine, "Filed Inbound File: QRI00012.003 - BBS NODE TWELVE, node 1:100/12, 10 records"}));
@@ -163,7 +162,7 @@ TEST_F(CoordinatorInboundTest, OddExtensionsAndTwoPacketsOfOneNodeAreFiledInList
   packet("QRI00012.004", boardList("Node Twelve", "b", 3));
   scanLine("QRI00012.ABC    QRI00012.004");
   EXPECT_EQ(listNames(root + "/inbound"), std::vector<std::string>{});
-  EXPECT_EQ(readFile("QRB-IBBS.IDX"), fixedText("NODE TWELVE", 25));
+  EXPECT_EQ(readFile("QRB-IBBS.IDX"), blankPadded("NODE TWELVE", 25));
   EXPECT_EQ(readFile("QRB-IBBS.DAT"), boardList("Node Twelve", "b", 3) + std::string(7 * 74, '\0'));
   EXPECT_EQ(logMessages(), (std::vector<std::string>{
                                kStartLine, "Filed Inbound File: QRI00012.ABC - BBS NODE TWELVE, node 1:100/12, 10 records",
@@ -182,7 +181,7 @@ TEST_F(CoordinatorInboundTest, EmptyPacketIsDeletedWithoutFiling) {
 
 TEST_F(CoordinatorInboundTest, PacketNamingAnotherBoardIsRefusedAndMovedIntoBad) {
   nodes({{1, 100, 12, "Node Twelve"}, {1, 100, 13, "Node Thirteen"}});
-  writeFile("QRB-IBBS.IDX", fixedText("HUB BOARD", 25) + fixedText("NODE THIRTEEN", 25));
+  writeFile("QRB-IBBS.IDX", blankPadded("HUB BOARD", 25) + blankPadded("NODE THIRTEEN", 25));
   const std::string league = boardList("Hub Board", "h", 10) + boardList("Node Thirteen", "n", 10);
   writeFile("QRB-IBBS.DAT", league);
   packet("QRI00012.001", boardList("node thirteen", "x", 10, 90000));
@@ -195,7 +194,7 @@ TEST_F(CoordinatorInboundTest, PacketNamingAnotherBoardIsRefusedAndMovedIntoBad)
   EXPECT_EQ(readFile(inbound("BAD/QRI00012.001")), boardList("node thirteen", "x", 10, 90000));
   EXPECT_EQ(readFile(inbound("BAD/QRI00012.002")), boardList("Hub Board", "x", 10, 90000));
   EXPECT_EQ(readFile("QRB-IBBS.DAT"), league);
-  EXPECT_EQ(readFile("QRB-IBBS.IDX"), fixedText("HUB BOARD", 25) + fixedText("NODE THIRTEEN", 25));
+  EXPECT_EQ(readFile("QRB-IBBS.IDX"), blankPadded("HUB BOARD", 25) + blankPadded("NODE THIRTEEN", 25));
   EXPECT_FALSE(newsFlagSet());
   EXPECT_EQ(logMessages(),
             (std::vector<std::string>{
@@ -203,6 +202,21 @@ TEST_F(CoordinatorInboundTest, PacketNamingAnotherBoardIsRefusedAndMovedIntoBad)
                 "Refused Inbound File: QRI00012.001 - record 1 names BBS NODE THIRTEEN, not NODE TWELVE of node 1:100/12",
                 kStartLine,
                 "Refused Inbound File: QRI00012.002 - record 1 names BBS HUB BOARD, not NODE TWELVE of node 1:100/12"}));
+}
+
+// A last record cut short still carries a BBS name, and it is checked like the others.
+TEST_F(CoordinatorInboundTest, ALastPartialRecordNamingAnotherBoardIsRefused) {
+  nodes({{1, 100, 12, "Node Twelve"}});
+  const std::string forged = boardList("Node Twelve", "x", 2) + scoreBytes("L3", "Node Thirteen", "y", 1).substr(0, 40);
+  packet("QRI00012.001", forged);
+  scanLine("QRI00012.001");
+  EXPECT_EQ(readFile(inbound("BAD/QRI00012.001")), forged);
+  EXPECT_FALSE(fileExists("QRB-IBBS.DAT"));
+  EXPECT_FALSE(newsFlagSet());
+  EXPECT_EQ(logMessages(),
+            (std::vector<std::string>{
+                kStartLine,
+                "Refused Inbound File: QRI00012.001 - record 3 names BBS NODE THIRTEEN, not NODE TWELVE of node 1:100/12"}));
 }
 
 TEST_F(CoordinatorInboundTest, NodeListNamesCompareUpperCasedTrimmedAndCut) {
@@ -220,7 +234,7 @@ TEST_F(CoordinatorInboundTest, NodeListNamesCompareUpperCasedTrimmedAndCut) {
     packet("QRI00012.001", boardList(c.stamped, "t", 10));
     scanLine("QRI00012.001");
     EXPECT_FALSE(fileExists(inbound("QRI00012.001"))) << c.listed;
-    EXPECT_EQ(readFile("QRB-IBBS.IDX"), fixedText(upperAscii(c.stamped), 25)) << c.listed;
+    EXPECT_EQ(readFile("QRB-IBBS.IDX"), blankPadded(upperAscii(c.stamped), 25)) << c.listed;
   }
 }
 

@@ -79,6 +79,25 @@ TEST(InboundScanTest, PacketsForOtherNodesAndOtherFilesStay) {
   EXPECT_EQ(p.stepWords(17), std::vector<std::string>{});
 }
 
+// The node number fills the name up to its eighth character: a packet of another node
+// whose name shares all but the last of those characters is not this node's.
+TEST(InboundScanTest, APacketOfANodeWhoseNumberDiffersInTheLastDigitStays) {
+  struct Case {
+    const char* own;
+    const char* mine;
+    const char* other;
+  } cases[] = {{"1:234/12", "QRO00012.001", "QRO00013.001"}, {"1:234/1", "QRO00001.001", "QRO00002.001"}};
+  for (const Case& c : cases) {
+    InboundBoard b(c.own);
+    b.arrive({{c.other, scoreList(11, "Other")}, {c.mine, scoreList(11, "Mine")}});
+    ObservedPlatform p;
+    EXPECT_EQ(p.run({"-IBBSIN"}), kExitOk);
+    EXPECT_EQ(readFile(b.top()), scoreList(11, "Mine")) << c.own;
+    EXPECT_EQ(listNames(b.inbound()), std::vector<std::string>{c.other}) << c.own;
+    EXPECT_EQ(readFile(b.inbound() + "/" + c.other), scoreList(11, "Other")) << c.own;
+  }
+}
+
 TEST(InboundScanTest, NoPacketNamesLeaveNothingButTheListingGone) {
   InboundBoard b;
   b.arrive({{"README.TXT", "x"}});

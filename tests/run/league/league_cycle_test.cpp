@@ -4,7 +4,6 @@
 
 #include <filesystem>
 
-#include "records/byte_fields.h"
 #include "records/high_score_record.h"
 #include "run/league/league_test_data.h"
 #include "support/test_board.h"
@@ -68,7 +67,7 @@ TEST(LeagueCycleTest, CoordinatorAndTwoNodesEndWithTheSameRankedList) {
 
   run(hub, "-IBBSIN");
   EXPECT_EQ(listNames(hub.root + "/inbound"), std::vector<std::string>{});
-  EXPECT_EQ(readFile(hub.root + "/QRB-IBBS.IDX"), fixedText("NODE SEVEN", 25) + fixedText("NODE TWELVE", 25));
+  EXPECT_EQ(readFile(hub.root + "/QRB-IBBS.IDX"), blankPadded("NODE SEVEN", 25) + blankPadded("NODE TWELVE", 25));
   EXPECT_TRUE(fileExists(hub.root + "/game/QUORBA.PLK"));
 
   setNews(hub, scoreBytes("LG", "?", "Gil", 650) + scoreBytes("LH", "?", "Hal", 700));
@@ -80,7 +79,7 @@ TEST(LeagueCycleTest, CoordinatorAndTwoNodesEndWithTheSameRankedList) {
   for (int k = 8; k <= 10; ++k) ranked += scoreBytes("", "", "", 0);
   ranked += scoreBytes("LD", "Node Twelve", "Dan", 900);
   EXPECT_EQ(readFile(hub.root + "/game/TOP-IBBS.DAT"), ranked);
-  EXPECT_EQ(readFile(hub.root + "/QRB-IBBS.GHS"), (HighScoreRecord{"Node Twelve", "Dan", 900}.toBytes()));
+  EXPECT_EQ(readFile(hub.root + "/QRB-IBBS.GHS"), highScoreBytes("Node Twelve", "Dan", 900));
   EXPECT_EQ(listNames(hub.root + "/data"), (std::vector<std::string>{"QRO00007.001", "QRO00012.002"}));
   EXPECT_EQ(listNames(hub.root + "/netmail").size(), 2u);
   EXPECT_FALSE(fileExists(hub.root + "/game/QUORBA.PLK"));

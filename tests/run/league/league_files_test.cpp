@@ -4,7 +4,6 @@
 
 #include <set>
 
-#include "records/byte_fields.h"
 #include "records/league_records.h"
 #include "run/league/league_test_data.h"
 #include "platform/failure.h"
@@ -19,7 +18,7 @@ class FileLeagueBlockTest : public ::testing::Test {
   TestPlatform p;
   RunState state{p.platform};
 
-  std::string key(const std::string& name) { return fixedText(name, 25); }
+  std::string key(const std::string& name) { return blankPadded(name, 25); }
   std::string index() { return readFile("QRB-IBBS.IDX"); }
   std::string data() { return readFile("QRB-IBBS.DAT"); }
   // Records first to last (from 1) of the league data.
@@ -170,7 +169,7 @@ TEST(LeagueKeyTest, RecordsRoundTrip) {
   EXPECT_EQ(back.zone, 1);
   EXPECT_EQ(back.net, -2);
   EXPECT_EQ(back.node, 300);
-  EXPECT_EQ(back.bbsName, fixedText("Name", 35));
+  EXPECT_EQ(back.bbsName, blankPadded("Name", 35));
 }
 
 }  // namespace

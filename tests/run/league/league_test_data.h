@@ -7,6 +7,7 @@
 
 #include "records/score_record.h"
 #include "records/league_records.h"
+#include "support/record_layouts.h"
 #include "support/score_lists.h"
 
 namespace qrb::test {
@@ -33,7 +34,7 @@ inline std::vector<std::string> logMessagesOf(const std::string& log) {
 
 inline std::string nodeList(const std::vector<NodeRecord>& nodes) {
   std::string bytes;
-  for (const NodeRecord& n : nodes) bytes += n.toBytes();
+  for (const NodeRecord& n : nodes) bytes += nodeBytes(n.zone, n.net, n.node, n.bbsName);
   return bytes;
 }
 

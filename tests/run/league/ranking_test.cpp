@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "records/score_record.h"
-#include "records/byte_fields.h"
 #include "records/high_score_record.h"
 #include "run/league/league_test_data.h"
 #include "platform/failure.h"
@@ -102,7 +101,7 @@ class RankedListTest : public ::testing::Test {
     offerToRanking(table, RankingEntry::fromScoreRecord(ScoreRecord::fromBytes(scoreBytes(lead, bbs, player, score))));
   }
   std::string highScore(const std::string& bbs, const std::string& player, int32_t score) {
-    return HighScoreRecord{bbs, player, score}.toBytes();
+    return highScoreBytes(bbs, player, score);
   }
 };
 
@@ -155,16 +154,16 @@ TEST_F(RankedListTest, HighScoreRule) {
 TEST_F(RankedListTest, BytesAfterTheHighScoreStayAndZeroTextsPassAsStored) {
   // A record of 64 zero bytes except the score, followed by bytes the program must keep.
   std::string stored(64, '\0');
-  writeInt32(stored, 60, 1000);
+  stored.replace(60, 4, littleEndian(1000, 4));
   std::string tail = "TAIL-BYTES-KEPT-0123456789";
   writeFile("QRB-IBBS.GHS", stored + tail);
   offer("LEADA", "Board A", "Alice", 900);
   writeRankedList(state, table);
   EXPECT_EQ(readFile("QRB-IBBS.GHS"), stored + tail);
   std::string eleventh = recordOf(readFile("QRB-IBBS.TMP"), 11);
-  EXPECT_EQ(eleventh.substr(0, 10), fixedText("LEADA", 10));
+  EXPECT_EQ(eleventh.substr(0, 10), blankPadded("LEADA", 10));
   EXPECT_EQ(eleventh.substr(10, 60), std::string(60, '\0'));
-  EXPECT_EQ(readInt32(eleventh, 70), 1000);
+  EXPECT_EQ(signedLittleEndian(eleventh, 70, 4), 1000);
 }
 
 TEST_F(RankedListTest, FailureReportsItsOneCheckpoint) {

@@ -13,6 +13,7 @@
 #include "run/netmail/message_numbering.h"
 #include "platform/dir_command.h"
 #include "platform/failure.h"
+#include "platform/posix_file_system.h"
 #include "support/board_state.h"
 #include "support/listing_command.h"
 #include "support/test_board.h"
@@ -50,6 +51,8 @@ struct NumberingBoard {
   RunState state{p.platform};
 };
 
+// In the tables, `counter` is one above the highest stored number; the run's first
+// message takes the number after it.
 TEST(MessageNumberingTest, CounterEndsAboveEveryStoredNumber) {
   struct Case {
     std::vector<std::string> stored;
@@ -67,32 +70,81 @@ TEST(MessageNumberingTest, CounterEndsAboveEveryStoredNumber) {
   for (const Case& c : cases) {
     NumberingBoard b;
     b.store(c.stored);
-    nextMessageNumber(b.state);
-    EXPECT_EQ(b.state.messageCounter, c.counter) << c.stored.size();
+    EXPECT_EQ(nextMessageNumber(b.state), c.counter + 1) << c.stored.size();
     EXPECT_EQ(b.state.runningMaximum, c.counter - 1);
     EXPECT_EQ(b.state.checkpoint, "ERROR:034");
     b.expectNoWorkFiles(c.stored);
   }
 }
 
-TEST(MessageNumberingTest, ASecondCallNeverGoesBelowTheFirst) {
+// The netmail folder is read once per run: a later call continues from the first one's
+// result without a file operation, whatever the folder holds meanwhile (a number taken
+// meanwhile is refused by the rename that gives each message its number).
+TEST(MessageNumberingTest, ALaterCallOfTheRunContinuesFromTheFirst) {
   NumberingBoard b;
   b.store({"40.MSG", "41.MSG"});
-  nextMessageNumber(b.state);
-  EXPECT_EQ(b.state.messageCounter, 42);
+  EXPECT_EQ(nextMessageNumber(b.state), 43);
   fs::remove(b.netmail() + "/41.MSG");
-  nextMessageNumber(b.state);
-  EXPECT_EQ(b.state.messageCounter, 42);
   b.store({"50.msg"});
-  nextMessageNumber(b.state);
-  EXPECT_EQ(b.state.messageCounter, 51);
+  const long before = b.p.files.operations();
+  EXPECT_EQ(nextMessageNumber(b.state), 43);
+  EXPECT_EQ(b.p.files.operations(), before);
+
+  RunState next(b.p.platform);  // the next run reads the folder again
+  useBoard(next, b.state.config);
+  EXPECT_EQ(nextMessageNumber(next), 52);
+}
+
+// The numbering tidies away what stopped runs left in the netmail folder (an unfinished
+// message, a probe's scratch file), found in the one read of the folder that its listing
+// makes; a scratch file whose writer is at work stays.
+TEST(MessageNumberingTest, TheListingsReadOfTheFolderTidiesAwayDeadScratchFiles) {
+  NumberingBoard b;
+  b.store({"3.msg"});
+  writeFile(b.netmail() + "/.qrb-message.new", std::string(190, 'h'));
+  writeFile(b.netmail() + "/.qrb-4242-0badcafe.new", "*****");
+  const std::string alive = b.netmail() + "/.qrb-77-12345678.new";
+  writeFile(alive, std::string(190, 'a'));
+  int held = ::open(alive.c_str(), O_RDWR);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  struct CountedReads : PosixFileSystem {
+    std::optional<std::vector<DirEntry>> listNames(std::string_view folder) override {
+      ++reads;
+      return PosixFileSystem::listNames(folder);
+    }
+    std::optional<std::vector<DirEntry>> list(std::string_view folder) override {
+      ++reads;
+      return PosixFileSystem::list(folder);
+    }
+    int reads = 0;
+  } files;
+  DirCommand dir(files);
+  Platform platform{b.p.screen, b.p.keys, b.p.clock, files, dir};
+  RunState state(platform);
+  useBoard(state, b.state.config);
+  const int64_t first = nextMessageNumber(state);
+  ::close(held);
+  EXPECT_EQ(first, 5);
+  EXPECT_EQ(listNames(b.netmail()), (std::vector<std::string>{".qrb-77-12345678.new", "3.msg"}));
+  EXPECT_EQ(files.reads, 1);
+
+  // A listing made by another program tells nothing of the scratch files: the folder is
+  // read for them.
+  NumberingBoard c;
+  writeFile(c.netmail() + "/.qrb-message.new", std::string(190, 'h'));
+  ListingCommand dos("5.MSG\r\n");
+  Platform other{c.p.screen, c.p.keys, c.p.clock, c.p.files, dos};
+  RunState run(other);
+  useBoard(run, c.state.config);
+  EXPECT_EQ(nextMessageNumber(run), 7);
+  EXPECT_EQ(listNames(c.netmail()), std::vector<std::string>{});
 }
 
 TEST(MessageNumberingTest, AnExistingZeroMessageIsNeitherWrittenNorDeleted) {
   NumberingBoard b;
   b.store({"0.msg", "3.msg"});
-  nextMessageNumber(b.state);
-  EXPECT_EQ(b.state.messageCounter, 4);
+  EXPECT_EQ(nextMessageNumber(b.state), 5);
   EXPECT_EQ(readFile(b.netmail() + "/0.msg"), std::string(190, 'h'));
 }
 
@@ -110,8 +162,7 @@ TEST(MessageNumberingTest, AProbeLeftByAStoppedRunIsTakenAway) {
     NumberingBoard b;
     writeFile(b.netmail() + "/" + c.name, c.bytes);
     b.store({"3.msg"});
-    nextMessageNumber(b.state);
-    EXPECT_EQ(b.state.messageCounter, 4) << c.bytes;
+    EXPECT_EQ(nextMessageNumber(b.state), 5) << c.bytes;
     EXPECT_EQ(fileExists(b.netmail() + "/" + c.name), c.kept) << c.bytes;
     if (c.kept) {
       EXPECT_EQ(readFile(b.netmail() + "/" + c.name), c.bytes);
@@ -121,7 +172,7 @@ TEST(MessageNumberingTest, AProbeLeftByAStoppedRunIsTakenAway) {
 
 // Another run's probe (another board sharing the netmail folder, say) is held locked
 // while that run lists the folder: it is neither read, written nor deleted, and this run
-// ends without a failure; once its holder has let it go, the next call takes it away.
+// ends without a failure; once its holder has let it go, the next run takes it away.
 // One deleted by somebody else before this run deletes its own is just as well.
 TEST(MessageNumberingTest, AProbeThatAnotherRunHoldsIsLeftToIt) {
   NumberingBoard b;
@@ -131,12 +182,13 @@ TEST(MessageNumberingTest, AProbeThatAnotherRunHoldsIsLeftToIt) {
   int held = ::open(probe.c_str(), O_RDWR);
   ASSERT_GE(held, 0);
   ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
-  nextMessageNumber(b.state);
-  EXPECT_EQ(b.state.messageCounter, 4);
+  EXPECT_EQ(nextMessageNumber(b.state), 5);
   EXPECT_EQ(readFile(probe), "*****");
   ::close(held);
 
-  nextMessageNumber(b.state);
+  RunState next(b.p.platform);
+  useBoard(next, b.state.config);
+  nextMessageNumber(next);
   EXPECT_FALSE(fileExists(probe)) << "a probe nobody holds is a stopped run's";
 
   // The own probe gone before the run deletes it: a listing command takes it away.
@@ -155,8 +207,7 @@ TEST(MessageNumberingTest, AProbeThatAnotherRunHoldsIsLeftToIt) {
   Platform platform{c.p.screen, c.p.keys, c.p.clock, c.p.files, taking};
   RunState state(platform);
   useBoard(state, boardConfig(c.dir.path()));
-  EXPECT_NO_THROW(nextMessageNumber(state));
-  EXPECT_EQ(state.messageCounter, 4);
+  EXPECT_EQ(nextMessageNumber(state), 5);
   EXPECT_FALSE(fileExists(taking.probe));
 }
 
@@ -164,8 +215,7 @@ TEST(MessageNumberingTest, PiecesLeftByAnInterruptedRunCountToo) {
   NumberingBoard b;
   writeFile("QRB-MSG.TMP", "500.MSG     ");
   b.store({"3.MSG"});
-  nextMessageNumber(b.state);
-  EXPECT_EQ(b.state.messageCounter, 501);
+  EXPECT_EQ(nextMessageNumber(b.state), 502);
   EXPECT_FALSE(fileExists("QRB-MSG.TMP"));
 }
 
@@ -184,8 +234,7 @@ TEST(MessageNumberingTest, PiecesFollowALeftoverCutInsideARecord) {
     NumberingBoard b;
     writeFile("QRB-MSG.TMP", c.leftover);
     b.store({"3.MSG", "900.MSG"});
-    nextMessageNumber(b.state);
-    EXPECT_EQ(b.state.messageCounter, c.counter) << c.leftover;
+    EXPECT_EQ(nextMessageNumber(b.state), c.counter + 1) << c.leftover;
   }
 }
 
@@ -206,8 +255,7 @@ TEST(MessageNumberingTest, ReadsRealDosListings) {
     Platform platform{b.p.screen, b.p.keys, b.p.clock, b.p.files, dos};
     RunState state(platform);
     useBoard(state, b.state.config);
-    nextMessageNumber(state);
-    EXPECT_EQ(state.messageCounter, c.counter) << c.fixture;
+    EXPECT_EQ(nextMessageNumber(state), c.counter + 1) << c.fixture;
     ASSERT_EQ(dos.commands.size(), 1u);
     EXPECT_EQ(dos.commands[0], "dir /w " + b.netmail() + "\\*.MSG >QRB-MSG.DAT");
     EXPECT_EQ(dos.orders[0], ListingOrder::AsStored);  // only the highest number counts
@@ -243,15 +291,14 @@ void storeShuffled(const std::string& folder, std::vector<std::string> names, st
   for (const std::string& name : folders) makeDirs(folder + "/" + name);
 }
 
-// The counter that one call makes over the board's netmail folder with the listing in
-// the order given.
+// The counter (one above the highest stored number) that one call makes over the
+// board's netmail folder with the listing in the order given.
 int32_t counterWith(NumberingBoard& b, ListingOrder order) {
   ListingInOrder listing(b.p.commands, order);
   Platform platform{b.p.screen, b.p.keys, b.p.clock, b.p.files, listing};
   RunState state(platform);
   useBoard(state, b.state.config);
-  nextMessageNumber(state);
-  return state.messageCounter;
+  return nextMessageNumber(state) - 1;
 }
 
 // The listing in the folder's own order gives the numbering the same result as the
@@ -296,8 +343,7 @@ TEST(MessageNumberingTest, TheListingInStoredOrderGivesTheSameCounterAsTheOrdere
       Platform platform{b.p.screen, b.p.keys, b.p.clock, b.p.files, dos};
       RunState state(platform);
       useBoard(state, b.state.config);
-      nextMessageNumber(state);
-      EXPECT_EQ(state.messageCounter, c.counter) << c.what << ": the real DOS listing";
+      EXPECT_EQ(nextMessageNumber(state), c.counter + 1) << c.what << ": the real DOS listing";
     }
     EXPECT_EQ(counterWith(b, ListingOrder::OldestFirst), c.counter) << c.what;
     EXPECT_EQ(counterWith(b, ListingOrder::AsStored), c.counter) << c.what;
@@ -313,8 +359,7 @@ TEST(MessageNumberingTest, SkipsLinesThatBeginWithABlank) {
   Platform platform{b.p.screen, b.p.keys, b.p.clock, b.p.files, dos};
   RunState state(platform);
   useBoard(state, b.state.config);
-  nextMessageNumber(state);
-  EXPECT_EQ(state.messageCounter, 6);
+  EXPECT_EQ(nextMessageNumber(state), 7);
 }
 
 TEST(MessageNumberingTest, FailuresCarryTheCodeOfTheirStep) {
@@ -343,15 +388,18 @@ TEST(MessageNumberingTest, FailuresCarryTheCodeOfTheirStep) {
 }
 
 TEST(MessageNumberingTest, EveryFileStepFailsUnderItsCode) {
-  // Walk a fault through every file operation of one call over a folder with a message.
+  // Walk a fault through every file operation of one call over a folder with a message
+  // and a scratch file left by a stopped run.
   std::set<std::string> codes;
   int listings = 0;
   for (long n = 1;; ++n) {
     NumberingBoard b;
     b.store({"7.MSG"});
+    writeFile(b.netmail() + "/.qrb-message.new", std::string(190, 'h'));
     b.p.files.failAt(b.p.files.operations() + n);
+    int64_t first = 0;
     try {
-      nextMessageNumber(b.state);
+      first = nextMessageNumber(b.state);
     } catch (const Failure&) {
       codes.emplace(b.state.checkpoint);
       if (b.p.files.failed().rfind("list ", 0) == 0) {
@@ -360,7 +408,8 @@ TEST(MessageNumberingTest, EveryFileStepFailsUnderItsCode) {
       }
       continue;
     }
-    EXPECT_EQ(b.state.messageCounter, 8);
+    EXPECT_EQ(first, 9);
+    EXPECT_EQ(listNames(b.netmail()), std::vector<std::string>{"7.MSG"});
     break;
   }
   EXPECT_EQ(codes, (std::set<std::string>{"ERROR:031", "ERROR:032", "ERROR:033", "ERROR:034", "ERROR:035"}));

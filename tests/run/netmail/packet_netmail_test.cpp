@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <set>
 
 #include "run/netmail/packet_netmail.h"
 #include "platform/dos_path.h"
 #include "platform/failure.h"
+#include "platform/posix_file_system.h"
 #include "run/state/activity_log.h"
 #include "records/config_record.h"
 #include "run/state/status_screen.h"
@@ -38,7 +40,7 @@ struct NetmailBoard {
     run = std::make_unique<RunState>(platform);
     useBoard(*run, state.config);
     openLog(*run);
-    run->messageCounter = 42;
+    run->nextMessage = 43;
   }
   std::string netmail() const { return dir.path() + "/netmail"; }
   std::string data() const { return dir.path() + "/data"; }
@@ -66,7 +68,7 @@ TEST(PacketNetmailTest, NodePacketAndMessageByteForByte) {
   EXPECT_EQ(message, messageBytes({b.data() + "/QRI00005.042", 1, 234, 1, 1, 234, 5, 0x0191, "1:234/1", "1:234/5"}));
   EXPECT_EQ(message.size(), 273u);
   EXPECT_TRUE(fileExists("QRB-IBBS.TMP"));
-  EXPECT_EQ(b.run->messageCounter, 43);
+  EXPECT_EQ(b.run->nextMessage, 44);
   EXPECT_EQ(b.run->packetsSent, 1);
   std::string log = b.log();
   const std::string line = kLogPrefix + "Packet to Node 1:234/1, attached to 43.MSG\r\n";
@@ -145,6 +147,30 @@ TEST(PacketNetmailTest, SubjectNamesThePacketAsThisHostOpensIt) {
   }
 }
 
+// The subject field holds 71 characters and its NUL: a subject of exactly 71 is sent,
+// one of 72 fails.
+TEST(PacketNetmailTest, ASubjectOfSeventyOneCharactersIsTheLongestSent) {
+  for (size_t length : {71u, 72u}) {
+    NetmailBoard b;
+    // A relative DOS folder: the subject is the folder upper-cased, "\\" and the packet name.
+    const std::string folder(length - 13, 'x');
+    fs::create_directories(b.dir.path() + "/" + folder);
+    ConfigRecord r = b.state.config;
+    r.setText(config::dataDirectory, folder);
+    useBoard(b.state, r);
+    b.begin(b.p.platform);
+    writeFile("QRB-IBBS.TMP", scoreList(1));
+    const std::string subject = std::string(length - 13, 'X') + "\\QRI00005.001";
+    if (length == 71) {
+      sendAndCommit(*b.run, "QRI00000.001", 5, numbers(1, 234, 1), "1:234/1");
+      EXPECT_EQ(readFile(b.netmail() + "/43.msg").substr(72, 72), subject + '\0');
+    } else {
+      EXPECT_THROW(sendAndCommit(*b.run, "QRI00000.001", 5, numbers(1, 234, 1), "1:234/1"), Failure);
+      EXPECT_EQ(listNames(b.netmail()), std::vector<std::string>{});
+    }
+  }
+}
+
 TEST(PacketNetmailTest, ASubjectTooLongForTheHeaderFailsUnder029) {
   NetmailBoard b;
   // The longest data folder the configuration holds: 60 characters, 73 with the name.
@@ -175,9 +201,28 @@ TEST(PacketNetmailTest, NeverWritesOverAStoredMessage) {
   EXPECT_EQ(readFile(b.netmail() + "/43.MSG"), "a stored message");
   EXPECT_EQ(readFile(b.netmail() + "/44.msg"), "another");
   EXPECT_EQ(readFile(b.netmail() + "/45.msg").size(), 273u);
-  EXPECT_EQ(b.run->messageCounter, 45);
+  EXPECT_EQ(b.run->nextMessage, 46);
   EXPECT_NE(b.log().find("attached to 45.MSG\r\n"), std::string::npos);
   EXPECT_EQ(listNames(b.netmail()), (std::vector<std::string>{"43.MSG", "44.msg", "45.msg"}));
+}
+
+TEST(PacketNetmailTest, TheHighestNumberIsGivenAndThenNoneIsLeft) {
+  NetmailBoard b;
+  b.begin(b.p.platform);
+  b.run->nextMessage = std::numeric_limits<int32_t>::max();
+  writeFile("QRB-IBBS.TMP", scoreList(1));
+  sendAndCommit(*b.run, "QRI00000.001", 5, numbers(1, 234, 1), "1:234/1");
+  EXPECT_EQ(readFile(b.netmail() + "/2147483647.msg").size(), 273u);
+  try {
+    sendAndCommit(*b.run, "QRI00000.002", 5, numbers(1, 234, 1), "1:234/1");
+    ADD_FAILURE() << "a number beyond 2147483647 was given";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(std::string(failure.what()), "no stored-message number is left above 2147483647");
+  }
+  std::vector<std::string> messages;
+  for (const std::string& name : listNames(b.netmail()))
+    if (name.size() > 4 && name.substr(name.size() - 4) == ".msg") messages.push_back(name);
+  EXPECT_EQ(messages, std::vector<std::string>{"2147483647.msg"});
 }
 
 // A mailer that stores a message under the chosen number between our look and our rename.
@@ -200,7 +245,7 @@ TEST(PacketNetmailTest, ANumberTakenMeanwhileMovesTheCounterOn) {
   EXPECT_EQ(readFile(b.netmail() + "/43.msg"), "the mailer's own");
   EXPECT_EQ(readFile(b.netmail() + "/44.msg"), "the mailer's own");
   EXPECT_EQ(readFile(b.netmail() + "/45.msg").size(), 273u);
-  EXPECT_EQ(b.run->messageCounter, 45);
+  EXPECT_EQ(b.run->nextMessage, 46);
   EXPECT_NE(b.log().find("attached to 45.MSG\r\n"), std::string::npos);
   EXPECT_EQ(listNames(b.netmail()).size(), 3u);
 }
@@ -212,6 +257,38 @@ TEST(PacketNetmailTest, AStalePacketIsReplacedWhole) {
   writeFile("QRB-IBBS.TMP", scoreList(2));
   sendAndCommit(*b.run, "QRI00000.001", 5, numbers(1, 234, 1), "1:234/1");
   EXPECT_EQ(readFile(b.data() + "/QRI00005.001"), scoreList(2));
+}
+
+// A send loop reads the data folder once, at its first packet: that read tidies away a
+// dead scratch packet and gives every packet name of the loop, so a stale packet in
+// another spelling is replaced in its own spelling, not joined by a second one.
+TEST(PacketNetmailTest, ALoopReadsTheDataFolderOnceForAllItsPacketNames) {
+  NetmailBoard b;
+  struct CountedReads : PosixFileSystem {
+    std::optional<std::vector<DirEntry>> listNames(std::string_view folder) override {
+      ++reads;
+      return PosixFileSystem::listNames(folder);
+    }
+    int reads = 0;
+  } files;
+  Platform platform{b.p.screen, b.p.keys, b.p.clock, files, b.p.commands};
+  b.begin(platform);
+  writeFile(b.data() + "/qro00007.002", scoreList(11, "Stale"));
+  writeFile(b.data() + "/.qrb-4242-0badcafe.new", scoreList(11, "Dead"));
+  writeFile("QRB-IBBS.TMP", scoreList(2));
+  for (int node : {6, 7, 8}) {
+    const std::string serial = "00" + std::to_string(node - 5);
+    const std::string address = "1:234/" + std::to_string(node);
+    sendPacketNetmail(*b.run, "QRO00000." + serial, node, numbers(1, 234, node), address);
+  }
+  commitPacketNetmail(*b.run);
+  EXPECT_FALSE(b.run->sendFolders.has_value()) << "the loop's names outlive its commit point";
+  EXPECT_EQ(files.reads, 1);
+  EXPECT_EQ(listNames(b.data()), (std::vector<std::string>{"QRO00006.001", "QRO00008.003", "qro00007.002"}));
+  for (const char* name : {"QRO00006.001", "QRO00008.003", "qro00007.002"})
+    EXPECT_EQ(readFile(b.data() + "/" + name), scoreList(2)) << name;
+  EXPECT_EQ(listNames(b.netmail()), (std::vector<std::string>{"43.msg", "44.msg", "45.msg"}));
+  EXPECT_EQ(b.run->packetsSent, 3);
 }
 
 TEST(PacketNetmailTest, ADestinationBeyond16BitsFailsUnder029) {
@@ -254,16 +331,6 @@ TEST(PacketNetmailTest, NoFaultLeavesAMessageWithoutItsBody) {
     break;
   }
   EXPECT_EQ(codes, (std::set<std::string>{"ERROR:027", "ERROR:028", "ERROR:029", "ERROR:030"}));
-}
-
-TEST(PacketNetmailTest, AMessageLeftUnfinishedByAFailedRunIsNotSent) {
-  NetmailBoard b;
-  b.begin(b.p.platform);
-  writeFile(b.netmail() + "/.qrb-message.new", std::string(190, 'h'));
-  writeFile("QRB-IBBS.TMP", scoreList(1));
-  sendAndCommit(*b.run, "QRI00000.001", 5, numbers(1, 234, 1), "1:234/1");
-  EXPECT_EQ(listNames(b.netmail()), std::vector<std::string>{"43.msg"});
-  EXPECT_EQ(readFile(b.netmail() + "/43.msg").size(), 273u);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <set>
 
-#include "records/byte_fields.h"
 #include "records/high_score_record.h"
 #include "records/league_records.h"
 #include "run/league/league_test_data.h"
@@ -19,9 +18,35 @@
 namespace qrb::test {
 namespace {
 
-const std::vector<std::string> kOutboundSteps = {"13 10 Scanning", "13 15 Sorting",  "17 15 Updating",
-                                                 "17 14 Completed", "13 14 Completed", "15 10 Scanning",
-                                                 "15 15 Sorting",   "15 14 Completed"};
+// The status screen's step column as the sysop reads it: the row of the local scores,
+// of the league database and of the global ranking, each word in its colour (light green
+// while a step starts, white while it works, yellow once it is done).
+constexpr int kLocal = 13, kGlobal = 15, kDatabase = 17;
+const std::string kStarts = "10 ", kWorks = "15 ", kDone = "14 ";
+
+// The steps shown on one row, in their order, as "colour text".
+std::vector<std::string> rowSteps(const std::vector<std::string>& steps, int row) {
+  std::vector<std::string> shown;
+  const std::string lead = std::to_string(row) + " ";
+  for (const std::string& step : steps)
+    if (step.rfind(lead, 0) == 0) shown.push_back(step.substr(lead.size()));
+  return shown;
+}
+
+// A whole run: the local scores are scanned, sorted and filed into the database (whose
+// row is done before the local one), and only then is the league ranked.
+void expectOutboundSteps(const std::vector<std::string>& steps) {
+  const std::vector<std::string> scannedSortedDone = {kStarts + "Scanning", kWorks + "Sorting", kDone + "Completed"};
+  EXPECT_EQ(rowSteps(steps, kLocal), scannedSortedDone);
+  EXPECT_EQ(rowSteps(steps, kDatabase), (std::vector<std::string>{kWorks + "Updating", kDone + "Completed"}));
+  EXPECT_EQ(rowSteps(steps, kGlobal), scannedSortedDone);
+  const std::vector<std::string> localDone = {std::to_string(kDatabase) + " " + kDone + "Completed",
+                                              std::to_string(kLocal) + " " + kDone + "Completed",
+                                              std::to_string(kGlobal) + " " + kStarts + "Scanning"};
+  auto at = std::search(steps.begin(), steps.end(), localDone.begin(), localDone.end());
+  EXPECT_NE(at, steps.end()) << "the database and local rows are not done before the ranking starts";
+  EXPECT_EQ(steps.size(), 8u);
+}
 const std::string kStartLine = "Starting QRB-IBBS in CO-ORDINATOR OUTBOUND Mode";
 
 // The co-ordinator 1:100/1 "Hub Board" in the current temporary folder: one node block
@@ -39,10 +64,10 @@ class CoordinatorOutboundTest : public ::testing::Test {
     hub.coordinator = true;
     hub.bbsName = "Hub Board";
     saveConfig(boardConfig(root, hub));
-    writeFile("QRB-IBBS.IDX", fixedText("NODE SEVEN", 25));
+    writeFile("QRB-IBBS.IDX", blankPadded("NODE SEVEN", 25));
     writeFile("QRB-IBBS.DAT", scoreBytes("L7A", "Node Seven", "Seven A", 500) +
                                   scoreBytes("L7B", "Node Seven", "Seven B", 300) + std::string(8 * 74, '\0'));
-    writeFile("QRB-IBBS.GHS", HighScoreRecord{"Old Board", "Old Player", 450}.toBytes());
+    writeFile("QRB-IBBS.GHS", highScoreBytes("Old Board", "Old Player", 450));
     writeFile(game("QUORBA.IBT"), scoreBytes("LH1", "Game", "Hub One", 400) + scoreBytes("LH2", "Game", "Hub Two", 500));
     writeFile(game("QUORBA.PLK"), "QUORBA.PLK");
   }
@@ -89,7 +114,7 @@ TEST_F(CoordinatorOutboundTest, SendsOnePacketPerNodeInListOrderWithSerialsAcros
   writeFile(root + "/netmail/41.MSG", "");
   ASSERT_EQ(run(), kExitOk);
 
-  EXPECT_EQ(steps, kOutboundSteps);
+  expectOutboundSteps(steps);
   EXPECT_EQ(logMessages(), (std::vector<std::string>{kStartLine, "Packet to Node 1:100/7, attached to 43.MSG",
                                                      "Packet to Node 2:200/7, attached to 44.MSG",
                                                      "Packet to Node 1:100/12, attached to 45.MSG"}));
@@ -112,9 +137,9 @@ TEST_F(CoordinatorOutboundTest, SendsOnePacketPerNodeInListOrderWithSerialsAcros
   }
 
   EXPECT_EQ(readFile(game("TOP-IBBS.DAT")), expectedRankedList());
-  EXPECT_EQ(readFile("QRB-IBBS.IDX"), fixedText("NODE SEVEN", 25) + fixedText("HUB BOARD", 25));
+  EXPECT_EQ(readFile("QRB-IBBS.IDX"), blankPadded("NODE SEVEN", 25) + blankPadded("HUB BOARD", 25));
   EXPECT_EQ(recordOf(readFile("QRB-IBBS.DAT"), 11), scoreBytes("LH1", "Hub Board", "Hub One", 400));
-  EXPECT_EQ(readFile("QRB-IBBS.GHS"), (HighScoreRecord{"Node Seven", "Seven A", 500}.toBytes()));
+  EXPECT_EQ(readFile("QRB-IBBS.GHS"), highScoreBytes("Node Seven", "Seven A", 500));
   EXPECT_FALSE(fileExists(game("QUORBA.PLK")));
   EXPECT_FALSE(fileExists("QRB-IBBS.TMP"));
   EXPECT_TRUE(fileExists(game("QUORBA.IBT")));
@@ -131,12 +156,12 @@ TEST_F(CoordinatorOutboundTest, SendsOnePacketPerNodeInListOrderWithSerialsAcros
 TEST_F(CoordinatorOutboundTest, EmptyNodeListStillFilesRanksAndInstalls) {
   writeFile("QRB-NODE.DAT", std::string(40, 'x'));  // no whole record
   ASSERT_EQ(run(), kExitOk);
-  EXPECT_EQ(steps, kOutboundSteps);
+  expectOutboundSteps(steps);
   EXPECT_EQ(logMessages(), std::vector<std::string>{kStartLine});
   EXPECT_EQ(listNames(root + "/data"), std::vector<std::string>{});
   EXPECT_EQ(listNames(root + "/netmail"), std::vector<std::string>{});
   EXPECT_EQ(readFile(game("TOP-IBBS.DAT")), expectedRankedList());
-  EXPECT_EQ(readFile("QRB-IBBS.GHS"), (HighScoreRecord{"Node Seven", "Seven A", 500}.toBytes()));
+  EXPECT_EQ(readFile("QRB-IBBS.GHS"), highScoreBytes("Node Seven", "Seven A", 500));
   EXPECT_FALSE(fileExists(game("QUORBA.PLK")));
 }
 

@@ -2,12 +2,12 @@
 
 #include <filesystem>
 
-#include "records/byte_fields.h"
 #include "records/config_record.h"
 #include "run/state/failure_handler.h"
 #include "support/message_bytes.h"
 #include "support/observed_run.h"
 #include "support/score_lists.h"
+#include "support/record_layouts.h"
 
 namespace qrb::test {
 namespace {
@@ -32,7 +32,7 @@ const std::string kStamp = ">03-05-2000 14:07:33 QR202 ";
 
 std::string serialBytes(int16_t v) {
   std::string b(2, '\0');
-  writeInt16(b, 0, v);
+  b.replace(0, 2, littleEndian(v, 2));
   return b;
 }
 

@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "run/outbound/packet_serial.h"
-#include "records/byte_fields.h"
 #include "records/packet_name.h"
 #include "support/test_board.h"
+#include "support/record_layouts.h"
 
 namespace qrb::test {
 namespace {
 
 std::string int16Bytes(int16_t v) {
   std::string b(2, '\0');
-  writeInt16(b, 0, v);
+  b.replace(0, 2, littleEndian(v, 2));
   return b;
 }
 

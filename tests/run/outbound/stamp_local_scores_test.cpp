@@ -2,12 +2,12 @@
 
 #include <filesystem>
 
-#include "records/byte_fields.h"
 #include "run/outbound/stamp_local_scores.h"
 #include "platform/failure.h"
 #include "support/board_state.h"
 #include "support/score_lists.h"
 #include "support/test_board.h"
+#include "support/record_layouts.h"
 
 namespace qrb::test {
 namespace {
@@ -42,7 +42,7 @@ TEST(StampLocalScoresTest, NameIsCutAtOrPaddedToTwentyFiveCharacters) {
     writeFile(b.dir.path() + "/game/QUORBA.IBT", scoreList(1));
     stampLocalScores(b.state, Checkpoint::NodeWorkList, Checkpoint::NodeLocalCopy);
     std::string stamped = readFile("QRB-IBBS.TMP").substr(10, 25);
-    EXPECT_EQ(stamped, fixedText(name, 25));
+    EXPECT_EQ(stamped, blankPadded(name, 25));
     EXPECT_EQ(stamped.size(), 25u);
   }
 }

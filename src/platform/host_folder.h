@@ -20,7 +20,8 @@ class FolderReads {
   virtual DIR* open(const char* path);
   // The next entry, or nullptr with errno 0 at the end and errno set on failure.
   virtual dirent* next(DIR* dir);
-  // 0 with `st` filled, or -1 with errno set.
+  // 0 with `st` filled, or -1 with errno set; `name` is a path of its own when
+  // `folderFd` is AT_FDCWD.
   virtual int lookUp(int folderFd, const char* name, struct stat& st);
 };
 

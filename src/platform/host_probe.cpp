@@ -1,12 +1,22 @@
 #include "platform/host_probe.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+
+#include <cerrno>
+
+#include "platform/failure.h"
 
 namespace qrb {
 
 bool PosixHostProbe::exists(const std::string& hostPath) {
   struct stat st;
-  return ::lstat(hostPath.empty() ? "." : hostPath.c_str(), &st) == 0;
+  const char* path = hostPath.empty() ? "." : hostPath.c_str();
+  if (reads_.lookUp(AT_FDCWD, path, st) == 0) return true;
+  // An entry that is there but cannot be described, or a host that cannot answer, is
+  // no missing name: taking it for one would make the run write beside it.
+  if (errno == EOVERFLOW || errno == EIO || errno == ENOMEM) throw Failure(systemReason("look up", path, errno));
+  return false;
 }
 
 std::optional<std::vector<std::string>> PosixHostProbe::names(const std::string& hostFolder) {

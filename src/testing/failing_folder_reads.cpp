@@ -1,6 +1,7 @@
 #include "testing/failing_folder_reads.h"
 
 #include <cerrno>
+#include <string_view>
 
 #include "platform/failure.h"
 
@@ -39,7 +40,10 @@ dirent* FailingFolderReads::next(DIR* dir) {
 }
 
 int FailingFolderReads::lookUp(int folderFd, const char* name, struct stat& st) {
-  if (lookUpError_ != 0 && name == lookUpName_) {
+  // The entry's own name, also when it comes as a path.
+  std::string_view last(name);
+  if (const size_t cut = last.rfind('/'); cut != std::string_view::npos) last.remove_prefix(cut + 1);
+  if (lookUpError_ != 0 && last == lookUpName_) {
     ++failures_;
     errno = lookUpError_;
     return -1;

@@ -22,9 +22,13 @@ fi
 if ! command -v man >/dev/null 2>&1 || ! command -v groff >/dev/null 2>&1; then
   fail "man or groff is not installed (apt-get install man-db groff-base): the pages cannot be checked"
 else
+  # At a terminal's 80 columns, and at the 120 with which lintian renders every page.
   for page in "${pages[@]}"; do
-    out=$(MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null) || true
-    [[ -z $out ]] || fail "man --warnings ${page##*/}:"$'\n'"$out"
+    for width in 80 120; do
+      out=$(env -i PATH="$PATH" MANWIDTH=$width LC_ALL=C.UTF-8 MANROFFSEQ= \
+        man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null) || true
+      [[ -z $out ]] || fail "man --warnings ${page##*/} at $width columns:"$'\n'"$out"
+    done
   done
 fi
 

@@ -59,6 +59,8 @@ TEST(HostFolderTest, AnEntryThatCannotBeLookedUpIsAFailureAndOneGoneMeanwhileIsL
     reads.failLookUp("BIG.PKT", EOVERFLOW);
     PosixFileSystem files(reads);
     EXPECT_EQ(failureOf([&] { files.list("box"); }), "look up box/BIG.PKT: " + kOverflow);
+    // Finding the name asks the host for the entry first.
+    EXPECT_EQ(failureOf([&] { files.hostPath("box/BIG.PKT"); }), "look up box/BIG.PKT: " + kOverflow);
   }
   {
     FailingFolderReads reads(dir.path() + "/box", 1000, EOVERFLOW);

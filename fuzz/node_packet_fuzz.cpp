@@ -1,7 +1,8 @@
 // Fuzzes a node's packet reader: the input is the league list QRO00005.001 that the
 // mailer dropped into the inbound folder, taken in by -IBBSIN. The run ends normally;
 // a packet of at least 2 bytes and at most the eleven records of a league list is
-// installed as TOP-IBBS.DAT with its whole records; a shorter one leaves the old list;
+// installed as TOP-IBBS.DAT with its whole records (control bytes of the names made
+// '?'); a shorter one leaves the old list;
 // a longer one leaves the old list too and is moved aside into BAD. Either way the
 // packet is gone from the inbound folder.
 #include <cstddef>
@@ -35,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::require(fuzz::boardFile("QRB/INBOUND/BAD/QRO00005.001") == packet,
                   "a packet longer than a league list was not moved aside whole");
   } else if (packet.size() >= 2) {
-    fuzz::require(top == packet.substr(0, packet.size() / kScoreRecordLength * kScoreRecordLength),
+    fuzz::require(top == withCleanNames(packet.substr(0, packet.size() / kScoreRecordLength * kScoreRecordLength)),
                   "the installed list is not the packet's whole records");
   } else {
     fuzz::require(top == old, "a packet too short to read replaced the list");

@@ -285,7 +285,18 @@ quiet_league() {
     [[ -z $(ls -A "$root/srv/bbs/$b/mail/insecure") ]] || die "$b received files outside a protected session"
   done
   lines=$(in_container 'systemctl list-units --failed --plain --no-legend "qrb-ibbs-*"')
-  [[ -z $lines ]] || die "failed units: $lines"
+  [[ -z $lines ]] || { failed_unit_report "$lines"; die "failed units: $lines"; }
+}
+# Why each failed unit failed: its status and its whole journal, of every account.
+failed_unit_report() {
+  local unit
+  for unit in $(awk '{ print $1 }' <<<"$1"); do
+    [[ $unit =~ ^[A-Za-z0-9@._-]+$ ]] || continue
+    say "-- $unit" >&2
+    in_container "systemctl status --no-pager --full --lines=0 '$unit'; \
+      systemctl show --no-pager -p Result -p ExecMainCode -p ExecMainStatus '$unit'; \
+      journalctl -q --no-pager -o short-precise -u '$unit'" >&2 || true
+  done
 }
 
 phase "cycle 1: the sample scores of the examples on every board"

@@ -94,11 +94,12 @@ mailers_need_tools || fail "crashmail and binkd are needed"
 if [[ ! -f $build/CMakeCache.txt ]]; then
   cmake -S "$repo" -B "$build" >/dev/null || fail "cmake configure failed"
 fi
-say "Building qrb-ibbs in $build (when out of date)"
-build_out=$(cmake --build "$build" -j"$(($(nproc) < 8 ? $(nproc) : 8))" --target qrb-ibbs 2>&1) ||
+say "Building qrb-ibbs and qrb-bulletin in $build (when out of date)"
+build_out=$(cmake --build "$build" -j"$(($(nproc) < 8 ? $(nproc) : 8))" --target qrb-ibbs qrb-bulletin 2>&1) ||
   { printf '%s\n' "$build_out" | tail -n 30 >&2; fail "the build failed"; }
 program=$build/qrb-ibbs
 [[ -x $program ]] || fail "no $program after the build"
+[[ -x $build/qrb-bulletin ]] || fail "no $build/qrb-bulletin after the build"
 
 # ---- the work folder ----------------------------------------------------------------
 temporary=0
@@ -595,6 +596,67 @@ check_boards() {
   ((problems == 0))
 }
 
+# ---- the health reports of the co-ordinator -------------------------------------------
+# Reads the co-ordinator's log in order: a serial reported "Missing In Transit" must not
+# have arrived (filed, refused or stale) before the report, and every packet a node
+# wrote (mailer/kept) that never arrived, with a later one of its node arrived, must have
+# been reported. Then qrb-bulletin --health must name no board that sent as silent.
+# Sets health_summary; false on a fault.
+check_health() {
+  local b r written=()
+  for b in "${nodes[@]}"; do
+    r=$(root "$b")
+    for f in "$r/mailer/kept"/*; do [[ -e $f ]] && written+=("$b ${f##*/}"); done
+  done
+  if ! printf '%s\n' "${written[@]}" | perl -e '
+      my ($log) = @ARGV; my (%written, %arrived, %reported, %newest); my ($lines, $bad) = (0, 0);
+      while (<STDIN>) { my ($b, $name) = split; $written{$b}{$1 + 0} = 1 if $name =~ /\.(\d{3})$/; }
+      open(my $h, "<", $log) or die "cannot read $log\n";
+      while (<$h>) {
+        if (/(?:Filed|Refused|Stale) Inbound File: QRI(\d{5})\.(\d{3})/i) {
+          my ($b, $s) = ($1 + 0, $2 + 0);
+          $arrived{$b}{$s} = 1; $newest{$b} = $s if !defined $newest{$b} || $s > $newest{$b};
+        } elsif (/Missing In Transit: .* of \d+:\d+\/(\d+) - packets (\d{3}) to (\d{3}) never arrived/) {
+          my ($b, $from, $to) = ($1 + 0, $2 + 0, $3 + 0); $lines++;
+          for (my $s = $from; ; $s = $s % 999 + 1) {
+            if ($arrived{$b}{$s}) { print "  node $b: packet $s reported missing after it arrived\n"; $bad++ }
+            $reported{$b}{$s} = 1;
+            last if $s == $to;
+          }
+        }
+      }
+      my $missing = 0;
+      for my $b (sort { $a <=> $b } keys %written) {
+        for my $s (sort { $a <=> $b } keys %{$written{$b}}) {
+          next if $arrived{$b}{$s} || !defined $newest{$b} || $s > $newest{$b};
+          $missing++;
+          unless ($reported{$b}{$s}) { print "  node $b: packet $s never arrived and was not reported missing\n"; $bad++ }
+        }
+      }
+      my $count = 0; $count += keys %{$reported{$_}} for keys %reported;
+      print "SUMMARY $lines $count $missing\n";
+      exit($bad ? 1 : 0);' "$(root "$coordinator")/log/QRB-IBBS.LOG" >"$dir/health.out" 2>&1; then
+    grep -v '^SUMMARY' "$dir/health.out"
+    health_summary="Missing in transit: FAULTS in the reports."
+    return 1
+  fi
+  local lines serials missing report silent=0 ok=0
+  read -r _ lines serials missing < <(grep '^SUMMARY' "$dir/health.out")
+  if ! report=$("$build/qrb-bulletin" -C "$(root "$coordinator")/ibbs" --health 2>&1); then
+    say "  qrb-bulletin --health failed: $report"
+    health_summary="Health report: FAILED."
+    return 1
+  fi
+  for b in "${nodes[@]}"; do
+    grep -q "of $(addr "$b"): \(not heard\|never heard\)" <<<"$report" || continue
+    # A board whose packets reached the co-ordinator was heard.
+    grep -aqiE "(Filed|Refused|Stale) Inbound File: QRI$(printf '%05d' "$b")\." "$(root "$coordinator")/log/QRB-IBBS.LOG" &&
+      { say "  $(addr "$b") sent but is reported silent"; silent=1; }
+  done
+  health_summary="Missing in transit: $lines log line(s) reporting $serials packet(s), every one of the $missing packet(s) that never arrived among them; qrb-bulletin --health names $(grep -c . <<<"$report") board(s), none that sent as silent."
+  ((silent == 0))
+}
+
 # ---- the run --------------------------------------------------------------------------
 say "  faults: loss $loss % on every board's arriving packets$( ((chaos)) && echo ', cut boards, binkd and qrb-ibbs killed with SIGKILL')"
 say ""
@@ -634,6 +696,9 @@ if check_boards; then
 else
   status=1
 fi
+health_summary=
+check_health || status=1
+say "$health_summary"
 say "Wall time: $((faulty_seconds / cycles)) s per faulty cycle on average, $((SECONDS - total_started)) s for all cycles."
 "$repo/scripts/league-table.pl" "$(root "$coordinator")/game/TOP-IBBS.DAT" >/dev/null 2>&1 || true
 exit "$status"

@@ -5,14 +5,19 @@
 namespace qrb {
 namespace {
 
-bool isTaken(const TakenPacket& entry) { return entry.event == kEntryTaken; }
+// The sorts of entry that are bounded apart: packets taken, stale or refused packets,
+// and the serials missing.
+int sortOf(const TakenPacket& entry) {
+  if (entry.event == kEntryTaken) return 0;
+  return entry.event == kEntryMissing ? 2 : 1;
+}
 
 // Drops the oldest entries of one sort beyond `most`.
-void dropOldest(std::vector<TakenPacket>& entries, bool taken, size_t most) {
+void dropOldest(std::vector<TakenPacket>& entries, int sort, size_t most) {
   size_t count = static_cast<size_t>(
-      std::count_if(entries.begin(), entries.end(), [taken](const TakenPacket& e) { return isTaken(e) == taken; }));
+      std::count_if(entries.begin(), entries.end(), [sort](const TakenPacket& e) { return sortOf(e) == sort; }));
   for (auto it = entries.begin(); count > most && it != entries.end();) {
-    if (isTaken(*it) == taken) {
+    if (sortOf(*it) == sort) {
       it = entries.erase(it);
       --count;
     } else {
@@ -67,8 +72,9 @@ std::string KeptHistory::fileBytes() const {
 }
 
 void KeptHistory::trim(std::vector<TakenPacket>& entries) {
-  dropOldest(entries, true, kTakenPerNode);
-  dropOldest(entries, false, kEventsPerNode);
+  dropOldest(entries, 0, kTakenPerNode);
+  dropOldest(entries, 1, kEventsPerNode);
+  dropOldest(entries, 2, kMissingPerNode);
 }
 
 }  // namespace qrb

@@ -20,6 +20,10 @@ namespace qrb {
 inline constexpr size_t kTakenPerNode = 192;
 // The stale copies and refused packets of one node that are kept beside them.
 inline constexpr size_t kEventsPerNode = 16;
+// The ranges of serials found missing from one node that are kept, apart from the stale
+// and refused ones so that a flood of refused packets cannot make a late packet look
+// like a board starting its serials again.
+inline constexpr size_t kMissingPerNode = 16;
 
 class KeptHistory {
  public:

@@ -9,7 +9,7 @@ namespace qrb {
 namespace {
 
 constexpr std::string_view kHeaderTag = "QRB-DUPE";
-// A history larger than this is not one this program wrote: with at most 208 entries a
+// A history larger than this is not one this program wrote: with at most 224 entries a
 // node, it is the history of more than 6,000 boards.
 constexpr int64_t kMostHistoryBytes = int64_t{32} << 20;
 // The characters of prefix and node number that begin a packet's name.
@@ -36,7 +36,17 @@ bool validDate(const TakenPacket& entry) {
 
 bool validKind(char kind) { return kind == 'I' || kind == 'O'; }
 
-bool validEvent(char event) { return event == kEntryTaken || event == kEntryStale || event == kEntryRefused; }
+bool validEvent(char event, int version) {
+  if (event == kEntryMissing) return version >= 3;
+  return event == kEntryTaken || event == kEntryStale || event == kEntryRefused;
+}
+
+// The counts that an entry of that event may carry.
+bool validCount(const TakenPacket& entry, int version) {
+  if (version < 3 || entry.event == kEntryStale) return entry.count == 0;
+  if (entry.event == kEntryMissing) return entry.count >= 1 && entry.count <= kMostMissing && entry.hash == 0;
+  return entry.count <= 1;
+}
 
 // The serial field: its characters, then zero bytes only.
 std::optional<std::string> serialField(std::string_view field) {
@@ -69,11 +79,12 @@ std::string TakenPacket::toBytes() const {
   bytes[11] = static_cast<char>(day);
   bytes[12] = static_cast<char>(hour);
   bytes[13] = static_cast<char>(minute);
+  writeInt16(bytes, 14, static_cast<int16_t>(count));
   for (int i = 0; i < 8; ++i) bytes[16 + i] = static_cast<char>((hash >> (8 * i)) & 0xFF);
   return bytes;
 }
 
-std::optional<TakenPacket> TakenPacket::fromBytes(std::string_view bytes) {
+std::optional<TakenPacket> TakenPacket::fromBytes(std::string_view bytes, int version) {
   if (bytes.size() != static_cast<size_t>(kPacketHistoryRecordLength)) return std::nullopt;
   TakenPacket entry;
   entry.node = readInt16(bytes, 0);
@@ -87,8 +98,9 @@ std::optional<TakenPacket> TakenPacket::fromBytes(std::string_view bytes) {
   entry.day = static_cast<unsigned char>(bytes[11]);
   entry.hour = static_cast<unsigned char>(bytes[12]);
   entry.minute = static_cast<unsigned char>(bytes[13]);
+  entry.count = static_cast<uint16_t>(readInt16(bytes, 14));
   entry.hash = readHash(bytes, 16);
-  if (!validKind(entry.kind) || !validEvent(entry.event) || bytes[14] != '\0' || bytes[15] != '\0') return std::nullopt;
+  if (!validKind(entry.kind) || !validEvent(entry.event, version) || !validCount(entry, version)) return std::nullopt;
   if (!validDate(entry)) return std::nullopt;
   return entry;
 }
@@ -120,7 +132,9 @@ PacketHistory parsePacketHistory(std::string_view bytes) {
   const bool version1 = bytes.substr(0, kPacketHistoryVersion1RecordLength) ==
                         headerBytes(1, kPacketHistoryVersion1RecordLength);
   const int length = version1 ? kPacketHistoryVersion1RecordLength : kPacketHistoryRecordLength;
-  history.version = version1 ? 1 : kPacketHistoryVersion;
+  const bool version2 = !version1 && bytes.substr(0, kPacketHistoryRecordLength) ==
+                                         headerBytes(kPacketHistoryVersion2, kPacketHistoryRecordLength);
+  history.version = version1 ? 1 : version2 ? kPacketHistoryVersion2 : kPacketHistoryVersion;
   const size_t record = static_cast<size_t>(length);
   if (bytes.size() % record != 0 || bytes.substr(0, record) != headerBytes(history.version, length)) {
     history.damaged = true;
@@ -129,7 +143,7 @@ PacketHistory parsePacketHistory(std::string_view bytes) {
   for (size_t at = record; at < bytes.size(); at += record) {
     const std::string_view field = bytes.substr(at, record);
     std::optional<TakenPacket> entry =
-        version1 ? TakenPacket::fromVersion1Bytes(field) : TakenPacket::fromBytes(field);
+        version1 ? TakenPacket::fromVersion1Bytes(field) : TakenPacket::fromBytes(field, history.version);
     if (!entry) {
       history.damaged = true;
       history.damagedEntry = at / record;

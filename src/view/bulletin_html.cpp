@@ -39,6 +39,8 @@ thead th { background: var(--head); }
 .top col.place { width: 4.6rem; } .top col.score { width: 7rem; }
 .boards col.address { width: 8rem; } .boards col.best { width: 6.5rem; } .boards col.filed { width: 4rem; }
 .boards col.reported { width: 6.5rem; }
+.boards .health { color: var(--accent); }
+.boards tr.silent td:first-child { font-style: italic; }
 .high { font-size: 1.05rem; }
 .high strong { color: var(--accent); }
 figure { margin: 1rem 0; max-width: 28rem; }
@@ -120,30 +122,45 @@ void chart(std::string& out, const BulletinLeague& league) {
          "</figcaption>\n</figure>\n";
 }
 
+// The last-heard cell: the date (or "never"), then what went wrong in the silent days.
+std::string heardCell(const BulletinLeague& league, const BulletinBoard& b) {
+  if (b.own) return "this board";
+  if (!league.reportDatesProblem.empty()) return "unknown";
+  if (!b.health) return "-";
+  const BulletinHealth& h = *b.health;
+  std::string cell = h.lastHeard ? dateText(*h.lastHeard) : "never";
+  std::string notes;
+  auto note = [&notes](const std::string& text) { notes += (notes.empty() ? "" : ", ") + text; };
+  if (h.silent) note("silent");
+  if (h.missing != 0) note(std::to_string(h.missing) + " missing");
+  if (h.refused != 0) note(std::to_string(h.refused) + " refused");
+  if (h.stale != 0) note(std::to_string(h.stale) + " stale");
+  if (!notes.empty()) cell += "<br><small class=\"health\">" + notes + "</small>";
+  return cell;
+}
+
 void boardTable(std::string& out, const BulletinLeague& league) {
   out += "<h2>Boards of the league</h2>\n";
   if (league.boards.empty()) {
     out += "<p class=\"empty\">No boards in the node list or the league database yet.</p>\n";
     return;
   }
+  if (league.reportDates) {
+    out += "<p class=\"where\">Packets missing in transit, refused and stale are those of the last " +
+           std::to_string(league.silentDays) + " days; a board not heard for as long is silent.</p>\n";
+  }
   out += "<table class=\"boards\">\n<colgroup><col><col class=\"address\"><col class=\"best\"><col class=\"filed\">";
   if (league.reportDates) out += "<col class=\"reported\">";
   out += "</colgroup>\n<thead><tr><th scope=\"col\">Board</th><th scope=\"col\">Address</th>"
          "<th scope=\"col\" class=\"num\">Best score</th><th scope=\"col\" class=\"num\">Filed</th>";
-  if (league.reportDates) out += "<th scope=\"col\">Reported</th>";
+  if (league.reportDates) out += "<th scope=\"col\">Last heard</th>";
   out += "</tr></thead>\n<tbody>\n";
   for (const BulletinBoard& b : league.boards) {
-    out += "<tr><td>" + htmlText(b.name) + "</td><td>" + (b.address.empty() ? "not in the node list" : htmlText(b.address)) +
-           "</td><td class=\"num\">" + (b.best ? std::to_string(*b.best) : "-") + "</td><td class=\"num\">" +
-           std::to_string(b.filed) + "</td>";
-    if (league.reportDates) {
-      out += "<td>" +
-             (b.own                                 ? std::string("this board")
-              : !league.reportDatesProblem.empty() ? "unknown"
-              : b.lastReported                     ? dateText(*b.lastReported)
-                                                   : "never") +
-             "</td>";
-    }
+    const bool silent = league.reportDates && b.health && b.health->silent && league.reportDatesProblem.empty();
+    out += std::string(silent ? "<tr class=\"silent\">" : "<tr>") + "<td>" + htmlText(b.name) + "</td><td>" +
+           (b.address.empty() ? "not in the node list" : htmlText(b.address)) + "</td><td class=\"num\">" +
+           (b.best ? std::to_string(*b.best) : "-") + "</td><td class=\"num\">" + std::to_string(b.filed) + "</td>";
+    if (league.reportDates) out += "<td>" + heardCell(league, b) + "</td>";
     out += "</tr>\n";
   }
   out += "</tbody>\n</table>\n";

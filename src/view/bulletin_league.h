@@ -26,14 +26,31 @@ struct BulletinHighScore {
   int32_t score = 0;
 };
 
+// How a board's packets came in over the last days of the history: when it was last
+// heard (a packet of it taken, refused or found stale), and what went wrong.
+struct BulletinHealth {
+  std::optional<DateTime> lastHeard;  // nothing when it was never heard
+  bool silent = false;                // not heard for the silent days
+  int missing = 0;                    // serials found missing in the last silent days, less the late ones
+  int refused = 0;                    // packets refused in those days
+  int stale = 0;                      // stale copies deleted in those days
+
+  // True when the health report names the board.
+  bool unwell() const { return silent || missing != 0 || refused != 0 || stale != 0; }
+};
+
+// The days without a packet after which a board is silent, unless set.
+inline constexpr int kDefaultSilentDays = 7;
+
 // One board of a co-ordinator's league.
 struct BulletinBoard {
   std::string name;
   std::string address;          // zone:net/node; empty for a board the node list no longer holds
   size_t filed = 0;             // records of its block that hold a score
   std::optional<int32_t> best;  // its best filed score
-  std::optional<DateTime> lastReported;
   bool own = false;  // the co-ordinator itself, which files its scores without a packet
+  // From the history, of a board the node list holds other than the own one.
+  std::optional<BulletinHealth> health;
 };
 
 struct BulletinLeague {
@@ -47,6 +64,10 @@ struct BulletinLeague {
   // Why the dates are unknown (a damaged or unreadable history); empty when they are known.
   std::string reportDatesProblem;
   DateTime made;
+  int silentDays = kDefaultSilentDays;  // the days that the health counts cover
+  // On a node: the co-ordinator (as "CO-ORDINATOR" and its Route To address) and the
+  // health of its lists, when the node keeps a history.
+  std::optional<BulletinBoard> coordinatorLists;
 };
 
 }  // namespace qrb::view

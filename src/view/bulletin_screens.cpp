@@ -15,7 +15,13 @@ constexpr size_t kBoardWidth = 25;
 constexpr size_t kScoreWidth = 11;
 constexpr size_t kAddressWidth = 20;
 constexpr size_t kFiledWidth = 6;
-constexpr size_t kDateWidth = 10;
+// With the history's columns: a date and its mark of a silent board, and the counts of
+// packets missing, refused and stale ("7968/16/0" at the most a history can hold).
+constexpr size_t kHealthBoardWidth = 22;
+constexpr size_t kHealthAddressWidth = 16;
+constexpr size_t kHealthFiledWidth = 5;
+constexpr size_t kHeardWidth = 11;
+constexpr size_t kTroubleWidth = 9;
 // Lines under the heading of a board table screen: its title, rule, column names and dashes.
 constexpr size_t kBoardHeadLines = 4;
 
@@ -83,46 +89,79 @@ std::vector<TextLine> topScreen(const BulletinLeague& league) {
   return lines;
 }
 
+// The widths of the board table's columns: narrower with the history's columns, so that
+// the lines still fit the screen.
+struct BoardColumns {
+  size_t board, address, filed;
+};
+BoardColumns boardColumns(const BulletinLeague& league) {
+  if (league.reportDates) return {kHealthBoardWidth, kHealthAddressWidth, kHealthFiledWidth};
+  return {kBoardWidth, kAddressWidth, kFiledWidth};
+}
+
 std::vector<TextLine> boardHead(const BulletinLeague& league, bool continued) {
+  const BoardColumns c = boardColumns(league);
   std::vector<TextLine> lines;
-  lines.push_back(line(Tint::Title, continued ? "Boards of the league (continued)" : "Boards of the league"));
+  std::string title = continued ? "Boards of the league (continued)" : "Boards of the league";
+  if (league.reportDates && !continued) {
+    title += " (* silent; M/R/S: missing, refused, stale in " + std::to_string(league.silentDays) + " days)";
+  }
+  lines.push_back(line(Tint::Title, title.substr(0, kBulletinWidth)));
   lines.push_back(ruleLine(kBulletinWidth));
   TextLine head;
-  head.push_back({Tint::Heading, padRight("Board", kBoardWidth)});
+  head.push_back({Tint::Heading, padRight("Board", c.board)});
   space(head);
-  head.push_back({Tint::Heading, padRight("Address", kAddressWidth)});
+  head.push_back({Tint::Heading, padRight("Address", c.address)});
   space(head);
   head.push_back({Tint::Heading, padLeft("Best score", kScoreWidth)});
   space(head);
-  head.push_back({Tint::Heading, padLeft("Filed", kFiledWidth)});
-  std::vector<size_t> widths{kBoardWidth, kAddressWidth, kScoreWidth, kFiledWidth};
+  head.push_back({Tint::Heading, padLeft("Filed", c.filed)});
+  std::vector<size_t> widths{c.board, c.address, kScoreWidth, c.filed};
   if (league.reportDates) {
     space(head);
-    head.push_back({Tint::Heading, padRight("Reported", kDateWidth)});
-    widths.push_back(kDateWidth);
+    head.push_back({Tint::Heading, padRight("Last heard", kHeardWidth)});
+    space(head);
+    head.push_back({Tint::Heading, padLeft("M/R/S", kTroubleWidth)});
+    widths.push_back(kHeardWidth);
+    widths.push_back(kTroubleWidth);
   }
   lines.push_back(head);
   lines.push_back(dashes(widths));
   return lines;
 }
 
+// When the board was last heard, "*" after it when it is silent.
+std::string heardText(const BulletinLeague& league, const BulletinBoard& b) {
+  if (b.own) return "this board";
+  if (!league.reportDatesProblem.empty() || !b.health) return "unknown";
+  const std::string heard = b.health->lastHeard ? dateText(*b.health->lastHeard) : "never";
+  return b.health->silent ? heard + "*" : heard;
+}
+
+// "3/1/0": the packets missing, refused and stale; "-" when there are none.
+std::string troubleText(const BulletinLeague& league, const BulletinBoard& b) {
+  if (b.own || !league.reportDatesProblem.empty() || !b.health) return "-";
+  const BulletinHealth& h = *b.health;
+  if (h.missing == 0 && h.refused == 0 && h.stale == 0) return "-";
+  return std::to_string(h.missing) + "/" + std::to_string(h.refused) + "/" + std::to_string(h.stale);
+}
+
 TextLine boardRow(const BulletinLeague& league, const BulletinBoard& b) {
+  const BoardColumns c = boardColumns(league);
   TextLine row;
-  row.push_back({Tint::Board, padRight(b.name, kBoardWidth)});
+  row.push_back({Tint::Board, padRight(b.name, c.board)});
   space(row);
   row.push_back({b.address.empty() ? Tint::Note : Tint::Plain,
-                 padRight(b.address.empty() ? "not in the node list" : b.address, kAddressWidth)});
+                 padRight(b.address.empty() ? "not in the node list" : b.address, c.address)});
   space(row);
   row.push_back({Tint::Score, padLeft(b.best ? std::to_string(*b.best) : "-", kScoreWidth)});
   space(row);
-  row.push_back({Tint::Plain, padLeft(std::to_string(b.filed), kFiledWidth)});
+  row.push_back({Tint::Plain, padLeft(std::to_string(b.filed), c.filed)});
   if (league.reportDates) {
     space(row);
-    const std::string reported = b.own                                 ? "this board"
-                                 : !league.reportDatesProblem.empty() ? "unknown"
-                                 : b.lastReported                     ? dateText(*b.lastReported)
-                                                                      : "never";
-    row.push_back({Tint::Note, padRight(reported, kDateWidth)});
+    row.push_back({Tint::Note, padRight(b.address.empty() ? "-" : heardText(league, b), kHeardWidth)});
+    space(row);
+    row.push_back({Tint::Note, padLeft(troubleText(league, b), kTroubleWidth)});
   }
   return row;
 }

@@ -66,6 +66,25 @@ BulletinBoard boardOf(std::string name, std::string address, std::string_view da
   return board;
 }
 
+// On a node: the health of the lists of its co-ordinator, from the node's history. A
+// damaged history leaves it unknown, as the report dates of a co-ordinator.
+void loadCoordinatorLists(FileSystem& files, const ConfigRecord& config, BulletinLeague& league) {
+  std::optional<PacketHistoryDates> history;
+  try {
+    history = PacketHistoryDates::load(files);
+  } catch (const BulletinProblem& problem) {
+    league.reportDatesProblem = problem.what();
+    return;
+  }
+  BulletinBoard lists;
+  lists.name = "CO-ORDINATOR";
+  lists.address = trimRight(config.text(config::routeTo));
+  // A node without a history never installed a list.
+  const PacketHistoryDates none;
+  lists.health = (history ? *history : none).healthOf(config.int16At(config::node), 'O', league.made, league.silentDays);
+  league.coordinatorLists = std::move(lists);
+}
+
 }  // namespace
 
 void readLeagueList(std::string_view bytes, const std::string& path, BulletinLeague& league) {
@@ -104,7 +123,9 @@ void readLeagueBoards(std::string_view nodeList, std::string_view index, std::st
       board = boardOf(bulletinText(node.bbsName), address, data, block);
     }
     board.own = node.node == ownNode;
-    if (history && !board.own) board.lastReported = history->lastReport(node);
+    // A co-ordinator without a history never took a packet: every board is unheard.
+    static const PacketHistoryDates noHistory;
+    if (!board.own) board.health = (history ? *history : noHistory).healthOf(node.node, 'I', league.made, league.silentDays);
     league.boards.push_back(std::move(board));
   }
   for (size_t b = 0; b < keys.size(); ++b) {
@@ -113,10 +134,11 @@ void readLeagueBoards(std::string_view nodeList, std::string_view index, std::st
   league.reportDates = history != nullptr;
 }
 
-BulletinLeague loadBulletinLeague(FileSystem& files, const std::string& title, DateTime made) {
+BulletinLeague loadBulletinLeague(FileSystem& files, const std::string& title, DateTime made, int silentDays) {
   BulletinLeague league;
   league.title = cp437FromUtf8(title);
   league.made = made;
+  league.silentDays = silentDays;
 
   const std::string configPath = shownPath(files, kConfigFileName);
   std::optional<std::string> configBytes = readFile(files, kConfigFileName);
@@ -153,6 +175,8 @@ BulletinLeague loadBulletinLeague(FileSystem& files, const std::string& title, D
     }
     readLeagueBoards(parts[0], parts[1], parts[2], config.int16At(config::node), history ? &*history : nullptr, league);
     league.reportDatesProblem = historyProblem;
+  } else {
+    loadCoordinatorLists(files, config, league);
   }
   return league;
 }

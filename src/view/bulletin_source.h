@@ -20,11 +20,13 @@ class BulletinProblem : public std::runtime_error {
   explicit BulletinProblem(const std::string& line) : std::runtime_error(line) {}
 };
 
-// When each board last reported, from the history of the packets the co-ordinator took.
+// How the boards sent their packets, from the history of the packets a board took in.
 class ReportHistory {
  public:
   virtual ~ReportHistory() = default;
-  virtual std::optional<DateTime> lastReport(const NodeRecord& board) const = 0;
+  // How the packets of `node` of `kind` ('I' a board's, 'O' the lists on a node) came in,
+  // counted over the `silentDays` days up to `made`.
+  virtual BulletinHealth healthOf(int16_t node, char kind, DateTime made, int silentDays) const = 0;
 };
 
 // The largest file a bulletin reads; the league's own files are far smaller.
@@ -37,14 +39,16 @@ void readLeagueList(std::string_view bytes, const std::string& shownPath, Bullet
 
 // The boards of a co-ordinator whose own node number is `ownNode`: every node of the
 // node list with the block its name owns in the league database, then the blocks whose
-// key no node's name gives. With a history, every board but the own one gets the date
-// it last reported.
+// key no node's name gives. Every board of the node list but the own one gets its
+// health, from the history when there is one (without one it was never heard).
 void readLeagueBoards(std::string_view nodeList, std::string_view index, std::string_view data, int16_t ownNode,
                       const ReportHistory* history, BulletinLeague& league);
 
 // Reads QRB-IBBS.CFG of the current folder, the league list of its game folder and, on
 // a co-ordinator, its league files and its history of taken packets when it keeps one.
 // A BulletinProblem when the configuration or the list is missing, or a file is damaged.
-BulletinLeague loadBulletinLeague(FileSystem& files, const std::string& title, DateTime made);
+// `silentDays` (at least 1) is the span of the boards' health.
+BulletinLeague loadBulletinLeague(FileSystem& files, const std::string& title, DateTime made,
+                                  int silentDays = kDefaultSilentDays);
 
 }  // namespace qrb::view

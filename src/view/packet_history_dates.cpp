@@ -19,17 +19,7 @@ PacketHistoryDates PacketHistoryDates::fromBytes(std::string_view bytes, const s
   }
   PacketHistoryDates dates;
   for (const TakenPacket& entry : history.entries) {
-    // Only the packets the co-ordinator filed are reports of a board.
-    if (entry.kind != 'I' || entry.event != kEntryTaken) continue;
-    DateTime taken;
-    taken.year = entry.year;
-    taken.month = entry.month;
-    taken.day = entry.day;
-    auto [it, added] = dates.newest_.emplace(entry.node, taken);
-    if (!added && dayNumber(taken.year, taken.month, taken.day) >
-                      dayNumber(it->second.year, it->second.month, it->second.day)) {
-      it->second = taken;
-    }
+    dates.entries_[{entry.node, entry.kind}].push_back(entry);
   }
   return dates;
 }
@@ -47,10 +37,28 @@ std::optional<PacketHistoryDates> PacketHistoryDates::load(FileSystem& files) {
   return fromBytes(*bytes, shown);
 }
 
-std::optional<DateTime> PacketHistoryDates::lastReport(const NodeRecord& board) const {
-  auto it = newest_.find(board.node);
-  if (it == newest_.end()) return std::nullopt;
-  return it->second;
+BulletinHealth PacketHistoryDates::healthOf(int16_t node, char kind, DateTime made, int silentDays) const {
+  BulletinHealth health;
+  const int64_t today = dayNumber(made.year, made.month, made.day);
+  auto it = entries_.find({node, kind});
+  std::optional<int64_t> heard;
+  if (it != entries_.end()) {
+    for (const TakenPacket& entry : it->second) {
+      const int64_t day = dayNumber(entry.year, entry.month, entry.day);
+      if (entry.event != kEntryMissing && (!heard || day > *heard)) {
+        heard = day;
+        health.lastHeard = DateTime{entry.year, entry.month, entry.day};
+      }
+      // The days counted are today and the silentDays - 1 before it; a date ahead of
+      // today (a clock set back since) counts as today.
+      if (today - day >= silentDays) continue;
+      if (entry.event == kEntryMissing) health.missing += entry.count;
+      if (entry.event == kEntryRefused) ++health.refused;
+      if (entry.event == kEntryStale) ++health.stale;
+    }
+  }
+  health.silent = !heard || today - *heard >= silentDays;
+  return health;
 }
 
 }  // namespace qrb::view

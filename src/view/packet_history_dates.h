@@ -1,13 +1,16 @@
-// When each board last reported: the newest packet of it that the co-ordinator filed,
-// from its history of taken packets QRB-DUPE.DAT.
+// How the packets of each board came in: when it was last heard, and the packets
+// missing, refused and stale, from the history of taken packets QRB-DUPE.DAT.
 #pragma once
 
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/file_system.h"
+#include "records/packet_history.h"
 #include "view/bulletin_source.h"
 
 namespace qrb::view {
@@ -20,10 +23,11 @@ class PacketHistoryDates : public ReportHistory {
   // The same from the bytes of the file, named `shownPath` in a problem.
   static PacketHistoryDates fromBytes(std::string_view bytes, const std::string& shownPath);
 
-  std::optional<DateTime> lastReport(const NodeRecord& board) const override;
+  BulletinHealth healthOf(int16_t node, char kind, DateTime made, int silentDays) const override;
 
  private:
-  std::map<int16_t, DateTime> newest_;  // by the node number of the packets' names
+  // Every entry, by node number and kind, in file order.
+  std::map<std::pair<int16_t, char>, std::vector<TakenPacket>> entries_;
 };
 
 }  // namespace qrb::view

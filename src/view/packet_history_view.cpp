@@ -38,10 +38,17 @@ std::string hashText(uint64_t hash) {
 
 const char* kindText(const TakenPacket& entry) { return entry.kind == 'I' ? "QRI" : "QRO"; }
 
-const char* eventText(const TakenPacket& entry) {
+const char* eventName(const TakenPacket& entry) {
   if (entry.event == kEntryStale) return "stale";
-  if (entry.event == kEntryRefused) return "refused";
-  return "taken";
+  if (entry.event == kEntryMissing) return "missing";
+  return entry.event == kEntryRefused ? "refused" : "taken";
+}
+
+// The event as the table shows it: how many serials a missing entry counts, and "late"
+// for a packet that arrived after a later one.
+std::string eventText(const TakenPacket& entry) {
+  if (entry.event == kEntryMissing) return "missing " + std::to_string(entry.count);
+  return entry.count == 0 ? eventName(entry) : std::string(eventName(entry)) + " late";
 }
 
 std::string damageText(const PacketHistory& history) {
@@ -66,7 +73,7 @@ FileView viewPacketHistory(std::string_view bytes) {
   // A version 1 file kept neither serials nor times; the next inbound run rewrites it.
   const bool timed = history.version >= 2;
   view.summary = countText(history.entries.size(), "entry", "entries");
-  if (!timed) view.summary += ", version 1 (no serials or times; the next inbound run writes version 2)";
+  if (!timed) view.summary += ", version 1 (no serials or times; the next inbound run writes version 3)";
 
   TextTable table({{"#", Align::Right}, {"Node", Align::Right}, {"Kind"}, {"Serial"}, {"Event"}, {"Date"},
                    {"Time"}, {"Hash"}});
@@ -81,7 +88,9 @@ FileView viewPacketHistory(std::string_view bytes) {
     row.set("node", entry.node);
     row.set("kind", kindText(entry));
     row.set("serial", timed ? JsonValue(serial) : JsonValue());
-    row.set("event", eventText(entry));
+    row.set("event", eventName(entry));
+    row.set("late", entry.event != kEntryMissing && entry.count != 0);
+    if (entry.event == kEntryMissing) row.set("missing", static_cast<int64_t>(entry.count));
     row.set("date", isoDate(entry));
     row.set("time", timed ? JsonValue(timeText(entry)) : JsonValue());
     row.set("hash", hashText(entry.hash));

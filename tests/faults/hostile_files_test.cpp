@@ -16,6 +16,7 @@
 
 #include "run/league/league_test_data.h"
 #include "support/bounded_run.h"
+#include "support/hostile_board.h"
 #include "support/test_board.h"
 
 namespace qrb::test {
@@ -34,17 +35,7 @@ constexpr gid_t kNogroup = 65534;
 
 // The co-ordinator 1:100/1 with nodes 2 and 3, or node 1:100/2 of it, in `root`.
 void makeBoard(const std::string& root, bool coordinator) {
-  makeBoardFolders(root);
-  BoardSettings s;
-  s.ownAddress = coordinator ? "1:100/1" : "1:100/2";
-  s.routeTo = "1:100/1";
-  s.coordinator = coordinator;
-  s.bbsName = coordinator ? "Hub Board" : "Node Two";
-  saveConfig(boardConfig(root, s), root + "/QRB-IBBS.CFG");
-  if (coordinator) {
-    writeFile(root + "/QRB-NODE.DAT",
-              nodeList({{1, 100, 1, "Hub Board"}, {1, 100, 2, "Node Two"}, {1, 100, 3, "Node Three"}}));
-  }
+  makeHostileBoard(root, coordinator);
   writeFile(root + "/game/TOP-IBBS.DAT", scoreList(11, "Old"));
 }
 

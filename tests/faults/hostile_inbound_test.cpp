@@ -17,6 +17,7 @@
 #include "records/kept_history.h"
 #include "run/league/league_test_data.h"
 #include "support/bounded_run.h"
+#include "support/hostile_board.h"
 #include "support/test_board.h"
 
 namespace qrb::test {
@@ -34,19 +35,8 @@ constexpr long long kTwoGigabytes = 2LL << 30;
 
 // The co-ordinator 1:100/1 with nodes 2 and 3, or node 1:100/2 of it.
 void makeBoard(const std::string& root, bool coordinator) {
-  makeBoardFolders(root);
-  BoardSettings s;
-  s.ownAddress = coordinator ? "1:100/1" : "1:100/2";
-  s.routeTo = "1:100/1";
-  s.coordinator = coordinator;
-  s.bbsName = coordinator ? "Hub Board" : "Node Two";
-  saveConfig(boardConfig(root, s), root + "/QRB-IBBS.CFG");
-  if (coordinator) {
-    writeFile(root + "/QRB-NODE.DAT",
-              nodeList({{1, 100, 1, "Hub Board"}, {1, 100, 2, "Node Two"}, {1, 100, 3, "Node Three"}}));
-  } else {
-    writeFile(root + "/game/TOP-IBBS.DAT", scoreList(11, "Old"));
-  }
+  makeHostileBoard(root, coordinator);
+  if (!coordinator) writeFile(root + "/game/TOP-IBBS.DAT", scoreList(11, "Old"));
 }
 
 // Files that arrive one after another, so that the listing shows them in this order.

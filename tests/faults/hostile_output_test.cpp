@@ -11,6 +11,7 @@
 #include "records/high_score_record.h"
 #include "run/league/league_test_data.h"
 #include "support/bounded_run.h"
+#include "support/hostile_board.h"
 #include "support/test_board.h"
 
 namespace qrb::test {
@@ -24,16 +25,8 @@ const std::string kCsi = "\xC2\x9B" "1m";                   // the C1 control CS
 
 // The co-ordinator 1:100/1 with nodes 2 and 3, or node 1:100/2 of it, in `root`.
 void makeBoard(const std::string& root, bool coordinator) {
-  makeBoardFolders(root);
-  BoardSettings s;
-  s.ownAddress = coordinator ? "1:100/1" : "1:100/2";
-  s.routeTo = "1:100/1";
-  s.coordinator = coordinator;
-  s.bbsName = coordinator ? "Hub Board" : "Node Two";
-  saveConfig(boardConfig(root, s), root + "/QRB-IBBS.CFG");
+  makeHostileBoard(root, coordinator);
   if (coordinator) {
-    writeFile(root + "/QRB-NODE.DAT",
-              nodeList({{1, 100, 1, "Hub Board"}, {1, 100, 2, "Node Two"}, {1, 100, 3, "Node Three"}}));
     writeFile(root + "/game/QUORBA.PLK", "QUORBA.PLK");
     writeFile(root + "/game/QUORBA.IBT", boardList("Game", "H", 2, 10));
   }

@@ -174,6 +174,11 @@ check_schedulers() {
       [[ ${w[5]} == umask && ${w[6]} == "027;" ]] || fail "${f##*/}: the line does not set umask 027 first: $line"
       [[ $line =~ cd\ \"\$HOME/ibbs\"\ \&\& ]] ||
         fail "${f##*/}: qrb-ibbs not run in the board folder of the account: $line"
+      # The health report: its whole output is what cron mails.
+      if [[ $line == *"qrb-bulletin --health"* ]]; then
+        [[ $line != *'>'* ]] || fail "${f##*/}: the health report is hidden from cron's mail: $line"
+        continue
+      fi
       [[ $line =~ qrb-ibbs\ -IBBSOUT\ \>/dev/null && $line =~ qrb-ibbs\ -IBBSIN\ \>/dev/null ]] ||
         fail "${f##*/}: the line does not run -IBBSOUT and -IBBSIN with their screens sent to /dev/null: $line"
       # Only the screens go to /dev/null; the mailers' failures must reach cron's mail.
@@ -204,6 +209,10 @@ check_schedulers() {
   for unit in poll hub; do
     [[ -f $examples/qrb-ibbs-$unit@.timer ]] || fail "no timer for qrb-ibbs-$unit@.service"
   done
+  grep -q 'qrb-bulletin --health' "$examples/crontab.coordinator" || fail "crontab.coordinator does not mail the health report"
+  grep -qx 'ExecStart=/usr/bin/qrb-bulletin --health' "$examples/qrb-ibbs-health@.service" &&
+    grep -qx 'StandardOutput=journal' "$examples/qrb-ibbs-health@.service" &&
+    [[ -f $examples/qrb-ibbs-health@.timer ]] || fail "health@ does not put the daily health report in the journal"
   for unit in in hub; do
     grep -qx 'Wants=qrb-ibbs-bulletin@%i.service' "$examples/qrb-ibbs-$unit@.service" &&
       grep -qx 'Before=qrb-ibbs-bulletin@%i.service' "$examples/qrb-ibbs-$unit@.service" ||

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 
 #include "records/kept_history.h"
@@ -19,20 +20,37 @@ std::string le64(uint64_t value) {
 std::string header(int version, int length) {
   return "QRB-DUPE" + le16(version) + le16(length) + std::string(static_cast<size_t>(length) - 12, '\0');
 }
-// Version 2: node, kind, event, serial (4), year, month, day, hour, minute, zero (2), hash.
-std::string record2(int node, char kind, char event, const std::string& serial, int year, int month, int day,
-                    int hour, int minute, uint64_t hash) {
+// Version 3: node, kind, event, serial (4), year, month, day, hour, minute, count, hash.
+std::string record3(int node, char kind, char event, const std::string& serial, int year, int month, int day,
+                    int hour, int minute, int count, uint64_t hash) {
   std::string serialField = serial;
   serialField.resize(4, '\0');
   return le16(node) + kind + event + serialField + le16(year) + static_cast<char>(month) + static_cast<char>(day) +
-         static_cast<char>(hour) + static_cast<char>(minute) + std::string(2, '\0') + le64(hash);
+         static_cast<char>(hour) + static_cast<char>(minute) + le16(count) + le64(hash);
+}
+// Version 2: the same with a count of zero.
+std::string record2(int node, char kind, char event, const std::string& serial, int year, int month, int day,
+                    int hour, int minute, uint64_t hash) {
+  return record3(node, kind, event, serial, year, month, day, hour, minute, 0, hash);
 }
 // Version 1: node, kind, zero, year, month, day, hash.
 std::string record1(int node, char kind, int year, int month, int day, uint64_t hash) {
   return le16(node) + kind + '\0' + le16(year) + static_cast<char>(month) + static_cast<char>(day) + le64(hash);
 }
 
-TEST(PacketHistoryTest, BothLayoutsReadTheirFieldsAndVersionOneIsWrittenBackAsVersionTwo) {
+TEST(PacketHistoryTest, EveryLayoutReadsItsFieldsAndIsWrittenBackAsVersionThree) {
+  const std::string three = header(3, 24) + record3(12, 'I', 'M', "998", 2026, 12, 21, 9, 30, 4, 0) +
+                            record3(12, 'I', 'T', "003", 2026, 12, 21, 9, 31, 1, 5) +
+                            record3(12, 'I', 'R', "004", 2026, 12, 21, 9, 32, 0, 6);
+  const PacketHistory read3 = parsePacketHistory(three);
+  ASSERT_FALSE(read3.damaged);
+  EXPECT_EQ(read3.version, 3);
+  ASSERT_EQ(read3.entries.size(), 3u);
+  EXPECT_EQ(std::tuple(read3.entries[0].event, read3.entries[0].serialText(), int{read3.entries[0].count}),
+            std::tuple('M', std::string("998"), 4));
+  EXPECT_EQ(read3.entries[1].count, 1);
+  EXPECT_EQ(packetHistoryBytes(read3.entries), three);
+
   const PacketHistory two = parsePacketHistory(header(2, 24) + record2(-2, 'I', 'S', "001", 1979, 12, 31, 23, 59, 7) +
                                                record2(12, 'O', 'T', "ABC", 2026, 1, 2, 3, 4, 0xFEDCBA9876543210));
   ASSERT_FALSE(two.damaged);
@@ -42,7 +60,8 @@ TEST(PacketHistoryTest, BothLayoutsReadTheirFieldsAndVersionOneIsWrittenBackAsVe
                        int{a.minute}, a.hash),
             std::tuple(int16_t{-2}, 'I', 'S', std::string("001"), 1979, 12, 31, 23, 59, uint64_t{7}));
   EXPECT_EQ(two.entries[1].hash, 0xFEDCBA9876543210u);
-  EXPECT_EQ(packetHistoryBytes(two.entries), header(2, 24) + record2(-2, 'I', 'S', "001", 1979, 12, 31, 23, 59, 7) +
+  EXPECT_EQ(two.version, 2);
+  EXPECT_EQ(packetHistoryBytes(two.entries), header(3, 24) + record2(-2, 'I', 'S', "001", 1979, 12, 31, 23, 59, 7) +
                                                   record2(12, 'O', 'T', "ABC", 2026, 1, 2, 3, 4, 0xFEDCBA9876543210));
 
   const PacketHistory one = parsePacketHistory(header(1, 16) + record1(7, 'I', 2000, 3, 5, 99));
@@ -50,7 +69,7 @@ TEST(PacketHistoryTest, BothLayoutsReadTheirFieldsAndVersionOneIsWrittenBackAsVe
   EXPECT_EQ(one.version, 1);
   ASSERT_EQ(one.entries.size(), 1u);
   // A packet taken, with no serial and no time: it never makes a packet stale.
-  EXPECT_EQ(packetHistoryBytes(one.entries), header(2, 24) + record2(7, 'I', 'T', "", 2000, 3, 5, 0, 0, 99));
+  EXPECT_EQ(packetHistoryBytes(one.entries), header(3, 24) + record2(7, 'I', 'T', "", 2000, 3, 5, 0, 0, 99));
 }
 
 TEST(PacketHistoryTest, DamageIsFoundInTheHeaderOrNamesTheFirstBadEntry) {
@@ -61,7 +80,13 @@ TEST(PacketHistoryTest, DamageIsFoundInTheHeaderOrNamesTheFirstBadEntry) {
     size_t damagedEntry;
   } cases[] = {
       {"another tag", "QRB-DUPX" + le16(2) + le16(24) + std::string(12, '\0') + good, 0},
-      {"an unknown version", header(3, 24) + good, 0},
+      {"an unknown version", header(4, 24) + good, 0},
+      {"a missing entry in version 2", header(2, 24) + record2(2, 'I', 'M', "002", 2026, 1, 1, 0, 0, 0), 1},
+      {"a count in version 2", header(2, 24) + record3(2, 'I', 'T', "002", 2026, 1, 1, 0, 0, 1, 1), 1},
+      {"a missing entry of no serials", header(3, 24) + record3(2, 'I', 'M', "002", 2026, 1, 1, 0, 0, 0, 0), 1},
+      {"a missing entry of a whole cycle", header(3, 24) + record3(2, 'I', 'M', "002", 2026, 1, 1, 0, 0, 999, 0), 1},
+      {"a stale entry with a count", header(3, 24) + record3(2, 'I', 'S', "002", 2026, 1, 1, 0, 0, 1, 1), 1},
+      {"a taken entry counted twice late", header(3, 24) + record3(2, 'I', 'T', "002", 2026, 1, 1, 0, 0, 2, 1), 1},
       {"a cut record", header(2, 24) + good.substr(0, 20), 0},
       {"a kind other than I or O", header(2, 24) + good + record2(2, 'X', 'T', "", 2026, 1, 1, 0, 0, 1), 2},
       {"an unknown event", header(2, 24) + record2(2, 'I', 'Q', "", 2026, 1, 1, 0, 0, 1), 1},
@@ -118,6 +143,17 @@ TEST(KeptHistoryTest, EachNodeKeepsItsNewestEntriesByCountWhateverTheirDates) {
   EXPECT_TRUE(kept.changed());
   EXPECT_EQ(kept.of('I', 3).size(), 1u);
   EXPECT_EQ(kept.entries().size(), kTakenPerNode + kEventsPerNode + 1);
+
+  // Ranges of missing serials are bounded apart: refused packets never push them out.
+  TakenPacket gap = entry(3, kEntryMissing, 0);
+  gap.count = 2;
+  kept.add(gap);
+  for (uint64_t k = 1; k <= 100; ++k) kept.add(entry(3, kEntryRefused, k));
+  EXPECT_EQ(std::count_if(kept.of('I', 3).begin(), kept.of('I', 3).end(),
+                          [](const TakenPacket& e) { return e.event == kEntryMissing; }),
+            1);
+  for (uint64_t k = 1; k <= kMissingPerNode + 3; ++k) kept.add(gap);
+  EXPECT_EQ(kept.of('I', 3).size(), 1 + kEventsPerNode + kMissingPerNode);
 }
 
 }  // namespace

@@ -257,7 +257,8 @@ def main():
         os.makedirs(board)
         places = bulletin_boards.make_coordinator(board)
         page = os.path.join(work, 'league.html')
-        status, out, err = run_bounded([binary, '-C', board, '--html', page], 20)
+        # Ten years of silent days: the boards that sent stay heard whatever today's date.
+        status, out, err = run_bounded([binary, '-C', board, '--html', page, '--silent-days', '3650'], 20)
         check(status == 0, 'qrb-bulletin exited %d: %s' % (status, err))
 
         # The page of an empty league on a node has neither chart nor board table.
@@ -290,7 +291,7 @@ def main():
         check(names[:6] == ['Quorba Central', 'Night Owl BBS', 'Copper Wire', 'Harbour Light', 'Silent Harbour',
                             hostile],
               'the boards in node list order: %r' % names)
-        check(len(boards) > 4 and boards[4][1:] == ['1:100/5', '-', '0', 'never'],
+        check(len(boards) > 4 and boards[4][1:] == ['1:100/5', '-', '0', 'neversilent'],
               'a board that never reported: %r' % (boards[4] if len(boards) > 4 else None))
         check(len(boards) > 1 and boards[0][4:] == ['this board'] and boards[1][4:] == ['2026-12-21'],
               'the date each board last reported: %r' % boards[:2])

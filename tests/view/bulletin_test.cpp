@@ -308,7 +308,7 @@ TEST(BulletinTest, CoordinatorTableHasEveryBoardAndThoseThatNeverReported) {
             std::string::npos);
 }
 
-TEST(BulletinTest, TheHistoryOfTakenPacketsGivesTheDateEachBoardLastReported) {
+TEST(BulletinTest, TheHistoryOfTakenPacketsGivesWhenEachBoardWasLastHeardAndWhatWentWrong) {
   BoardSettings settings;
   settings.coordinator = true;
   settings.ownAddress = "1:100/1";
@@ -329,17 +329,31 @@ TEST(BulletinTest, TheHistoryOfTakenPacketsGivesTheDateEachBoardLastReported) {
   };
   // Node 2 reported twice (the newer date stands first: the newest counts, not the last
   // written); node 3 only installed a list, which is no report; node 4 never sent.
+  // Node 2 also had 3 serials missing and a packet refused this week.
+  TakenPacket missing = taken(2, 'I', 2026, 12, 20);
+  missing.event = kEntryMissing;
+  missing.count = 3;
+  missing.hash = 0;
+  TakenPacket refused = taken(2, 'I', 2026, 12, 19);
+  refused.event = kEntryRefused;
   writeFile("QRB-DUPE.DAT", packetHistoryBytes({taken(2, 'I', 2026, 12, 20), taken(2, 'I', 2026, 11, 30),
-                                                taken(3, 'O', 2026, 12, 19)}));
+                                                taken(3, 'O', 2026, 12, 19), missing, refused}));
   const std::string ascii = asciiBulletin(load());
-  for (const char* row : {"Quorba Central            1:100/1                        -      0 this board\r\n",
-                          "Night Owl BBS             1:100/2                        -      0 2026-12-20\r\n",
-                          "Copper Wire               1:100/3                        -      0 never\r\n",
-                          "Silent Harbour            1:100/4                        -      0 never\r\n"}) {
+  for (const char* row : {"Quorba Central         1:100/1                    -     0 this board          -\r\n",
+                          "Night Owl BBS          1:100/2                    -     0 2026-12-20      3/1/0\r\n",
+                          "Copper Wire            1:100/3                    -     0 never*              -\r\n",
+                          "Silent Harbour         1:100/4                    -     0 never*              -\r\n"}) {
     EXPECT_NE(ascii.find(row), std::string::npos) << row << ascii;
   }
-  EXPECT_NE(ascii.find(" Filed Reported\r\n"), std::string::npos);
-  EXPECT_NE(htmlBulletin(load()).find("<td>2026-12-20</td>"), std::string::npos);
+  EXPECT_NE(ascii.find("Boards of the league (* silent; M/R/S: missing, refused, stale in 7 days)\r\n"),
+            std::string::npos);
+  EXPECT_NE(ascii.find(" Filed Last heard      M/R/S\r\n"), std::string::npos) << ascii;
+  const std::string html = htmlBulletin(load());
+  EXPECT_NE(html.find("<td>2026-12-20<br><small class=\"health\">3 missing, 1 refused</small></td>"), std::string::npos);
+  EXPECT_NE(html.find("<tr class=\"silent\"><td>Copper Wire</td><td>1:100/3</td><td class=\"num\">-</td>"
+                      "<td class=\"num\">0</td><td>never<br><small class=\"health\">silent</small></td></tr>"),
+            std::string::npos)
+      << html;
 
   // Without a history the column is left out.
   std::remove("QRB-DUPE.DAT");
@@ -353,9 +367,10 @@ TEST(BulletinTest, TheHistoryOfTakenPacketsGivesTheDateEachBoardLastReported) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "qrb-bulletin: damaged: " + board.dir.path() +
                          "/QRB-DUPE.DAT: not a history of taken packets (the boards' report dates show as unknown)\n");
-  EXPECT_NE(run.out.find("Night Owl BBS             1:100/2                        -      0 unknown\r\n"), std::string::npos)
+  EXPECT_NE(run.out.find("Night Owl BBS          1:100/2                    -     0 unknown             -\r\n"),
+            std::string::npos)
       << run.out;
-  EXPECT_NE(run.out.find("Quorba Central            1:100/1                        -      0 this board\r\n"),
+  EXPECT_NE(run.out.find("Quorba Central         1:100/1                    -     0 this board          -\r\n"),
             std::string::npos);
   EXPECT_NE(htmlBulletin(load()).find("<td>unknown</td>"), std::string::npos);
   writeFile("QRB-DUPE.DAT", packetHistoryBytes({}) + taken(2, 'X', 2026, 1, 1).toBytes());

@@ -60,10 +60,33 @@ TEST(PacketHistoryViewTest, ShowsNodeKindSerialEventDateAndHashOfEveryEntry) {
 
   ViewerRun json = runViewerWith({"--json", "QRB-DUPE.DAT"});
   EXPECT_EQ(json.status, 0);
-  for (const char* member : {"\"kind\": \"packetHistory\"", "\"version\": 2", "\"node\": 12", "\"kind\": \"QRI\"",
+  for (const char* member : {"\"kind\": \"packetHistory\"", "\"version\": 3", "\"node\": 12", "\"kind\": \"QRI\"",
                              "\"serial\": \"003\"", "\"event\": \"taken\"", "\"date\": \"2000-03-02\"",
                              "\"time\": \"14:07\"", "\"hash\": \"000000001234abcd\"", "\"event\": \"stale\"",
                              "\"node\": -5", "\"event\": \"refused\"", "\"error\": null"}) {
+    EXPECT_NE(json.out.find(member), std::string::npos) << member << " in " << json.out;
+  }
+}
+
+// Serials that never arrived show how many they are; a packet that came after a later one
+// is marked late.
+TEST(PacketHistoryViewTest, MissingSerialsAndLateArrivalsAreShown) {
+  TempDir dir;
+  TakenPacket missing = entry(12, 'I', kEntryMissing, "998", 2026, 12, 21, 9, 30, 0);
+  missing.count = 3;
+  TakenPacket late = entry(12, 'I', kEntryTaken, "999", 2026, 12, 21, 9, 45, 0x1ULL);
+  late.count = 1;
+  writeFile("QRB-DUPE.DAT", packetHistoryBytes({missing, late}));
+  ViewerRun run = runViewerWith({"QRB-DUPE.DAT"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out,
+            "QRB-DUPE.DAT: the history of packets taken in, 2 entries\n"
+            "  #  Node  Kind  Serial  Event       Date        Time   Hash\n"
+            "  -  ----  ----  ------  ----------  ----------  -----  ----------------\n"
+            "  1    12  QRI   998     missing 3   12-21-2026  09:30  0000000000000000\n"
+            "  2    12  QRI   999     taken late  12-21-2026  09:45  0000000000000001\n");
+  ViewerRun json = runViewerWith({"--json", "QRB-DUPE.DAT"});
+  for (const char* member : {"\"event\": \"missing\"", "\"missing\": 3", "\"late\": true", "\"late\": false"}) {
     EXPECT_NE(json.out.find(member), std::string::npos) << member << " in " << json.out;
   }
 }
@@ -76,7 +99,7 @@ TEST(PacketHistoryViewTest, AVersionOneHistoryIsShownWithoutSerialsOrTimes) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out,
             "QRB-DUPE.DAT: the history of packets taken in, 1 entry, version 1 (no serials or times; the next "
-            "inbound run writes version 2)\n"
+            "inbound run writes version 3)\n"
             "  #  Node  Kind  Serial  Event  Date        Time  Hash\n"
             "  -  ----  ----  ------  -----  ----------  ----  ----------------\n"
             "  1    12  QRI   -       taken  03-02-2000  -     000000000000002a\n");

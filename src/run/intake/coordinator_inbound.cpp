@@ -105,6 +105,11 @@ class NodePacketFiler : public PacketTaker {
     return std::nullopt;
   }
 
+  std::string sender(std::string_view content) const override {
+    const NodeRecord& board = claimedBoard(nodes_, filedRecords(content));
+    return nodeListKey(board) + " of " + addressText(FtnAddress{board.zone, board.net, board.node});
+  }
+
   void take(RunState& state, const std::string& content) override {
     const std::string records = filedRecords(content);
     setCheckpoint(state, Checkpoint::PacketFirstRecord);

@@ -5,6 +5,8 @@
 
 #include "records/kept_history.h"
 #include "records/packet_history.h"
+#include "records/serial_arrival.h"
+#include "records/serial_rule.h"
 #include "run/intake/history_file.h"
 #include "run/intake/left_files.h"
 #include "platform/dos_path.h"
@@ -51,6 +53,16 @@ bool samePacket(const TakenPacket& a, const TakenPacket& b) {
   return a.event == kEntryTaken && a.serial == b.serial && a.hash == b.hash;
 }
 
+// Notes what the arrival of `packet` from `sender` tells of the packets before it, logs the
+// serials that never arrived, and marks a packet that arrived late.
+void noteSerial(RunState& state, KeptHistory& history, TakenPacket& packet, std::string_view sender) {
+  const SerialArrival arrival = noteArrival(history, packet);
+  packet.count = arrival.late ? 1 : 0;
+  if (!arrival.missing) return;
+  logLine(state, "Missing In Transit: " + std::string(sender) + " - packets " + serialText(arrival.missing->first) +
+                     " to " + serialText(arrival.missing->last) + " never arrived");
+}
+
 }  // namespace
 
 void refusePacket(RunState& state, std::string_view path, std::string_view name, std::string_view reason) {
@@ -75,10 +87,10 @@ bool takenInThisRun(const RunState& state, std::string_view path) {
 }
 
 bool enterUnlessStale(RunState& state, std::string_view path, std::string_view name, char kind, int16_t node,
-                      std::string_view bytes) {
+                      std::string_view bytes, std::string_view sender) {
   setCheckpoint(state, Checkpoint::PacketHistory);
   KeptHistory& history = historyOf(state);
-  const TakenPacket packet = entryFor(state, name, kind, node, kEntryTaken, packetHash(bytes));
+  TakenPacket packet = entryFor(state, name, kind, node, kEntryTaken, packetHash(bytes));
   const std::vector<TakenPacket>& kept = history.of(kind, node);
   const size_t last = newestTaken(kept);
   const bool sameAsLast = last != kept.size() && samePacket(kept[last], packet);
@@ -93,22 +105,30 @@ bool enterUnlessStale(RunState& state, std::string_view path, std::string_view n
       return false;
     }
   }
-  // The packet becomes the last one taken from that node: the same one before it goes.
-  if (sameAsLast) history.removeAt(kind, node, last);
+  // The packet becomes the last one taken from that node: the same one before it goes,
+  // and it tells nothing new of the packets before it.
+  if (sameAsLast) {
+    packet.count = kept[last].count;
+    history.removeAt(kind, node, last);
+  } else {
+    noteSerial(state, history, packet, sender);
+  }
   history.add(packet);
   return true;
 }
 
-void noteRefused(RunState& state, std::string_view name, char kind, int16_t node, std::string_view bytes) {
+void noteRefused(RunState& state, std::string_view name, char kind, int16_t node, std::string_view bytes,
+                 std::string_view sender) {
   // The code stays as it is when the history was read already: no file is touched.
   if (!state.packetHistory) setCheckpoint(state, Checkpoint::PacketHistory);
   const uint64_t hash = bytes.empty() ? 0 : packetHash(bytes);
   KeptHistory& history = historyOf(state);
-  const TakenPacket refused = entryFor(state, name, kind, node, kEntryRefused, hash);
+  TakenPacket refused = entryFor(state, name, kind, node, kEntryRefused, hash);
   // A packet that BAD could not take is refused again by every run: it is noted once.
   for (const TakenPacket& entry : history.of(kind, node)) {
     if (entry.event == kEntryRefused && entry.serial == refused.serial && entry.hash == hash) return;
   }
+  noteSerial(state, history, refused, sender);
   history.add(refused);
 }
 

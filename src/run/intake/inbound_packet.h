@@ -36,13 +36,18 @@ bool takenInThisRun(const RunState& state, std::string_view path);
 // than the last one taken from it), is deleted and logged, and false is returned. Equal
 // bytes under another serial are a new packet. Otherwise the packet becomes the last one
 // taken from that node and true is returned: the caller takes it, then calls packetTaken.
-// `kind` is 'I' for a QRI, 'O' for a QRO.
+// `kind` is 'I' for a QRI, 'O' for a QRO. Serials skipped since the newest packet of the
+// node are logged as "Missing In Transit: SENDER - packets NNN to MMM never arrived",
+// `sender` naming the board ("BBS of address").
 bool enterUnlessStale(RunState& state, std::string_view path, std::string_view name, char kind, int16_t node,
-                      std::string_view bytes);
+                      std::string_view bytes, std::string_view sender);
 
 // Notes in the history (read first under "ERROR:039" when this run has not read it yet)
 // that the packet `name` with these bytes (none when it was refused unread) was refused.
-void noteRefused(RunState& state, std::string_view name, char kind, int16_t node, std::string_view bytes);
+// A refused packet arrived: it is no gap, and serials skipped before it are logged as
+// enterUnlessStale logs them.
+void noteRefused(RunState& state, std::string_view name, char kind, int16_t node, std::string_view bytes,
+                 std::string_view sender);
 
 // Marks a packet taken: it is deleted by deleteTakenPackets.
 void packetTaken(RunState& state, std::string_view path);

@@ -1,6 +1,8 @@
 // Node inbound: installs the league list found by the inbound scan.
 #include "run/intake/node_inbound.h"
 
+#include <utility>
+
 #include "platform/dos_path.h"
 #include "records/score_record.h"
 #include "records/packet_name.h"
@@ -20,7 +22,8 @@ constexpr int64_t kLeagueListRecords = 11;
 // Installs a QRO packet of this node as the game's league list.
 class LeagueListInstaller : public PacketTaker {
  public:
-  explicit LeagueListInstaller(int16_t ownNode) : ownNode_(ownNode) {}
+  LeagueListInstaller(int16_t ownNode, std::string coordinator)
+      : ownNode_(ownNode), coordinator_(std::move(coordinator)) {}
 
   char kind() const override { return 'O'; }
   int16_t node() const override { return ownNode_; }
@@ -32,6 +35,8 @@ class LeagueListInstaller : public PacketTaker {
            " records of a league list";
   }
   int64_t bytesRead(int64_t length) const override { return length / kScoreRecordLength * kScoreRecordLength; }
+  // The lists come from the co-ordinator that this node's packets are routed to.
+  std::string sender(std::string_view /*content*/) const override { return "CO-ORDINATOR of " + coordinator_; }
   void take(RunState& state, const std::string& content) override {
     showStep(state, kDatabaseRow, kBrightWhite, "Updating");
     installTopList(state, content, Checkpoint::ListInstall);
@@ -40,6 +45,7 @@ class LeagueListInstaller : public PacketTaker {
 
  private:
   int16_t ownNode_;
+  std::string coordinator_;
 };
 
 }  // namespace
@@ -62,7 +68,7 @@ void nodeInboundPacket(RunState& state, std::string_view listed, size_t position
   if (ours) {
     setCheckpoint(state, Checkpoint::ListPacketOpen);
     const std::string path = inboundPacketPath(state, name);
-    LeagueListInstaller installer(ownNode);
+    LeagueListInstaller installer(ownNode, trimRight(state.settings.routeTo));
     takeListedPacket(state, path, name, installer);
   }
   showStep(state, kGlobalRow, kYellow, "Completed");

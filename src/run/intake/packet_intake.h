@@ -42,6 +42,9 @@ class PacketTaker {
   virtual int64_t bytesRead(int64_t length) const = 0;
   // Why the bytes read are refused, if they are.
   virtual std::optional<std::string> refusal(std::string_view /*content*/) const { return std::nullopt; }
+  // The board the packet comes from as the log names it, "BBS of address"; `content` is
+  // what was read of it (nothing when it is refused unread).
+  virtual std::string sender(std::string_view content) const = 0;
   // Takes the bytes read of a packet that is neither refused nor stale.
   virtual void take(RunState& state, const std::string& content) = 0;
 };

@@ -1,0 +1,13 @@
+// The small league the hostile tests attack: the co-ordinator 1:100/1 with nodes 2 and 3,
+// or node 1:100/2 of it.
+#pragma once
+
+#include <string>
+
+namespace qrb::test {
+
+// Makes the board's folders in `root`, its QRB-IBBS.CFG and, on the co-ordinator, its
+// node list QRB-NODE.DAT. What each attack needs beside that, its test adds.
+void makeHostileBoard(const std::string& root, bool coordinator);
+
+}  // namespace qrb::test

@@ -66,10 +66,53 @@ container_stop() {
   fi
   wait "$nspawn_pid" 2>/dev/null || true
   nspawn_pid= leader=
+  cgroups_remove
+}
+# systemd-nspawn with no host systemd to make it a scope keeps the container below the
+# cgroup it was started from, in subgroups of fixed names (payload, supervisor). Two
+# containers started from the same cgroup would share them, and each one's systemd would
+# remove and fail to kill the other's unit cgroups (units then fail with 219/CGROUP). So
+# every container starts from a cgroup of its own, made here and removed when it stops.
+cgroups=()
+cgroups_make() {
+  local d dirs=() own2 own1
+  own2=$(sed -n 's/^0:://p' /proc/self/cgroup)
+  own1=$(sed -n 's/^[0-9]*:name=systemd://p' /proc/self/cgroup)
+  if [[ $(stat -fc %T /sys/fs/cgroup) == cgroup2fs ]]; then
+    dirs=("/sys/fs/cgroup${own2%/}")
+  else
+    [[ -d /sys/fs/cgroup/systemd && -n $own1 ]] && dirs+=("/sys/fs/cgroup/systemd${own1%/}")
+    [[ $(stat -fc %T /sys/fs/cgroup/unified 2>/dev/null) == cgroup2fs ]] && dirs+=("/sys/fs/cgroup/unified${own2%/}")
+  fi
+  ((${#dirs[@]})) || die "no cgroup hierarchy found for the container"
+  for d in "${dirs[@]}"; do
+    d=$d/qrb-fresh-root.$$
+    mkdir "$d" || die "cannot make the container's cgroup $d"
+    cgroups+=("$d")
+  done
+}
+# Moves the calling (sub)shell into the container's cgroups.
+cgroups_enter() {
+  local d
+  for d in "${cgroups[@]}"; do echo "$BASHPID" >"$d/cgroup.procs" || return 1; done
+}
+cgroups_remove() {
+  local d i left=0
+  for d in "${cgroups[@]}"; do
+    # The last processes leave a moment after they have been reaped.
+    for ((i = 0; i < 20; i++)); do
+      find "$d" -depth -type d -exec rmdir {} + 2>/dev/null
+      [[ -d $d ]] || break
+      sleep 0.5
+    done
+    [[ ! -d $d ]] || { echo "FAIL: the container's cgroup $d is left" >&2; left=1; }
+  done
+  cgroups=()
+  return "$left"
 }
 cleanup() {
   local status=$?
-  container_stop
+  container_stop || status=1
   if ((keep)); then
     say "kept: $work"
   elif [[ -d $work ]]; then
@@ -94,7 +137,9 @@ container_start() {
   shift
   local cpus=()
   [[ -n ${QRB_FRESH_CPUS:-} ]] && cpus=(--cpu-affinity="$QRB_FRESH_CPUS")
-  systemd-nspawn --register=no --keep-unit -q -D "$root" "${cpus[@]}" "$@" -b </dev/null >"$log" 2>&1 &
+  cgroups_make
+  (cgroups_enter || exit 125; exec systemd-nspawn --register=no --keep-unit -q -D "$root" "${cpus[@]}" "$@" -b) \
+    </dev/null >"$log" 2>&1 &
   nspawn_pid=$!
   local i state
   for ((i = 0; i < 120; i++)); do
@@ -285,7 +330,18 @@ quiet_league() {
     [[ -z $(ls -A "$root/srv/bbs/$b/mail/insecure") ]] || die "$b received files outside a protected session"
   done
   lines=$(in_container 'systemctl list-units --failed --plain --no-legend "qrb-ibbs-*"')
-  [[ -z $lines ]] || die "failed units: $lines"
+  [[ -z $lines ]] || { failed_unit_report "$lines"; die "failed units: $lines"; }
+}
+# Why each failed unit failed: its status and its whole journal, of every account.
+failed_unit_report() {
+  local unit
+  for unit in $(awk '{ print $1 }' <<<"$1"); do
+    [[ $unit =~ ^[A-Za-z0-9@._-]+$ ]] || continue
+    say "-- $unit" >&2
+    in_container "systemctl status --no-pager --full --lines=0 '$unit'; \
+      systemctl show --no-pager -p Result -p ExecMainCode -p ExecMainStatus '$unit'; \
+      journalctl -q --no-pager -o short-precise -u '$unit'" >&2 || true
+  done
 }
 
 phase "cycle 1: the sample scores of the examples on every board"

@@ -19,13 +19,13 @@ repo=$(cd "$(dirname "$0")/../.." && pwd)
 
 (($# == 4)) || { echo "usage: $0 NATIVE COORD_PROG NODE2_PROG NODE3_PROG" >&2; exit 2; }
 # The programs by absolute paths: each runs in its board's program folder.
-specs=()
-for spec in "$@"; do
-  program=$(realpath "${spec%%=*}") || { echo "byte-order-league: no program ${spec%%=*}" >&2; exit 1; }
-  [[ $spec == *=* ]] && program+="=${spec#*=}"
-  specs+=("$program")
+programs=()
+for choice in "$@"; do
+  program=$(realpath "${choice%%=*}") || { echo "byte-order-league: no program ${choice%%=*}" >&2; exit 1; }
+  [[ $choice == *=* ]] && program+="=${choice#*=}"
+  programs+=("$program")
 done
-set -- "${specs[@]}"
+set -- "${programs[@]}"
 native=$1
 shift
 fail() {
@@ -42,9 +42,9 @@ root() { if (($1 == 1)); then echo "$work/league/coord"; else echo "$work/league
 
 # Runs one board's program: PROGRAM[=LIBRARY_ROOT] WORD, in the board's program folder.
 run_board() {
-  local board=$1 spec=$2 word=$3 program libs out status=0 env=()
-  program=${spec%%=*}
-  [[ $spec == *=* ]] && libs=${spec#*=} && env=(QEMU_LD_PREFIX="$libs" LD_LIBRARY_PATH="$libs/lib")
+  local board=$1 choice=$2 word=$3 program libs out status=0 env=()
+  program=${choice%%=*}
+  [[ $choice == *=* ]] && libs=${choice#*=} && env=(QEMU_LD_PREFIX="$libs" LD_LIBRARY_PATH="$libs/lib")
   out="$(root "$board")/log/run$word.out"
   if [[ $word == -SETUP ]]; then
     (cd "$(root "$board")/ibbs" && board_setup_keys "$(root "$board")" "1:100/$board" 1:100/1 "${names[$board]}" \

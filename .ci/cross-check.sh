@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # CI step: builds and tests the project for another architecture.
-# Usage: .ci/cross-check.sh TRIPLE [JOBS]   (aarch64-linux-gnu, arm-linux-gnueabihf,
-# s390x-linux-gnu). GoogleTest is built for the target from Debian's sources
+# Usage: .ci/cross-check.sh TRIPLE [JOBS [EXCLUDE]]   (aarch64-linux-gnu,
+# arm-linux-gnueabihf, s390x-linux-gnu); EXCLUDE is a CTest regular expression of tests
+# not to run (.ci/run leaves out the long sweeps on a small machine). GoogleTest is built for the target from Debian's sources
 # (/usr/src/googletest), then the project with the toolchain of cmake/toolchains/ and
 # warnings as errors, into build-TRIPLE/; the whole CTest suite then runs under
 # qemu-user. The caller registers the emulators in binfmt_misc (.ci/binfmt.sh), so that
@@ -9,8 +10,9 @@
 # C.UTF-8 is compiled, as the host's compiled locales are little-endian.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-triple=${1:?usage: .ci/cross-check.sh TRIPLE [JOBS]}
+triple=${1:?usage: .ci/cross-check.sh TRIPLE [JOBS [EXCLUDE]]}
 jobs=${2:-6}
+exclude=${3:-}
 toolchain=$PWD/cmake/toolchains/$triple.cmake
 [[ -f $toolchain ]] || { echo "cross-check: no toolchain file $toolchain" >&2; exit 1; }
 build=$PWD/build-$triple
@@ -43,4 +45,4 @@ if [[ $triple == s390x-* ]]; then
   localedef --big-endian -i C -f UTF-8 "$build/locale/C.utf8"
   export LOCPATH=$build/locale
 fi
-ctest --test-dir "$build" --output-on-failure -j"$jobs"
+ctest --test-dir "$build" --output-on-failure -j"$jobs" ${exclude:+-E "$exclude"}

@@ -6,7 +6,8 @@
 # groff (the manual pages); Chromium and tidy (the bulletin page); tmux (the ANSI
 # bulletin). A test whose tool is missing all the same fails and names it.
 # Usage: scripts/run-tests.sh [BUILD_DIR] [extra cmake options...]
-# QRB_JOBS sets how many compilers and tests run at once (default: one per core).
+# QRB_JOBS sets how many compilers and tests run at once (default: one per core);
+# QRB_TEST_EXCLUDE, a CTest regular expression, names tests not to run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=need-packages.sh
@@ -18,4 +19,4 @@ shift || true
 cmake -S . -B "$build" -DQRB_WERROR=ON "$@"
 jobs=${QRB_JOBS:-$(nproc)}
 cmake --build "$build" -j"$jobs"
-ctest --test-dir "$build" --output-on-failure -j"$jobs"
+ctest --test-dir "$build" --output-on-failure -j"$jobs" ${QRB_TEST_EXCLUDE:+-E "$QRB_TEST_EXCLUDE"}

@@ -75,8 +75,7 @@ class FileSystem {
   // Gives a file a new name only when no file has that name yet (false when one has).
   virtual bool renameNoReplace(std::string_view from, std::string_view to) = 0;
   // Puts the data of these files (their bytes and their length) on disk, so that a power
-  // cut cannot take them back: writing out is started for every file of the batch before
-  // any is waited for, so that a batch costs about one flush of the disk, not one a file.
+  // cut cannot take them back. A batch costs about one flush of the disk, not one a file.
   // The files resolve as for open and must exist.
   virtual void syncData(const std::vector<std::string>& paths) = 0;
   // Puts the names of a folder on disk: the files created in it, renamed into or out of it

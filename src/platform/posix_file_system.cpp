@@ -286,16 +286,6 @@ bool PosixFileSystem::renameNoReplace(std::string_view from, std::string_view to
 
 namespace {
 
-// Starts writing out a file's dirty data without waiting for it. A failure to start is
-// not final: the wait that follows reports whatever could not be written.
-void startWriteOut(int fd) {
-#ifdef SYNC_FILE_RANGE_WRITE
-  (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-#else
-  (void)fd;
-#endif
-}
-
 int openForSync(const std::string& host, int flags) {
   int fd;
   do {
@@ -307,31 +297,43 @@ int openForSync(const std::string& host, int flags) {
 }  // namespace
 
 void PosixFileSystem::syncData(const std::vector<std::string>& paths) {
-  // In groups, so that a batch of thousands stays within the limit of open files.
-  constexpr size_t kGroup = 128;
-  for (size_t first = 0; first < paths.size(); first += kGroup) {
-    std::vector<std::pair<int, std::string>> group;
-    try {
-      for (size_t k = first; k < paths.size() && k < first + kGroup; ++k) {
-        std::string host = hostPath(paths[k]);
-        int fd = openForSync(host, 0);
-        if (fd < 0) throw Failure(systemReason("open", host, errno));
-        group.emplace_back(fd, std::move(host));
-        startWriteOut(fd);
+  // One sync of each file system that holds files of the batch (syncfs): it writes out
+  // every file's data and length and flushes the disk's cache once, where a sync of each
+  // file would flush it once a file. Each file is opened first, so that a missing one is
+  // a failure; the descriptor of the first file of each file system is the one synced,
+  // opened before the write-out, so that a failure to write any file is reported.
+  std::vector<std::pair<dev_t, std::pair<int, std::string>>> systems;
+  try {
+    for (const std::string& path : paths) {
+      std::string host = hostPath(path);
+      int fd = openForSync(host, 0);
+      if (fd < 0) throw Failure(systemReason("open", host, errno));
+      struct stat st;
+      if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        throw Failure(systemReason("stat", host, err));
       }
-      for (auto& [fd, host] : group) {
-        int done;
-        do {
-          done = ::fdatasync(fd);
-        } while (done != 0 && errno == EINTR);
-        if (done != 0) throw Failure(systemReason("sync", host, errno));
+      bool known = false;
+      for (const auto& entry : systems) known = known || entry.first == st.st_dev;
+      if (known) {
+        ::close(fd);
+      } else {
+        systems.push_back({st.st_dev, {fd, std::move(host)}});
       }
-    } catch (...) {
-      for (auto& entry : group) ::close(entry.first);
-      throw;
     }
-    for (auto& entry : group) ::close(entry.first);
+    for (auto& [device, file] : systems) {
+      int done;
+      do {
+        done = ::syncfs(file.first);
+      } while (done != 0 && errno == EINTR);
+      if (done != 0) throw Failure(systemReason("sync", file.second, errno));
+    }
+  } catch (...) {
+    for (auto& entry : systems) ::close(entry.second.first);
+    throw;
   }
+  for (auto& entry : systems) ::close(entry.second.first);
 }
 
 void PosixFileSystem::syncNames(std::string_view folder) {

@@ -217,8 +217,8 @@ TEST_F(PosixFileSystemTest, ReplaceWholeFileLeavesExactlyTheNewBytes) {
   EXPECT_EQ(listNames("."), std::vector<std::string>{"TOP-IBBS.DAT"});
 }
 
-// The syncs reach the host: a batch larger than one group of open files is synced whole,
-// and a file or folder that cannot be synced is a failure naming it, never passed over.
+// The syncs reach the host: a batch of hundreds of files is synced whole, and a file or
+// folder that cannot be synced is a failure naming it, never passed over.
 TEST_F(PosixFileSystemTest, SyncsAreFailuresWhenTheHostCannotSync) {
   std::vector<std::string> batch;
   for (int k = 0; k < 300; ++k) {

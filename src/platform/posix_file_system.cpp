@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/data_sync.h"
 #include "platform/dos_path.h"
 #include "platform/failure.h"
 #include "platform/lock_file.h"
@@ -297,43 +298,10 @@ int openForSync(const std::string& host, int flags) {
 }  // namespace
 
 void PosixFileSystem::syncData(const std::vector<std::string>& paths) {
-  // One sync of each file system that holds files of the batch (syncfs): it writes out
-  // every file's data and length and flushes the disk's cache once, where a sync of each
-  // file would flush it once a file. Each file is opened first, so that a missing one is
-  // a failure; the descriptor of the first file of each file system is the one synced,
-  // opened before the write-out, so that a failure to write any file is reported.
-  std::vector<std::pair<dev_t, std::pair<int, std::string>>> systems;
-  try {
-    for (const std::string& path : paths) {
-      std::string host = hostPath(path);
-      int fd = openForSync(host, 0);
-      if (fd < 0) throw Failure(systemReason("open", host, errno));
-      struct stat st;
-      if (::fstat(fd, &st) != 0) {
-        const int err = errno;
-        ::close(fd);
-        throw Failure(systemReason("stat", host, err));
-      }
-      bool known = false;
-      for (const auto& entry : systems) known = known || entry.first == st.st_dev;
-      if (known) {
-        ::close(fd);
-      } else {
-        systems.push_back({st.st_dev, {fd, std::move(host)}});
-      }
-    }
-    for (auto& [device, file] : systems) {
-      int done;
-      do {
-        done = ::syncfs(file.first);
-      } while (done != 0 && errno == EINTR);
-      if (done != 0) throw Failure(systemReason("sync", file.second, errno));
-    }
-  } catch (...) {
-    for (auto& entry : systems) ::close(entry.second.first);
-    throw;
-  }
-  for (auto& entry : systems) ::close(entry.second.first);
+  std::vector<std::string> hosts;
+  hosts.reserve(paths.size());
+  for (const std::string& path : paths) hosts.push_back(hostPath(path));
+  syncHostFiles(hosts);
 }
 
 void PosixFileSystem::syncNames(std::string_view folder) {

@@ -1,0 +1,126 @@
+#include "platform/data_sync.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "platform/failure.h"
+
+namespace qrb {
+namespace {
+
+// The file systems whose syncfs writes out the data and metadata of every file and then
+// flushes the disk's cache (their sync_fs commits the journal or log, or checkpoints,
+// with a flush): ext2/3/4, XFS, Btrfs, F2FS; and tmpfs, which holds nothing a disk could
+// lose.
+bool syncfsCoversEveryFile(int fd) {
+  struct statfs about;
+  if (::fstatfs(fd, &about) != 0) return false;
+  switch (static_cast<unsigned long>(about.f_type)) {
+    case 0xEF53UL:      // ext2, ext3, ext4
+    case 0x58465342UL:  // XFS
+    case 0x9123683EUL:  // Btrfs
+    case 0xF2F52010UL:  // F2FS
+    case 0x01021994UL:  // tmpfs
+      return true;
+    default:
+      return false;
+  }
+}
+
+int openForSync(const std::string& host) {
+  int fd;
+  do {
+    fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) throw Failure(systemReason("open", host, errno));
+  return fd;
+}
+
+template <typename Sync>
+void retrySync(Sync sync, int fd, const std::string& host) {
+  int done;
+  do {
+    done = sync(fd);
+  } while (done != 0 && errno == EINTR);
+  if (done != 0) throw Failure(systemReason("sync", host, errno));
+}
+
+// One file system of the batch: its first file's descriptor, opened before anything of
+// the batch is written out (so that syncfs reports a failure to write any of its files),
+// and, where its syncfs does not cover every file, the files to sync one by one.
+struct FileSystemOfBatch {
+  dev_t device;
+  int fd;
+  std::string host;
+  bool whole;
+  std::vector<std::string> each;
+};
+
+// Starts writing out every file before waiting for any, in groups that stay within the
+// limit of open files, so that the disk takes the group's writes together.
+void syncEachFile(const std::vector<std::string>& hosts) {
+  constexpr size_t kGroup = 128;
+  for (size_t first = 0; first < hosts.size(); first += kGroup) {
+    std::vector<std::pair<int, const std::string*>> group;
+    try {
+      for (size_t k = first; k < hosts.size() && k < first + kGroup; ++k) {
+        group.emplace_back(openForSync(hosts[k]), &hosts[k]);
+        (void)::sync_file_range(group.back().first, 0, 0, SYNC_FILE_RANGE_WRITE);
+      }
+      for (auto& [fd, host] : group) retrySync(::fdatasync, fd, *host);
+    } catch (...) {
+      for (auto& entry : group) ::close(entry.first);
+      throw;
+    }
+    for (auto& entry : group) ::close(entry.first);
+  }
+}
+
+}  // namespace
+
+void syncHostFiles(const std::vector<std::string>& hosts) {
+  std::vector<FileSystemOfBatch> systems;
+  auto closeAll = [&systems] {
+    for (FileSystemOfBatch& system : systems) ::close(system.fd);
+  };
+  try {
+    for (const std::string& host : hosts) {
+      const int fd = openForSync(host);
+      struct stat st;
+      if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        throw Failure(systemReason("stat", host, err));
+      }
+      FileSystemOfBatch* system = nullptr;
+      for (FileSystemOfBatch& known : systems) {
+        if (known.device == st.st_dev) system = &known;
+      }
+      if (system == nullptr) {
+        systems.push_back({st.st_dev, fd, host, syncfsCoversEveryFile(fd), {}});
+        system = &systems.back();
+      } else {
+        ::close(fd);
+      }
+      if (!system->whole) system->each.push_back(host);
+    }
+    for (FileSystemOfBatch& system : systems) {
+      if (system.whole) {
+        retrySync(::syncfs, system.fd, system.host);
+      } else {
+        syncEachFile(system.each);
+      }
+    }
+  } catch (...) {
+    closeAll();
+    throw;
+  }
+  closeAll();
+}
+
+}  // namespace qrb

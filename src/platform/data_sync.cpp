@@ -90,22 +90,17 @@ void syncHostFiles(const std::vector<std::string>& hosts) {
   };
   try {
     for (const std::string& host : hosts) {
-      const int fd = openForSync(host);
+      // The file must be there; which file system holds it decides how it is synced.
       struct stat st;
-      if (::fstat(fd, &st) != 0) {
-        const int err = errno;
-        ::close(fd);
-        throw Failure(systemReason("stat", host, err));
-      }
+      if (::stat(host.c_str(), &st) != 0) throw Failure(systemReason("open", host, errno));
       FileSystemOfBatch* system = nullptr;
       for (FileSystemOfBatch& known : systems) {
         if (known.device == st.st_dev) system = &known;
       }
       if (system == nullptr) {
+        const int fd = openForSync(host);
         systems.push_back({st.st_dev, fd, host, syncfsCoversEveryFile(fd), {}});
         system = &systems.back();
-      } else {
-        ::close(fd);
       }
       if (!system->whole) system->each.push_back(host);
     }

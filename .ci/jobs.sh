@@ -17,6 +17,7 @@ job_start() {
   set -m
   (
     set +e
+    SECONDS=0  # the job's own time, not the time since CI started
     "$@"
     status=$?
     echo "$SECONDS" >"$job_logs/$name.seconds"

@@ -50,9 +50,9 @@ void retrySync(Sync sync, int fd, const std::string& host) {
   if (done != 0) throw Failure(systemReason("sync", host, errno));
 }
 
-// One file system of the batch: its first file's descriptor, opened before anything of
-// the batch is written out (so that syncfs reports a failure to write any of its files),
-// and, where its syncfs does not cover every file, the files to sync one by one.
+// One file system of the batch: a descriptor of its first file, through which syncfs
+// reports a failure to write any file of that file system that nobody has been told of
+// yet, and, where its syncfs does not cover every file, the files to sync one by one.
 struct FileSystemOfBatch {
   dev_t device;
   int fd;

@@ -13,6 +13,7 @@
 #include "support/board_scenarios.h"
 #include "support/bounded_run.h"
 #include "support/test_board.h"
+#include "support/test_mount.h"
 
 namespace qrb::test {
 namespace {
@@ -73,7 +74,7 @@ class SmallFileSystem {
  public:
   explicit SmallFileSystem(const std::string& path) : path_(path) {
     makeDirs(path_);
-    mounted_ = ::mount("tmpfs", path_.c_str(), "tmpfs", 0, "size=256k") == 0;
+    mounted_ = mountForThisTest("tmpfs", path_, "size=256k");
   }
   ~SmallFileSystem() {
     if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);

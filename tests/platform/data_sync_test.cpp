@@ -8,6 +8,7 @@
 
 #include "platform/failure.h"
 #include "support/test_board.h"
+#include "support/test_mount.h"
 
 namespace qrb {
 namespace {
@@ -22,7 +23,7 @@ class RamFileSystem {
  public:
   explicit RamFileSystem(const std::string& path) : path_(path) {
     makeDirs(path_);
-    mounted_ = ::mount("ramfs", path_.c_str(), "ramfs", 0, nullptr) == 0;
+    mounted_ = test::mountForThisTest("ramfs", path_, "");
   }
   ~RamFileSystem() {
     if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);

@@ -599,23 +599,26 @@ check_boards() {
 # ---- the health reports of the co-ordinator -------------------------------------------
 # Reads the co-ordinator's log in order: a serial reported "Missing In Transit" must not
 # have arrived (filed, refused or stale) before the report, and every packet a node
-# wrote (mailer/kept) that never arrived, with a later one of its node arrived, must have
-# been reported. Then qrb-bulletin --health must name no board that sent as silent.
+# wrote (mailer/kept, in the order written) that never arrived, between two of its node
+# that arrived, must have been reported (of packets written before the first that ever
+# arrived the co-ordinator cannot know). Then qrb-bulletin --health must name no board that sent as silent.
 # Sets health_summary; false on a fault.
 check_health() {
   local b r written=()
   for b in "${nodes[@]}"; do
     r=$(root "$b")
-    for f in "$r/mailer/kept"/*; do [[ -e $f ]] && written+=("$b ${f##*/}"); done
+    # Oldest first: a node writes one packet a cycle.
+    while IFS= read -r f; do written+=("$b $f"); done < <(ls -tr "$r/mailer/kept" 2>/dev/null)
   done
   if ! printf '%s\n' "${written[@]}" | perl -e '
-      my ($log) = @ARGV; my (%written, %arrived, %reported, %newest); my ($lines, $bad) = (0, 0);
-      while (<STDIN>) { my ($b, $name) = split; $written{$b}{$1 + 0} = 1 if $name =~ /\.(\d{3})$/; }
+      my ($log) = @ARGV; my (%written, %arrived, %reported); my ($lines, $bad) = (0, 0);
+      my %order;
+      while (<STDIN>) { my ($b, $name) = split; $written{$b}{$1 + 0} = $order{$b}++ if $name =~ /\.(\d{3})$/; }
       open(my $h, "<", $log) or die "cannot read $log\n";
       while (<$h>) {
         if (/(?:Filed|Refused|Stale) Inbound File: QRI(\d{5})\.(\d{3})/i) {
           my ($b, $s) = ($1 + 0, $2 + 0);
-          $arrived{$b}{$s} = 1; $newest{$b} = $s if !defined $newest{$b} || $s > $newest{$b};
+          $arrived{$b}{$s} = 1;
         } elsif (/Missing In Transit: .* of \d+:\d+\/(\d+) - packets (\d{3}) to (\d{3}) never arrived/) {
           my ($b, $from, $to) = ($1 + 0, $2 + 0, $3 + 0); $lines++;
           for (my $s = $from; ; $s = $s % 999 + 1) {
@@ -627,8 +630,11 @@ check_health() {
       }
       my $missing = 0;
       for my $b (sort { $a <=> $b } keys %written) {
+        # The first and the last packet of the node that arrived, in the order written.
+        my @got = sort { $a <=> $b } map { $written{$b}{$_} } grep { exists $written{$b}{$_} } keys %{$arrived{$b}};
+        next unless @got;
         for my $s (sort { $a <=> $b } keys %{$written{$b}}) {
-          next if $arrived{$b}{$s} || !defined $newest{$b} || $s > $newest{$b};
+          next if $arrived{$b}{$s} || $written{$b}{$s} < $got[0] || $written{$b}{$s} > $got[-1];
           $missing++;
           unless ($reported{$b}{$s}) { print "  node $b: packet $s never arrived and was not reported missing\n"; $bad++ }
         }

@@ -98,22 +98,27 @@ void compileFolder(RunState& state, const std::string& folder) {
   // when the whole list compiled: readers never see a half-written list.
   setCheckpoint(state, Checkpoint::NodeListSource);
   removeDeadScratch(files, folder);  // left by a compile that was stopped
-  const std::string newPath = scratchPathFor(nodesPath);
   std::vector<std::string> lines = textLines(readWholeFile(files, listPath, Access::Exclusive));
 
   setCheckpoint(state, Checkpoint::NodeListCompile);
-  RecordFile out(files, newPath, kNodeRecordLength, Access::Shared);
+  // Its lock, held until it is closed, tells a run tidying the folder that it is alive.
+  std::string newPath;
+  RecordFile out(files, createScratchFor(files, nodesPath, newPath), kNodeRecordLength);
   int count = 1;
   std::optional<std::string> fault = compilePairs(state, lines, out, count);
+  // Renamed or deleted while still open: a closed file of a scratch name is one that a
+  // compile tidying the folder may take for a stopped compile's.
+  if (fault)
+    files.remove(newPath);
+  else
+    files.rename(newPath, nodesPath);
   out.close();
   con.moveTo(7, 1);
   if (fault) {
-    files.remove(newPath);
     con.setColour(kLightRed, 0);
     con.writeLine(cleanText(*fault));
     return;
   }
-  files.rename(newPath, nodesPath);
   con.setColour(11, 0);
   con.writeLine(" " + std::to_string(count - 1) + " Entries Processed");
 }

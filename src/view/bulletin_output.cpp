@@ -37,15 +37,16 @@ void writeInPlace(FileSystem& files, const std::string& target, std::string_view
     handle = -1;
     files.close(closing);
   } catch (const Failure&) {
+    // Deleted before it is closed: once its lock is let go, it is any tidying run's.
+    try {
+      if (created && files.exists(scratch)) files.remove(scratch);
+    } catch (const Failure&) {
+    }
     if (handle >= 0) {
       try {
         files.close(handle);
       } catch (const Failure&) {
       }
-    }
-    try {
-      if (created && files.exists(scratch)) files.remove(scratch);
-    } catch (const Failure&) {
     }
     throw;
   }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/dir_command.h"
 #include "platform/record_file.h"
+#include "platform/scratch_file.h"
 #include "setup/dos_text_lines.h"
 #include "setup/setup_session.h"
 #include "run/state/failure_handler.h"
@@ -120,6 +122,34 @@ TEST(NodelistCompilerTest, AWorkFileLeftByAStoppedCompileIsReplaced) {
   s.run("N");
   EXPECT_EQ(board.nodes(), kThreeRecords);
   EXPECT_FALSE(fileExists(work));
+}
+
+// Another run tidies the node list's folder after every write and every close of the
+// compile: the new list is locked while it is written and has its name before it is let
+// go, so it is never taken for a stopped compile's.
+TEST(NodelistCompilerTest, ARunTidyingTheFolderMeanwhileNeverTakesTheNewList) {
+  Board board;
+  board.writeList(kSixLines);
+  struct TidyingFiles : PosixFileSystem {
+    explicit TidyingFiles(std::string folder) : folder(std::move(folder)) {}
+    void write(Handle file, int64_t offset, std::string_view bytes) override {
+      PosixFileSystem::write(file, offset, bytes);
+      removeDeadScratch(otherRun, folder);
+    }
+    void close(Handle file) override {
+      PosixFileSystem::close(file);
+      removeDeadScratch(otherRun, folder);
+    }
+    PosixFileSystem otherRun;
+    std::string folder;
+  } files(board.ibbs);
+  SetupSession s;
+  s.p.setKeys("N");
+  DirCommand commands(files);
+  Platform platform{s.screens, s.p.keys, s.p.clock, files, commands};
+  EXPECT_EQ(runProgram(platform, {"-SETUP"}), kExitOk);
+  EXPECT_EQ(board.nodes(), kThreeRecords);
+  EXPECT_EQ(listNames(board.ibbs), (std::vector<std::string>{"QRB-NODE.DAT", "QRB-NODE.LST"}));
 }
 
 TEST(NodelistCompilerTest, MissingOrNearEmptyListIsNotFound) {

@@ -61,9 +61,11 @@ void placeProbe(FileSystem& files, const std::string& probe, std::optional<Recor
     // A *.MSG name the mailer, sharing the board's group, may open while it scans.
     files.setPermissions(held->handle(), Reach::Group, {});
     if (files.renameNoReplace(scratch, probe)) return;
+    // Deleted while its lock is still held: once let go, a run tidying the folder could
+    // take it for a stopped run's and delete it first.
+    files.remove(scratch);
     held->close();
     held.reset();
-    files.remove(scratch);
     std::optional<FileSystem::Handle> found = files.openUnlessHeld(probe);
     if (!found) return;  // another run's probe, or gone meanwhile
     RecordFile other(files, *found, kProbeLength);

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include "app/program.h"
 #include "platform/lock_file.h"
 #include "support/bounded_run.h"
+#include "support/test_mount.h"
 
 namespace qrb::test {
 
@@ -25,6 +27,8 @@ TempDir::TempDir() {
   std::string tmpl = (std::filesystem::temp_directory_path() / "qrb-test-XXXXXX").string();
   if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   path_ = tmpl;
+  const char* disk = std::getenv("QRB_TEST_DISK");
+  if (disk == nullptr || std::string(disk) != "1") mounted_ = mountForThisTest("tmpfs", path_, "mode=0700,size=1g");
   if (::chdir(path_.c_str()) != 0) throw std::runtime_error("chdir failed");
 }
 
@@ -32,6 +36,8 @@ TempDir::~TempDir() {
   if (!previous_.empty() && ::chdir(previous_.c_str()) != 0) {
     // The folder we came from is gone; nothing else to do.
   }
+  // A tmpfs goes with its files at once, also those of mounts a test left below it.
+  if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);
   std::error_code ignored;
   std::filesystem::remove_all(path_, ignored);
 }

@@ -16,7 +16,12 @@
 
 namespace qrb::test {
 
-// A fresh temporary folder that is the current folder while the object lives.
+// A fresh temporary folder that is the current folder while the object lives. Where the
+// test may mount (root), the folder is a tmpfs of the test process's own: the tests model
+// disks, faults and power cuts themselves, and on a host disk that discards the blocks of
+// every deleted file, the thousands of boards a sweep builds and removes wait on the
+// device (six to nine times as long, and unbounded beside other builds). QRB_TEST_DISK=1
+// keeps the folders on the host's temporary folder, the file system a board has.
 class TempDir {
  public:
   TempDir();
@@ -28,6 +33,7 @@ class TempDir {
  private:
   std::string path_;
   std::string previous_;
+  bool mounted_ = false;
 };
 
 // Host-side file helpers, relative to the current folder or absolute.

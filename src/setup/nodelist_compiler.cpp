@@ -108,10 +108,15 @@ void compileFolder(RunState& state, const std::string& folder) {
   std::optional<std::string> fault = compilePairs(state, lines, out, count);
   // Renamed or deleted while still open: a closed file of a scratch name is one that a
   // compile tidying the folder may take for a stopped compile's.
-  if (fault)
+  if (fault) {
     files.remove(newPath);
-  else
+  } else {
+    // On disk before it takes the name, and the name on disk before the compile says it
+    // is done: a power cut leaves the old list or the new one, never an empty one.
+    files.syncData({newPath});
     files.rename(newPath, nodesPath);
+    files.syncNames(folder);
+  }
   out.close();
   con.moveTo(7, 1);
   if (fault) {

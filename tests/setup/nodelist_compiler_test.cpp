@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/dir_command.h"
 #include "platform/record_file.h"
 #include "platform/scratch_file.h"
 #include "setup/dos_text_lines.h"
 #include "setup/setup_session.h"
+#include "support/run_scenarios.h"
+#include "testing/disk_model.h"
 #include "run/state/failure_handler.h"
 
 namespace qrb::test {
@@ -150,6 +154,45 @@ TEST(NodelistCompilerTest, ARunTidyingTheFolderMeanwhileNeverTakesTheNewList) {
   EXPECT_EQ(runProgram(platform, {"-SETUP"}), kExitOk);
   EXPECT_EQ(board.nodes(), kThreeRecords);
   EXPECT_EQ(listNames(board.ibbs), (std::vector<std::string>{"QRB-NODE.DAT", "QRB-NODE.LST"}));
+}
+
+// A power cut after any file operation of a compile leaves on disk the old node list or
+// the new one, whole: never an empty or torn one, which would turn every node's packets
+// away until the sysop noticed.
+TEST(NodelistCompilerTest, APowerCutLeavesTheOldNodeListOrTheNewOneWhole) {
+  Board board;
+  const std::string oldList = nodeBytes(9, 9, 9, "Old BBS");
+  const std::string nodes = DiskModel::normal(board.ibbs + "/QRB-NODE.DAT");
+  auto prepare = [&] {
+    for (const std::string& name : listNames(board.ibbs)) std::filesystem::remove(board.ibbs + "/" + name);
+    writeFile(nodes, oldList);
+    board.writeList(kSixLines);
+    DiskState disk;
+    for (const auto& [path, bytes] : snapshot(board.dir.path()))
+      disk[DiskModel::normal(board.dir.path() + "/" + path)] = bytes;
+    return disk;
+  };
+  prepare();
+  SetupSession clean;
+  clean.run("N");
+  ASSERT_EQ(board.nodes(), kThreeRecords);
+  const long operations = clean.p.files.operations();
+  int states = 0;
+  for (long n = 1; n <= operations; ++n) {
+    DiskModel disk(prepare());
+    SetupSession s;
+    s.p.files.keepDisk(disk);
+    s.p.files.cutPowerAfter(n);
+    s.run("N");
+    for (const DiskState& state : s.p.files.cutStates()) {
+      ++states;
+      auto found = state.find(nodes);
+      ASSERT_NE(found, state.end()) << "cut after " << s.p.files.cutOperation() << ": no node list";
+      EXPECT_TRUE(found->second == oldList || found->second == kThreeRecords)
+          << "cut after " << s.p.files.cutOperation() << ": a node list of " << found->second.size() << " bytes";
+    }
+  }
+  EXPECT_GT(states, 0);
 }
 
 TEST(NodelistCompilerTest, MissingOrNearEmptyListIsNotFound) {

@@ -89,7 +89,8 @@ class PowerCut : public ::testing::TestWithParam<RunScenario> {};
 
 TEST_P(PowerCut, ACutAfterAnyOperationLosesNothingAndTheNextRunCompletesTheCycle) {
   const RunScenario& scenario = GetParam();
-  TempDir dir;
+  // What reaches the disk is the model's; the host's folder only holds each state tried.
+  TempDir dir(TempDir::Where::InMemory);
   const std::string root = DiskModel::normal(dir.path());
   const CleanRun clean = cleanRun(scenario, root);
   ASSERT_EQ(clean.status, kExitOk);

@@ -21,14 +21,15 @@
 
 namespace qrb::test {
 
-TempDir::TempDir() {
+TempDir::TempDir(Where where) {
   char buf[4096];
   if (::getcwd(buf, sizeof buf) != nullptr) previous_ = buf;
   std::string tmpl = (std::filesystem::temp_directory_path() / "qrb-test-XXXXXX").string();
   if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   path_ = tmpl;
   const char* disk = std::getenv("QRB_TEST_DISK");
-  if (disk == nullptr || std::string(disk) != "1") mounted_ = mountForThisTest("tmpfs", path_, "mode=0700,size=1g");
+  if (where == Where::InMemory || disk == nullptr || std::string(disk) != "1")
+    mounted_ = mountForThisTest("tmpfs", path_, "mode=0700,size=1g");
   if (::chdir(path_.c_str()) != 0) throw std::runtime_error("chdir failed");
 }
 

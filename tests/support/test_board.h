@@ -21,10 +21,12 @@ namespace qrb::test {
 // disks, faults and power cuts themselves, and on a host disk that discards the blocks of
 // every deleted file, the thousands of boards a sweep builds and removes wait on the
 // device (six to nine times as long, and unbounded beside other builds). QRB_TEST_DISK=1
-// keeps the folders on the host's temporary folder, the file system a board has.
+// keeps the folders on the host's temporary folder, the file system a board has, but
+// for a test whose disk is a model (InMemory), which the host's disk could only slow.
 class TempDir {
  public:
-  TempDir();
+  enum class Where { AsConfigured, InMemory };
+  explicit TempDir(Where where = Where::AsConfigured);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;

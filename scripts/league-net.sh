@@ -601,7 +601,8 @@ check_boards() {
 # have arrived (filed, refused or stale) before the report, and every packet a node
 # wrote (mailer/kept, in the order written) that never arrived, between two of its node
 # that arrived, must have been reported (of packets written before the first that ever
-# arrived the co-ordinator cannot know). Then qrb-bulletin --health must name no board that sent as silent.
+# arrived the co-ordinator cannot know). Then qrb-bulletin --health must name no board
+# that sent as silent.
 # Sets health_summary; false on a fault.
 check_health() {
   local b r written=()

@@ -110,20 +110,19 @@ void compileFolder(RunState& state, const std::string& folder) {
   // compile tidying the folder may take for a stopped compile's.
   if (fault) {
     files.remove(newPath);
-  } else {
-    // On disk before it takes the name, and the name on disk before the compile says it
-    // is done: a power cut leaves the old list or the new one, never an empty one.
-    files.syncData({newPath});
-    files.rename(newPath, nodesPath);
-    files.syncNames(folder);
-  }
-  out.close();
-  con.moveTo(7, 1);
-  if (fault) {
+    out.close();
+    con.moveTo(7, 1);
     con.setColour(kLightRed, 0);
     con.writeLine(cleanText(*fault));
     return;
   }
+  // On disk before it takes the name, and the name on disk before the compile says it is
+  // done: a power cut leaves the old list or the new one, never an empty one.
+  files.syncData({newPath});
+  files.rename(newPath, nodesPath);
+  files.syncNames(folder);
+  out.close();
+  con.moveTo(7, 1);
   con.setColour(11, 0);
   con.writeLine(" " + std::to_string(count - 1) + " Entries Processed");
 }

@@ -4,10 +4,10 @@
 
 #include "platform/dir_command.h"
 #include "platform/record_file.h"
-#include "platform/scratch_file.h"
 #include "setup/dos_text_lines.h"
 #include "setup/setup_session.h"
 #include "support/run_scenarios.h"
+#include "support/tidying_files.h"
 #include "testing/disk_model.h"
 #include "run/state/failure_handler.h"
 
@@ -134,19 +134,7 @@ TEST(NodelistCompilerTest, AWorkFileLeftByAStoppedCompileIsReplaced) {
 TEST(NodelistCompilerTest, ARunTidyingTheFolderMeanwhileNeverTakesTheNewList) {
   Board board;
   board.writeList(kSixLines);
-  struct TidyingFiles : PosixFileSystem {
-    explicit TidyingFiles(std::string folder) : folder(std::move(folder)) {}
-    void write(Handle file, int64_t offset, std::string_view bytes) override {
-      PosixFileSystem::write(file, offset, bytes);
-      removeDeadScratch(otherRun, folder);
-    }
-    void close(Handle file) override {
-      PosixFileSystem::close(file);
-      removeDeadScratch(otherRun, folder);
-    }
-    PosixFileSystem otherRun;
-    std::string folder;
-  } files(board.ibbs);
+  TidyingFiles files(board.ibbs);
   SetupSession s;
   s.p.setKeys("N");
   DirCommand commands(files);

@@ -14,10 +14,10 @@
 #include "platform/dir_command.h"
 #include "platform/failure.h"
 #include "platform/posix_file_system.h"
-#include "platform/scratch_file.h"
 #include "support/board_state.h"
 #include "support/listing_command.h"
 #include "support/test_board.h"
+#include "support/tidying_files.h"
 
 namespace qrb::test {
 namespace {
@@ -214,22 +214,13 @@ TEST(MessageNumberingTest, AProbeThatAnotherRunHoldsIsLeftToIt) {
   // The other run tidies the folder the moment this one lets go of a file: the scratch
   // file of a probe that found its name taken is gone by then, never left for the other
   // run to delete under it.
-  struct TidyingAtEveryClose : PosixFileSystem {
-    explicit TidyingAtEveryClose(std::string folder) : folder(std::move(folder)) {}
-    void close(Handle file) override {
-      PosixFileSystem::close(file);
-      removeDeadScratch(otherRun, folder);
-    }
-    PosixFileSystem otherRun;
-    std::string folder;
-  };
   NumberingBoard d;
   d.store({"3.msg"});
   writeFile(d.netmail() + "/0.MSG", "*****");
   int othersProbe = ::open((d.netmail() + "/0.MSG").c_str(), O_RDWR);
   ASSERT_GE(othersProbe, 0);
   ASSERT_EQ(::flock(othersProbe, LOCK_EX | LOCK_NB), 0);
-  TidyingAtEveryClose tidying(d.netmail());
+  TidyingFiles tidying(d.netmail());
   DirCommand tidyingListing(tidying);
   Platform tidied{d.p.screen, d.p.keys, d.p.clock, tidying, tidyingListing};
   RunState beside(tidied);

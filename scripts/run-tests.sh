@@ -4,7 +4,9 @@
 # and stops with status 1): the compiler, CMake and GoogleTest; Python (the layer check,
 # the bulletin tests); crashmail, binkd and systemd (the examples); mandoc, man-db and
 # groff (the manual pages); Chromium and tidy (the bulletin page); tmux (the ANSI
-# bulletin). A test whose tool is missing all the same fails and names it.
+# bulletin). Recommended packages are left out, and a service a new package would
+# start is kept from starting (scripts/need-packages.sh). A test whose tool is missing
+# all the same fails and names it.
 # Usage: scripts/run-tests.sh [BUILD_DIR] [extra cmake options...]
 # QRB_JOBS sets how many compilers and tests run at once (default: one per core);
 # QRB_TEST_EXCLUDE, a CTest regular expression, names tests not to run.

@@ -71,6 +71,7 @@ else
     need=()
     command -v g++ >/dev/null 2>&1 || need+=(g++)
     command -v cmake >/dev/null 2>&1 || need+=(cmake)
+    command -v make >/dev/null 2>&1 || need+=(make)
     dpkg -s libgtest-dev >/dev/null 2>&1 || need+=(libgtest-dev)
     # The configure step looks for Python, which the tests' checks run on.
     command -v python3 >/dev/null 2>&1 || need+=(python3)

@@ -523,14 +523,15 @@ expect "configuration cut short" 120 "journal:nightowl:$t" 'qrb-ibbs: ERROR:0.*3
 cp -p "$work/nightowl.cfg" "$(cfg_of nightowl)"
 # The guide's setup block of a node, the route-to mistyped: refused where it is typed.
 { echo 'set -uo pipefail'; printf '%s\n' "${settings[harbour]}" | sed 's/^UPLINK=.*/UPLINK=1:1xx\/1/'
-  extract | perl -F'\t' -ane 'BEGIN { $want = 0 } $blk{$F[0]} .= join("\t", @F[2 .. $#F]) if $F[1] eq "node";
-    END { for (sort { $a <=> $b } keys %blk) { if ($blk{$_} =~ /qrb-ibbs -SETUP/) { print $blk{$_}; last } } }'
+  # The block that shows the setup's refusals, then the node's setup block.
+  extract | perl -F'\t' -ane '$blk{$F[0]} .= join("\t", @F[2 .. $#F]) if $F[1] =~ /^(board|node)$/;
+    END { for (sort { $a <=> $b } keys %blk) { print $blk{$_} if $blk{$_} =~ /setup_refusals\(\)|qrb-ibbs -SETUP/ } }'
 } >"$root/root/setup-typo.sh"
 out=$(in_container 'bash /root/setup-typo.sh' 2>&1) || true
 route=$(perl -e 'open(my $h, "<:raw", shift) or die; read($h, my $d, 70); print unpack("A35", substr($d, 35))' "$(cfg_of harbour)")
 [[ $route == 1:100/1 ]] || die "row 'route-to 1:1xx/1': -SETUP saved the route-to '$route'"
-grep -qE '1:1xx/1|[Aa]ddress' <<<"$out" || die "row 'route-to 1:1xx/1': -SETUP said nothing of the refused address: $out"
-say "  route-to 1:1xx/1: refused: $(grep -m1 -E '1:1xx/1|[Aa]ddress' <<<"$out")"
+grep -q 'Invalid route-to address' <<<"$out" || die "row 'route-to 1:1xx/1': the guide's block said nothing of the refused address: $out"
+say "  route-to 1:1xx/1: the terminal: $(grep -m1 'Invalid route-to address' <<<"$out")"
 # Root in a board's folder: refused before a file is written, with the account to run as.
 new_scores nightowl "Rita Root=1400"
 status=0

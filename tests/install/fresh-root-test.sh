@@ -404,7 +404,7 @@ done
 for b in central nightowl; do
   in_container "systemctl start qrb-ibbs-tidy@$b.service" || { failed_unit_report "qrb-ibbs-tidy@$b.service"; die "the tidy of $b failed"; }
 done
-tidy_line=$(in_container 'crontab -u harbour -l' | grep logrotate | sed -E 's/^([^[:space:]]+[[:space:]]+){5}//')
+tidy_line=$(in_container 'crontab -u harbour -l' | grep -v '^#' | grep logrotate | sed -E 's/^([^[:space:]]+[[:space:]]+){5}//')
 [[ -n $tidy_line ]] || die "the crontab of harbour has no tidy line"
 out=$(in_container "runuser -u harbour -- env -i HOME=/srv/bbs/harbour SHELL=/bin/sh PATH=/usr/local/bin:/usr/bin:/bin:/usr/sbin \
   KEEP_NETMAIL_DAYS=30 sh -c '$tidy_line'" 2>&1) || die "the tidy line of harbour's crontab failed: $out"

@@ -421,12 +421,12 @@ for b in "${boards[@]}"; do
 done
 
 phase "cycle 2, after the rotation: new scores that nightowl's game writes as its own account, umask 022"
-mkdir -p "$root/tmp/game"
-perl "$repo/scripts/stand-in-game.pl" "$root/tmp/game" "Nora Quayle=9100" "Olaf Brandvold=3350"
-chmod 0755 "$root/tmp/game" && chmod 0644 "$root/tmp/game"/*
-in_container "runuser -u quorba -- sh -c 'umask 022 && cat /tmp/game/QUORBA.IBT >/srv/bbs/nightowl/game/QUORBA.IBT &&
-  cat /tmp/game/QUORBA.PLK >/srv/bbs/nightowl/game/QUORBA.PLK'" || die "the game's account cannot write the game folder"
-rm -rf "$root/tmp/game"
+mkdir -p "$root/var/tmp/game"
+perl "$repo/scripts/stand-in-game.pl" "$root/var/tmp/game" "Nora Quayle=9100" "Olaf Brandvold=3350"
+chmod 0755 "$root/var/tmp/game" && chmod 0644 "$root/var/tmp/game"/*
+in_container "runuser -u quorba -- sh -c 'umask 022 && cat /var/tmp/game/QUORBA.IBT >/srv/bbs/nightowl/game/QUORBA.IBT &&
+  cat /var/tmp/game/QUORBA.PLK >/srv/bbs/nightowl/game/QUORBA.PLK'" || die "the game's account cannot write the game folder"
+rm -rf "$root/var/tmp/game"
 wait_for_league "cycle 2" 300
 quiet_league
 # The bulletins follow the list in the same event, a moment later.

@@ -11,7 +11,7 @@
 #include "platform/scratch_file.h"
 #include "setup/dos_text_lines.h"
 #include "setup/setup_input.h"
-#include "run/state/address_form.h"
+#include "records/address_form.h"
 #include "records/config_record.h"
 #include "run/state/parse_address.h"
 #include "run/state/run_state.h"

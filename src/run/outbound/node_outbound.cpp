@@ -27,13 +27,14 @@ RunResult runNodeOutbound(RunState& state) {
   // Nothing new from the game: no packet. A flag file too short to count is cleared.
   setCheckpoint(state, Checkpoint::NodeGameFiles);
   requireFolder(state, BoardFolder::Game);
-  if (!gameFileHoldsContent(state, flagPath, 10, Access::Shared)) return finishRun(state);
+  if (!newsFlagSet(state, flagPath)) return finishRun(state);
   // No local list yet: the flag stays set, so the next run tries again.
-  if (!gameFileHoldsContent(state, localPath, kScoreRecordLength, Access::Default)) return finishRun(state);
+  if (!localListHoldsContent(state, localPath, LocalCopy::WholeList)) return finishRun(state);
+  requireFlagCanBeCleared(state, flagPath);
   showStep(state, kLocalRow, kLightGreen, "Scanning");
 
   nextMessageNumber(state);
-  stampLocalScores(state, Checkpoint::NodeWorkList, Checkpoint::NodeLocalCopy);
+  stampLocalScores(state, Checkpoint::NodeWorkList, Checkpoint::NodeLocalCopy, LocalCopy::WholeList);
   const std::string packetName = packetTemplate("QRI", nextPacketSerial(state));
   const std::string routeTo = state.settings.routeTo;
   AddressNumbers destination;

@@ -6,21 +6,26 @@
 
 namespace qrb {
 
+NodeListEntry nodeListEntry(size_t line, std::string_view addressLine, const std::optional<std::string>& nameLine) {
+  NodeListEntry entry;
+  entry.line = line;
+  entry.address = trimRight(addressLine);
+  if (nameLine) entry.bbsName = trimRight(*nameLine);
+  if (!isWellFormedAddress(entry.address)) {
+    entry.fault = "Line " + std::to_string(line) + ": " + entry.address + " - not a zone:net/node address";
+  } else if (!nameLine) {
+    entry.fault = "Line " + std::to_string(line + 1) + ": BBS name missing";
+  }
+  return entry;
+}
+
 std::vector<NodeListEntry> nodeListEntries(std::string_view bytes) {
   const std::vector<std::string> lines = textLines(bytes);
   std::vector<NodeListEntry> entries;
   for (size_t i = 0; i < lines.size(); i += 2) {
-    NodeListEntry entry;
-    entry.line = i + 1;
-    entry.address = trimRight(lines[i]);
-    const bool named = i + 1 < lines.size();
-    if (named) entry.bbsName = trimRight(lines[i + 1]);
-    if (!isWellFormedAddress(entry.address)) {
-      entry.fault = "Line " + std::to_string(i + 1) + ": " + entry.address + " - not a zone:net/node address";
-    } else if (!named) {
-      entry.fault = "Line " + std::to_string(i + 2) + ": BBS name missing";
-    }
-    entries.push_back(std::move(entry));
+    std::optional<std::string> name;
+    if (i + 1 < lines.size()) name = lines[i + 1];
+    entries.push_back(nodeListEntry(i + 1, lines[i], name));
   }
   return entries;
 }

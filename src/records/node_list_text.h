@@ -19,6 +19,10 @@ struct NodeListEntry {
   std::optional<std::string> fault;
 };
 
+// The entry of the pair of lines from `line` on: its address line and, when the list
+// holds one, its name line, each without its line end.
+NodeListEntry nodeListEntry(size_t line, std::string_view addressLine, const std::optional<std::string>& nameLine);
+
 // The entries of a list's bytes (textLines of records/dos_text_lines.h, two lines each).
 std::vector<NodeListEntry> nodeListEntries(std::string_view bytes);
 

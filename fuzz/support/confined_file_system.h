@@ -15,6 +15,7 @@ class ConfinedFileSystem : public FileSystem {
  public:
   ConfinedFileSystem(FileSystem& inner, std::string root);
   std::string hostPath(std::string_view path) override { return inner_.hostPath(path); }
+  std::vector<std::string> caseTwins(std::string_view path) override { return inner_.caseTwins(path); }
   Handle open(std::string_view path, Access access) override;
   std::optional<Handle> create(std::string_view path, Access access) override;
   std::optional<Handle> openUnlessHeld(std::string_view path) override;

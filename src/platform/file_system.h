@@ -43,6 +43,10 @@ class FileSystem {
   // The host path that a path resolves to (no file is touched); a path that holds a NUL
   // byte is a Failure.
   virtual std::string hostPath(std::string_view path) = 0;
+  // The host paths of the entries that one name of the path matches when it matches
+  // more than one (names that differ only in case), empty when none does; see
+  // PathResolver::caseTwins. Nothing is changed.
+  virtual std::vector<std::string> caseTwins(std::string_view path) = 0;
   // Opens a file for reading and writing; a missing file is created empty, with no access
   // for anyone but the board's own account; an existing one is never truncated.
   virtual Handle open(std::string_view path, Access access) = 0;

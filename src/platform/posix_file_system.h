@@ -19,6 +19,7 @@ class PosixFileSystem : public FileSystem {
   explicit PosixFileSystem(FolderReads& reads = hostFolderReads()) : reads_(reads), probe_(reads) {}
   ~PosixFileSystem() override;
   std::string hostPath(std::string_view path) override;
+  std::vector<std::string> caseTwins(std::string_view path) override { return resolver_.caseTwins(path); }
   Handle open(std::string_view path, Access access) override;
   std::optional<Handle> create(std::string_view path, Access access) override;
   std::optional<Handle> openUnlessHeld(std::string_view path) override;

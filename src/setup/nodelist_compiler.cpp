@@ -9,9 +9,8 @@
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
 #include "platform/scratch_file.h"
-#include "setup/dos_text_lines.h"
+#include "records/node_list_text.h"
 #include "setup/setup_input.h"
-#include "run/state/address_form.h"
 #include "records/config_record.h"
 #include "run/state/parse_address.h"
 #include "run/state/run_state.h"
@@ -31,21 +30,17 @@ void showProgress(Console& con, int row, std::string_view value) {
   con.writeLine(cleanText(value));
 }
 
-// Writes the records of every pair of lines into the open file, or gives the reason why
-// the list cannot be compiled (nothing after the faulty pair is written).
-std::optional<std::string> compilePairs(RunState& state, const std::vector<std::string>& lines,
+// Writes the records of every entry into the open file, or gives the reason why the
+// list cannot be compiled (nothing after the faulty entry is written).
+std::optional<std::string> compilePairs(RunState& state, const std::vector<NodeListEntry>& entries,
                                         RecordFile& out, int& count) {
   Console& con = state.io.console;
-  for (size_t i = 0; i < lines.size(); i += 2) {
-    std::string address = trimRight(lines[i]);
-    bool named = i + 1 < lines.size();
-    std::string name = named ? trimRight(lines[i + 1]) : std::string();
+  for (const NodeListEntry& entry : entries) {
+    const std::string& address = entry.address;
+    const std::string& name = entry.bbsName;
     showProgress(con, 4, address);
     showProgress(con, 5, name);
-    if (!isWellFormedAddress(address)) {
-      return "Line " + std::to_string(i + 1) + ": " + address + " - not a zone:net/node address";
-    }
-    if (!named) return "Line " + std::to_string(i + 2) + ": BBS name missing";
+    if (entry.fault) return entry.fault;
     parseAddress(state, address, state.compilerAddress);
     NodeRecord record;
     record.zone = roundToInt16(state.compilerAddress.zone, "node list zone");
@@ -98,14 +93,14 @@ void compileFolder(RunState& state, const std::string& folder) {
   // when the whole list compiled: readers never see a half-written list.
   setCheckpoint(state, Checkpoint::NodeListSource);
   removeDeadScratch(files, folder);  // left by a compile that was stopped
-  std::vector<std::string> lines = textLines(readWholeFile(files, listPath, Access::Exclusive));
+  std::vector<NodeListEntry> entries = nodeListEntries(readWholeFile(files, listPath, Access::Exclusive));
 
   setCheckpoint(state, Checkpoint::NodeListCompile);
   // Its lock, held until it is closed, tells a run tidying the folder that it is alive.
   std::string newPath;
   RecordFile out(files, createScratchFor(files, nodesPath, newPath), kNodeRecordLength);
   int count = 1;
-  std::optional<std::string> fault = compilePairs(state, lines, out, count);
+  std::optional<std::string> fault = compilePairs(state, entries, out, count);
   // Renamed or deleted while still open: a closed file of a scratch name is one that a
   // compile tidying the folder may take for a stopped compile's.
   if (fault) {

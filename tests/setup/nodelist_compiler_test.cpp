@@ -4,7 +4,7 @@
 
 #include "platform/dir_command.h"
 #include "platform/record_file.h"
-#include "setup/dos_text_lines.h"
+#include "records/dos_text_lines.h"
 #include "setup/setup_session.h"
 #include "support/run_scenarios.h"
 #include "support/tidying_files.h"

@@ -2,6 +2,7 @@
 // log opened and the status screen drawn.
 #include "run/state/load_config.h"
 
+#include <optional>
 #include <string>
 
 #include "platform/current_folder.h"
@@ -36,6 +37,18 @@ void loadConfig(RunState& state) {
   }
   state.config = ConfigRecord::fromBytes(file.read(1));
   file.close();
+  // A record cut short would read as zero bytes from the cut on: folders, names and
+  // flags that nobody set.
+  if (length < kConfigRecordLength) {
+    throw Failure(files.hostPath(kConfigFileName) + " " + shortConfigText(length) +
+                  ": cut short; enter the settings again with QRB-IBBS -SETUP");
+  }
+  // The numbers name the board's packets and messages: a text changed by hand, or bytes
+  // of the numbers turned into blanks, would send them under an address nobody typed.
+  if (std::optional<std::string> fault = state.config.ownAddressFault()) {
+    throw Failure(files.hostPath(kConfigFileName) + ": " + *fault +
+                  "; check it and save the configuration again with QRB-IBBS -SETUP");
+  }
 
   const ConfigRecord& c = state.config;
   state.settings.coordinator = c.flagOn(config::coordinatorFlag);

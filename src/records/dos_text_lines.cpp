@@ -1,4 +1,4 @@
-#include "setup/dos_text_lines.h"
+#include "records/dos_text_lines.h"
 
 namespace qrb {
 

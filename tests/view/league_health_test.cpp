@@ -36,7 +36,7 @@ HealthRun health(const std::vector<std::string>& arguments) {
 
 TakenPacket entry(int16_t node, char event, int day, int count = 0) {
   TakenPacket e;
-  e.node = node;
+  e.setBoard({1, 100, node});
   e.event = event;
   e.setSerial("001");
   e.year = 2026;
@@ -107,6 +107,7 @@ TEST(LeagueHealthTest, JsonGivesTheSameBoardsAsData) {
             "      \"board\": \"Night Owl BBS\",\n"
             "      \"address\": \"1:100/2\",\n"
             "      \"lastHeard\": \"2026-12-21\",\n"
+            "      \"heardAfterClock\": false,\n"
             "      \"silent\": false,\n"
             "      \"missing\": 0,\n"
             "      \"refused\": 1,\n"
@@ -116,6 +117,7 @@ TEST(LeagueHealthTest, JsonGivesTheSameBoardsAsData) {
             "      \"board\": \"Copper Wire\",\n"
             "      \"address\": \"1:100/3\",\n"
             "      \"lastHeard\": null,\n"
+            "      \"heardAfterClock\": false,\n"
             "      \"silent\": true,\n"
             "      \"missing\": 0,\n"
             "      \"refused\": 0,\n"

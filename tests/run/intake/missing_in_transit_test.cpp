@@ -105,11 +105,16 @@ std::vector<TransitCase> cases() {
        {},
        twelve + "not heard for 7 days, last heard 2000-03-05\n",
        7},
-      {"the co-ordinator's lists on a node", false,
-       {{"QRO00012.001", list("a")}, {"QRO00012.004", list("b")}, {"QRO00012.005", list("c")}},
-       {"Missing In Transit: CO-ORDINATOR of 1:100/1 - packets 002 to 003 never arrived"},
+      // The co-ordinator numbers the lists of all its nodes from one counter: a node of a
+      // league of three boards sees its own lists two or three apart, and lost none.
+      {"the co-ordinator's lists on a node, numbered for every node from one counter", false,
+       {{"QRO00012.001", list("a")}, {"QRO00012.004", list("b")}, {"QRO00012.005", list("c")},
+        {"QRO00012.105", list("d")}},
        {},
-       "CO-ORDINATOR of 1:100/1: 2 packets missing in the last 7 days\n"},
+       {},
+       ""},
+      {"a node whose co-ordinator fell silent", false, {{"QRO00012.004", list("a")}}, {}, {},
+       "CO-ORDINATOR of 1:100/1: not heard for 8 days, last heard 2000-03-05\n", 8},
   };
 }
 
@@ -178,7 +183,7 @@ TEST(MissingInTransitTest, ALateArrivalSplitsItsRangeAndTheHistoryKeepsTheRest) 
   }
   const PacketHistory history = parsePacketHistory(readFile("QRB-DUPE.DAT"));
   ASSERT_FALSE(history.damaged);
-  EXPECT_EQ(history.version, 3);
+  EXPECT_EQ(history.version, 4);
   std::vector<std::string> missing;
   std::vector<std::string> late;
   for (const TakenPacket& entry : history.entries) {

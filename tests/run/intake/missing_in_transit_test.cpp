@@ -65,6 +65,26 @@ std::vector<TransitCase> cases() {
        {kTwelve + "002 to 002 never arrived"},
        {},
        twelve + "1 packet missing in the last 7 days\n"},
+      // A board that started again from 001 after serial 600 lost nothing: "601 to 999"
+      // never were.
+      {"a restart from 600 to 001", true,
+       {{"QRI00012.600", scores("a")}, {"QRI00012.001", scores("b")}, {"QRI00012.002", scores("c")}},
+       {},
+       {},
+       ""},
+      // The gap bound: a serial up to 499 ahead of the newest is a gap, one 500 ahead a
+      // board that started its serials again.
+      {"a gap of 498", true,
+       {{"QRI00012.001", scores("a")}, {"QRI00012.499", scores("b")}},
+       {kTwelve + "002 to 498 never arrived"},
+       {},
+       twelve + "497 packets missing in the last 7 days\n"},
+      {"a gap of 499", true,
+       {{"QRI00012.001", scores("a")}, {"QRI00012.500", scores("b")}},
+       {kTwelve + "002 to 499 never arrived"},
+       {},
+       twelve + "498 packets missing in the last 7 days\n"},
+      {"a gap of 500 is a restart", true, {{"QRI00012.001", scores("a")}, {"QRI00012.501", scores("b")}}, {}, {}, ""},
       {"a serial far behind is a restart", true,
        {{"QRI00012.500", scores("a")}, {"QRI00012.200", scores("b")}, {"QRI00012.201", scores("c")}},
        {},

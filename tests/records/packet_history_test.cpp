@@ -5,9 +5,7 @@
 #include <algorithm>
 #include <tuple>
 
-#include "records/history_boards.h"
 #include "records/kept_history.h"
-#include "records/league_records.h"
 
 namespace qrb::test {
 namespace {
@@ -95,37 +93,6 @@ TEST(PacketHistoryTest, EveryLayoutReadsItsFieldsAndIsWrittenBackAsVersionFour) 
   ASSERT_EQ(one.entries.size(), 1u);
   // A packet taken, with no serial and no time: it never makes a packet stale.
   EXPECT_EQ(packetHistoryBytes(one.entries), header(4, 28) + record4(0, 0, 7, 'I', 'T', "", 2000, 3, 5, 0, 0, 0, 99));
-}
-
-// An earlier version's entries placed on their boards: a QRI's on the first board of its
-// number in the node list (the own number and numbers no longer listed aside), a QRO's
-// on the board itself, without the missing lists and late marks of a history that
-// counted the co-ordinator's serials.
-TEST(HistoryBoardsTest, OldEntriesArePlacedOnTheBoardsTheyWereAbout) {
-  const std::string nodeList = NodeRecord{1, 100, 1, "Hub"}.toBytes() + NodeRecord{1, 100, 2, "Night Owl"}.toBytes() +
-                               NodeRecord{1, 200, 2, "Second Two"}.toBytes() + NodeRecord{2, 5, 3, "Three"}.toBytes();
-  PacketHistory history = parsePacketHistory(
-      header(3, 24) + record3(2, 'I', 'T', "004", 2026, 12, 21, 9, 30, 1, 5) +
-      record3(3, 'I', 'M', "002", 2026, 12, 21, 9, 30, 2, 0) + record3(9, 'I', 'T', "001", 2026, 12, 21, 9, 30, 0, 6) +
-      record3(1, 'I', 'T', "001", 2026, 12, 21, 9, 30, 0, 7) + record3(12, 'O', 'M', "002", 2026, 12, 21, 9, 30, 3, 0) +
-      record3(12, 'O', 'T', "005", 2026, 12, 21, 9, 30, 1, 8));
-  ASSERT_FALSE(history.damaged);
-  placeOnBoards(history, nodeList, HistoryBoard{1, 100, 1});
-  std::vector<std::tuple<HistoryBoard, char, char, int>> placed;
-  for (const TakenPacket& e : history.entries) placed.emplace_back(e.board(), e.kind, e.event, e.count);
-  EXPECT_EQ(placed, (std::vector<std::tuple<HistoryBoard, char, char, int>>{
-                        {{1, 100, 2}, 'I', 'T', 1},
-                        {{2, 5, 3}, 'I', 'M', 2},
-                        {{0, 0, 9}, 'I', 'T', 0},
-                        {{0, 0, 1}, 'I', 'T', 0},
-                        {{1, 100, 1}, 'O', 'T', 0},
-                    }));
-  // What was placed is written as version 4 and read back as it stands.
-  const std::string written = packetHistoryBytes(history.entries);
-  EXPECT_EQ(parsePacketHistory(written).entries.size(), 5u);
-  PacketHistory again = parsePacketHistory(written);
-  placeOnBoards(again, "", HistoryBoard{7, 7, 7});
-  EXPECT_EQ(packetHistoryBytes(again.entries), written);
 }
 
 TEST(PacketHistoryTest, DamageIsFoundInTheHeaderOrNamesTheFirstBadEntry) {

@@ -1,4 +1,4 @@
-// QRB-DUPE.DAT: the last packets a board took in from each node, so that a stale copy
+// QRB-DUPE.DAT: the last packets a board took in of each board, so that a stale copy
 // that a mailer delivers again after a newer packet is known, and the packets it deleted
 // as stale or refused.
 #pragma once

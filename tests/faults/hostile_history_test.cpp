@@ -52,6 +52,27 @@ const std::vector<NodeRecord> kTwoTwos = {{1, 100, 1, "Hub Board"}, {1, 100, 2, 
 std::string two(const std::string& tag) { return boardList("Node Two", tag, 10); }
 std::string three(const std::string& tag) { return boardList("Node Three", tag, 10); }
 
+// A node's history as version 3 wrote it: a list taken today after six serials of other
+// nodes' lists counted missing.
+std::string nodeVersion3History() {
+  TakenPacket missing;
+  missing.node = 2;
+  missing.kind = 'O';
+  missing.event = kEntryMissing;
+  missing.setSerial("005");
+  missing.year = 2000;
+  missing.month = 3;
+  missing.day = 5;
+  missing.count = 6;
+  TakenPacket taken = missing;
+  taken.event = kEntryTaken;
+  taken.setSerial("011");
+  taken.count = 0;
+  taken.hash = 0x77;
+  return "QRB-DUPE" + std::string("\x03\x00\x18\x00", 4) + std::string(12, '\0') + missing.toBytes().substr(0, 24) +
+         taken.toBytes().substr(0, 24);
+}
+
 std::vector<HistoryRow> rows() {
   return {
       // The co-ordinator took node 2's packet once with its clock 400 days fast; the clock
@@ -94,6 +115,17 @@ std::vector<HistoryRow> rows() {
        3,
        "CO-ORDINATOR of 1:100/1: never heard\n"},
       {"a node that never sent and has no list", false, {}, {}, {}, {}, {}, 3, ""},
+      // What an earlier version counted missing of a node's lists was never lost.
+      {"a node's history that counted its co-ordinator's serials", false, {},
+       [] {
+         writeFile("QRB-DUPE.DAT", nodeVersion3History());
+         writeFile("game/TOP-IBBS.DAT", scoreList(11, "Top"));
+       },
+       {},
+       {},
+       {},
+       0,
+       ""},
   };
 }
 

@@ -127,6 +127,21 @@ TEST(LeagueHealthTest, JsonGivesTheSameBoardsAsData) {
             "}\n");
 }
 
+// A board last heard on a date after the report's (a run's clock ran ahead) counts as
+// heard today at the latest: it is named with that date, not as silent.
+TEST(LeagueHealthTest, ADateAfterTheClockIsNamedAndIsNoProofOfLife) {
+  League league;
+  TakenPacket ahead = entry(2, kEntryTaken, 7);
+  ahead.year = 2028;
+  ahead.month = 2;
+  league.history({ahead, entry(3, kEntryTaken, 21)});
+  EXPECT_EQ(health({"--health"}).out, "Night Owl BBS of 1:100/2: last heard dated 2028-02-07, after this host's clock\n");
+  const std::string json = health({"--health", "--json"}).out;
+  for (const char* member : {"\"lastHeard\": \"2028-02-07\"", "\"heardAfterClock\": true", "\"silent\": false"}) {
+    EXPECT_NE(json.find(member), std::string::npos) << member << " in " << json;
+  }
+}
+
 TEST(LeagueHealthTest, AHealthyLeagueIsQuietAndAnUnreadableOneFails) {
   League league;
   league.history({entry(2, kEntryTaken, 21), entry(3, kEntryTaken, 15)});

@@ -6,6 +6,10 @@
 
 namespace qrb {
 
+HistoryBoard configuredBoard(const ConfigRecord& config) {
+  return {config.int16At(config::zone), config.int16At(config::net), config.int16At(config::node)};
+}
+
 void placeOnBoards(PacketHistory& history, std::string_view nodeList, const HistoryBoard& own) {
   if (history.version >= kPacketHistoryVersion) return;
   // The first board of each node number, read once: a history may hold a million entries.

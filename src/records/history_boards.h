@@ -5,9 +5,14 @@
 
 #include <string_view>
 
+#include "records/config_record.h"
 #include "records/packet_history.h"
 
 namespace qrb {
+
+// The board of a configuration, by its stored zone, net and node: the board a node's
+// lists are about.
+HistoryBoard configuredBoard(const ConfigRecord& config);
 
 // Gives every entry of a history read in version 1, 2 or 3 its board (nothing changes
 // in a version 4 history):

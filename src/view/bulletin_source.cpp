@@ -4,6 +4,7 @@
 
 #include "records/score_record.h"
 #include "records/board_files.h"
+#include "records/history_boards.h"
 #include "records/packet_history.h"
 #include "platform/current_folder.h"
 #include "platform/dos_path.h"
@@ -67,10 +68,6 @@ BulletinBoard boardOf(std::string name, std::string address, std::string_view da
   return board;
 }
 
-HistoryBoard ownBoard(const ConfigRecord& config) {
-  return {config.int16At(config::zone), config.int16At(config::net), config.int16At(config::node)};
-}
-
 // On a node: the health of the lists of its co-ordinator, from the node's history. A
 // damaged history leaves it unknown, as the report dates of a co-ordinator. Their serials
 // tell nothing (the co-ordinator numbers the lists of all its nodes from one counter):
@@ -79,7 +76,7 @@ HistoryBoard ownBoard(const ConfigRecord& config) {
 void loadCoordinatorLists(FileSystem& files, const ConfigRecord& config, BulletinLeague& league) {
   std::optional<PacketHistoryDates> history;
   try {
-    history = PacketHistoryDates::load(files, "", ownBoard(config));
+    history = PacketHistoryDates::load(files, "", configuredBoard(config));
   } catch (const BulletinProblem& problem) {
     league.reportDatesProblem = problem.what();
     return;
@@ -89,7 +86,7 @@ void loadCoordinatorLists(FileSystem& files, const ConfigRecord& config, Bulleti
   lists.address = trimRight(config.text(config::routeTo));
   // A node without a history never installed a list.
   const PacketHistoryDates none;
-  BulletinHealth health = (history ? *history : none).healthOf(ownBoard(config), 'O', league.made, league.silentDays);
+  BulletinHealth health = (history ? *history : none).healthOf(configuredBoard(config), 'O', league.made, league.silentDays);
   if (!health.lastHeard) {
     const std::optional<std::string> serial = readFile(files, kPacketSerialName);
     health.silent = serial && holdsContent(static_cast<int64_t>(serial->size()));
@@ -185,7 +182,7 @@ BulletinLeague loadBulletinLeague(FileSystem& files, const std::string& title, D
     std::optional<PacketHistoryDates> history;
     std::string historyProblem;
     try {
-      history = PacketHistoryDates::load(files, parts[0], ownBoard(config));
+      history = PacketHistoryDates::load(files, parts[0], configuredBoard(config));
     } catch (const BulletinProblem& problem) {
       historyProblem = problem.what();
       history.emplace();

@@ -60,7 +60,7 @@ void placeOldEntries(RunState& state, PacketHistory& history) {
   if (history.version >= kPacketHistoryVersion || history.entries.empty()) return;
   std::optional<std::string> nodeList;
   if (state.settings.coordinator) nodeList = readWholeFile(state.io.files, kNodeListName, kMostNodeListBytes);
-  placeOnBoards(history, nodeList.value_or(""), ownBoard(state));
+  placeOnBoards(history, nodeList.value_or(""), configuredBoard(state.config));
 }
 
 }  // namespace

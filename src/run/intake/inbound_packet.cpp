@@ -123,10 +123,6 @@ void noteRefused(RunState& state, std::string_view name, char kind, const Histor
   history.add(refused);
 }
 
-HistoryBoard ownBoard(const RunState& state) {
-  return {state.config.int16At(config::zone), state.config.int16At(config::net), state.config.int16At(config::node)};
-}
-
 void packetTaken(RunState& state, std::string_view path) { state.takenPackets.emplace_back(path); }
 
 void deleteTakenPackets(RunState& state, Checkpoint deleteCode) {

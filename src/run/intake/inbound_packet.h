@@ -51,10 +51,6 @@ bool enterUnlessStale(RunState& state, std::string_view path, std::string_view n
 void noteRefused(RunState& state, std::string_view name, char kind, const HistoryBoard& board, std::string_view bytes,
                  std::string_view sender);
 
-// This board's own address from the configuration's numbers: the board a node's lists are
-// about in the history.
-HistoryBoard ownBoard(const RunState& state);
-
 // Marks a packet taken: it is deleted by deleteTakenPackets.
 void packetTaken(RunState& state, std::string_view path);
 

@@ -6,7 +6,7 @@
 #include "platform/dos_path.h"
 #include "records/score_record.h"
 #include "records/packet_name.h"
-#include "run/intake/inbound_packet.h"
+#include "records/history_boards.h"
 #include "run/intake/install_top_list.h"
 #include "run/intake/left_files.h"
 #include "run/intake/packet_intake.h"
@@ -69,7 +69,7 @@ void nodeInboundPacket(RunState& state, std::string_view listed, size_t position
   if (ours) {
     setCheckpoint(state, Checkpoint::ListPacketOpen);
     const std::string path = inboundPacketPath(state, name);
-    LeagueListInstaller installer(ownBoard(state), trimRight(state.settings.routeTo));
+    LeagueListInstaller installer(configuredBoard(state.config), trimRight(state.settings.routeTo));
     takeListedPacket(state, path, name, installer);
   }
   showStep(state, kGlobalRow, kYellow, "Completed");

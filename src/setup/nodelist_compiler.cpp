@@ -13,7 +13,6 @@
 #include "platform/record_file.h"
 #include "platform/replacing_file.h"
 #include "platform/scratch_file.h"
-#include "records/dos_text_lines.h"
 #include "records/node_list_text.h"
 #include "setup/setup_input.h"
 #include "records/config_record.h"
@@ -34,14 +33,6 @@ void showProgress(Console& con, int row, std::string_view value) {
   con.moveTo(row, 15);
   con.setColour(15, 0);
   con.writeLine(cleanText(value));
-}
-
-// A line holds at most this many bytes before its trailing blanks: more than any address
-// or BBS name (the record keeps 35), and all of a line that the compile holds in memory.
-constexpr size_t kMostLineBytes = 4096;
-
-std::string lineTooLong(int64_t line) {
-  return "Line " + std::to_string(line) + ": more than " + std::to_string(kMostLineBytes) + " characters";
 }
 
 // The node numbers that boards of different nets share. A packet's name carries only the
@@ -74,25 +65,17 @@ class SharedNodeNumbers {
   std::vector<std::pair<FtnAddress, FtnAddress>> shared_;
 };
 
-// Writes the records of every pair of lines into the open file, or gives the reason why
-// the list cannot be compiled (nothing after the faulty pair is written).
-std::optional<std::string> compilePairs(RunState& state, DosTextReader& lines, RecordFile& out, int64_t& count,
+// Writes the records of every entry into the open file, or gives the reason why the
+// list cannot be compiled (nothing after the faulty entry is written).
+std::optional<std::string> compilePairs(RunState& state, NodeListReader& entries, RecordFile& out, int64_t& count,
                                         SharedNodeNumbers& shared) {
   Console& con = state.io.console;
-  for (int64_t line = 1;; line += 2) {
-    bool addressTooLong = false;
-    bool nameTooLong = false;
-    const std::optional<std::string> addressLine = lines.next(addressTooLong);
-    if (!addressLine) return std::nullopt;
-    const std::optional<std::string> nameLine = addressTooLong ? std::nullopt : lines.next(nameTooLong);
-    const NodeListEntry entry = nodeListEntry(static_cast<size_t>(line), *addressLine, nameLine);
-    const std::string& address = entry.address;
-    const std::string& name = entry.bbsName;
+  while (const std::optional<NodeListEntry> entry = entries.next()) {
+    const std::string& address = entry->address;
+    const std::string& name = entry->bbsName;
     showProgress(con, 4, address);
     showProgress(con, 5, name);
-    if (addressTooLong) return lineTooLong(line);
-    if (entry.fault) return entry.fault;
-    if (nameTooLong) return lineTooLong(line + 1);
+    if (entry->fault) return entry->fault;
     parseAddress(state, address, state.compilerAddress);
     NodeRecord record;
     record.zone = roundToInt16(state.compilerAddress.zone, "node list zone");
@@ -103,6 +86,7 @@ std::optional<std::string> compilePairs(RunState& state, DosTextReader& lines, R
     shared.add(record);
     ++count;
   }
+  return std::nullopt;
 }
 
 // The IBBS folder of the saved configuration, or nothing when none is saved yet.
@@ -148,14 +132,15 @@ void compileFolder(RunState& state, const std::string& folder) {
   removeDeadScratch(files, folder);  // left by a compile that was stopped
   RecordFile list(files, listPath, 1, Access::Exclusive);
   DosTextReader lines([&list](int64_t offset, size_t count) { return list.readBytes(offset, count); },
-                      list.length(), kMostLineBytes);
+                      list.length(), kMostNodeListLineBytes);
+  NodeListReader entries(lines);
 
   setCheckpoint(state, Checkpoint::NodeListCompile);
   // It keeps the permissions and group of the node list it replaces.
   ReplacingFile out(files, nodesPath, Reach::Owner);
   int64_t count = 1;
   SharedNodeNumbers shared;
-  if (std::optional<std::string> fault = compilePairs(state, lines, out.file(), count, shared)) {
+  if (std::optional<std::string> fault = compilePairs(state, entries, out.file(), count, shared)) {
     out.discard();
     list.close();
     con.moveTo(7, 1);

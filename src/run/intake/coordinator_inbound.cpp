@@ -94,7 +94,10 @@ class NodePacketFiler : public PacketTaker {
   NodePacketFiler(std::vector<NodeRecord> nodes, std::string_view name) : nodes_(std::move(nodes)), name_(name) {}
 
   char kind() const override { return 'I'; }
-  int16_t node() const override { return nodes_.front().node; }
+  HistoryBoard board(std::string_view content) const override {
+    const NodeRecord& board = claimedBoard(nodes_, filedRecords(content));
+    return {board.zone, board.net, board.node};
+  }
   Checkpoint openCode() const override { return Checkpoint::NodePacketOpen; }
   void reading(RunState& state) override {
     showStep(state, kGlobalRow, kBrightWhite, "Sorting");

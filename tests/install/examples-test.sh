@@ -5,11 +5,14 @@
 #   mailers     the binkd and crashmail examples carry the same league lines (inbound
 #               folders, outbound, packet folder, routes, file attaches, session
 #               passwords) as the configurations scripts/mailers/mailers.sh writes for
-#               the same boards; binkd and crashmail (where installed) take them; the
-#               sample node list compiles to those boards
+#               the same boards; binkd and crashmail (where installed) take them;
+#               mailer-step fails on crashmail's lost and bad messages and tidies only
+#               old stored messages that are done with; the sample node list compiles
+#               to those boards
 #   schedulers  the crontabs and units run qrb-ibbs with its command words in the
-#               board's folder, as the board's account, with umask 027, and hide no
-#               mailer's failure
+#               board's folder, as the board's account, with umask 027, hide no
+#               mailer's failure, mail every unit's failure, and let no unit write
+#               etc/ (but crashmail's own folder, for the units that run it)
 #   units       the systemd units pass systemd-analyze verify, and systemd-analyze
 #               security rates each at most 4.5
 set -euo pipefail

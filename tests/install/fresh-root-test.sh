@@ -181,12 +181,16 @@ git -C "$repo" ls-files -z --cached --others --exclude-standard |
 
 phase "boot 1 (the host's network): the README's two fresh-machine commands"
 container_start "$work/boot1.log"
-# What the host runs and listens on: enabled and active units, listening sockets.
+# What the host runs and listens on: enabled and active units, and the sockets that the
+# container's own processes listen on (its network is the host's, whose other listeners
+# come and go).
 host_state() {
   in_container 'systemctl list-unit-files --state=enabled --no-legend --plain | awk "{ print \"enabled \" \$1 }"
     systemctl list-units --state=active --type=service,socket --no-legend --plain | awk "{ print \"active \" \$1 }"
-    awk "NR > 1 && \$4 == \"0A\" { print \"tcp \" \$2 }" /proc/net/tcp /proc/net/tcp6
-    awk "NR > 1 && \$4 == \"07\" { print \"udp \" \$2 }" /proc/net/udp /proc/net/udp6' | sort -u
+    ls -l /proc/[0-9]*/fd 2>/dev/null | sed -n "s/.*socket:\[\([0-9]*\)\]\$/\1/p" | sort -u >/tmp/sockets
+    awk "NR == FNR { own[\$1] = 1; next } FNR > 1 && own[\$10] && (\$4 == \"0A\" || FILENAME ~ /udp/ && \$4 == \"07\") {
+      print \"listening \" FILENAME \" \" \$2 }" /tmp/sockets /proc/net/tcp /proc/net/tcp6 /proc/net/udp /proc/net/udp6' |
+    sort -u
 }
 if ((readme)); then
   host_state >"$work/host-before"

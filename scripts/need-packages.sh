@@ -6,10 +6,11 @@
 #
 # The install leaves the host's services as they were: it brings no recommended
 # package (Chromium's would bring avahi-daemon, listening on 0.0.0.0:5353), and a
-# service, socket or timer that a new package would enable and start (binkd's
-# binkd.service, listening on 0.0.0.0:24554) is masked until the install is over (a
-# runtime mask, gone at the next boot should the script be killed) and then disabled,
-# so it never runs. The packages themselves stay installed.
+# service or socket that a new package would enable and start (binkd's binkd.service,
+# listening on 0.0.0.0:24554) is masked until the install is over (a runtime mask, gone
+# at the next boot should the script be killed) and then disabled, so it never runs.
+# The packages themselves stay installed, and so do their timers (man-db's, logrotate's
+# housekeeping).
 need_packages() {
   command -v dpkg-query >/dev/null 2>&1 || return 0
   local pkg missing=()
@@ -40,7 +41,7 @@ need_packages() {
   ((status == 0)) || { echo "${0##*/}: could not install ${missing[*]}" >&2; exit 1; }
 }
 
-# The service, socket, timer and path units (templates aside) of the packages that
+# The service and socket units (templates aside) of the packages that
 # "APT_INSTALL... PACKAGE..." would unpack, read from their downloaded .deb files.
 need_packages_units() {
   local name version deb
@@ -49,7 +50,7 @@ need_packages_units() {
       for deb in /var/cache/apt/archives/"${name%%:*}_${version//:/%3a}"_*.deb; do
         [[ -f $deb ]] || continue
         dpkg-deb -c "$deb" | awk '{ print $NF }' |
-          sed -nE 's#^\./(usr/)?lib/systemd/system/([^/@]+\.(service|socket|timer|path))$#\2#p'
+          sed -nE 's#^\./(usr/)?lib/systemd/system/([^/@]+\.(service|socket))$#\2#p'
       done
     done | sort -u
 }

@@ -181,11 +181,11 @@ git -C "$repo" ls-files -z --cached --others --exclude-standard |
 
 phase "boot 1 (the host's network): the README's two fresh-machine commands"
 container_start "$work/boot1.log"
-# What the host runs and listens on: enabled and active units, and the sockets that the
-# container's own processes listen on (its network is the host's, whose other listeners
-# come and go).
+# What the host runs and listens on: enabled and active services and sockets, and the
+# sockets that the container's own processes listen on (its network is the host's, whose
+# other listeners come and go).
 host_state() {
-  in_container 'systemctl list-unit-files --state=enabled --no-legend --plain | awk "{ print \"enabled \" \$1 }"
+  in_container 'systemctl list-unit-files --state=enabled --type=service,socket --no-legend --plain | awk "{ print \"enabled \" \$1 }"
     systemctl list-units --state=active --type=service,socket --no-legend --plain | awk "{ print \"active \" \$1 }"
     ls -l /proc/[0-9]*/fd 2>/dev/null | sed -n "s/.*socket:\[\([0-9]*\)\]\$/\1/p" | sort -u >/tmp/sockets
     awk "NR == FNR { own[\$1] = 1; next } FNR > 1 && own[\$10] && (\$4 == \"0A\" || FILENAME ~ /udp/ && \$4 == \"07\") {

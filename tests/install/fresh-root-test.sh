@@ -506,7 +506,7 @@ perl -e 'open(my $h, "+<:raw", shift) or die; print $h "1:100/9"' "$(cfg_of nigh
 new_scores nightowl "Pia Edit=1200"
 in_container 'crontab -u harbour -l | sed "s/qrb-ibbs -IBBSOUT/qrb-ibbs -IBBSOTU/" | crontab -u harbour -'
 expect "address text edited" 120 "journal:nightowl:$t" 'qrb-ibbs: ERROR:0' "mail:$m" 'qrb-ibbs-[a-z]+@nightowl.service failed'
-expect "mistyped command word" 150 "mail:$m" 'qrb-ibbs.*-IBBSOTU'
+expect "mistyped command word" 150 "mail:$m" '^qrb-ibbs: .*-IBBSOTU'
 cp -p "$work/nightowl.cfg" "$(cfg_of nightowl)"
 in_container 'crontab -u harbour -' <"$work/harbour.crontab"
 

@@ -252,6 +252,20 @@ RunScenario coordinatorOutboundScenario() {
   return s;
 }
 
+RunScenario nodeListCompileScenario() {
+  RunScenario s;
+  s.name = "node list compile";
+  s.word = "-SETUP";
+  s.keys = "N";
+  s.prepare = [](const std::string& root) {
+    prepareBoardFiles(root, hubSettings());
+    writeFile(root + "/ibbs/QRB-NODE.DAT", nodeList({{1, 100, 1, "Old Hub"}}));
+    writeFile(root + "/ibbs/QRB-NODE.LST", "1:100/1\r\nHub Board\r\n1:100/7\r\nNode Seven\r\n");
+  };
+  s.steps = {RunStep::StartUp};
+  return s;
+}
+
 std::vector<RunScenario> wholeRunScenarios() {
   return {nodeOutboundScenario(),
           nodeOutboundOverLeftoversScenario(),

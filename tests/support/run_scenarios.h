@@ -21,7 +21,8 @@ FileTree snapshot(const std::string& root);
 // One run of a board from a prepared state.
 struct RunScenario {
   std::string name;
-  std::string word;  // "-IBBSOUT" or "-IBBSIN"
+  std::string word;  // "-IBBSOUT", "-IBBSIN" or "-SETUP"
+  std::string keys;  // typed at the setup's menus
   // Builds the board in `root`, the current folder (its folders exist and are empty).
   std::function<void(const std::string& root)> prepare;
   // The steps of the run whose checkpoints it works under.

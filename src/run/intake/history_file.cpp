@@ -1,7 +1,7 @@
 #include "run/intake/history_file.h"
 
-#include <cstdio>
 
+#include "platform/date_text.h"
 #include "platform/dos_path.h"
 #include "platform/read_only_file.h"
 #include "platform/record_file.h"
@@ -66,11 +66,7 @@ void placeOldEntries(RunState& state, PacketHistory& history) {
 
 }  // namespace
 
-std::string logDate(const TakenPacket& entry) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d-%02d-%04d", entry.month, entry.day, entry.year);
-  return text;
-}
+std::string logDate(const TakenPacket& entry) { return logDateText(entry.year, entry.month, entry.day); }
 
 TakenPacket entryDatedNow(RunState& state) {
   const DateTime now = state.io.clock.now();

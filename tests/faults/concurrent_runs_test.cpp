@@ -61,7 +61,7 @@ TEST(ConcurrentRunsTest, OfRunsOfOneBoardStartedTogetherTheFirstCompletesTheOthe
     EXPECT_FALSE(fileExists("game/QUORBA.PLK")) << round;
     EXPECT_FALSE(fileExists("QRB-IBBS.TMP")) << round;
     const std::string log = readFile("log/QRB-IBBS.LOG");
-    EXPECT_EQ(countOf(log, " << QRB_IBBS v2.0.2 Log Created on "), 1u) << round;
+    EXPECT_EQ(countOf(log, " << QRB_IBBS v" QRB_VERSION " Log Created on "), 1u) << round;
     EXPECT_EQ(countOf(log, "Starting QRB-IBBS in OUTBOUND Mode"), 1u) << round << log;
     EXPECT_EQ(countOf(log, "Packet to Node 1:234/1, attached to 5.MSG"), 1u) << round << log;
     EXPECT_EQ(countOf(log, "ERROR:"), 0u) << round << log;

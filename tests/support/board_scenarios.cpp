@@ -14,7 +14,7 @@ namespace qrb::test {
 namespace {
 
 const std::string kOldLog =
-    " << QRB_IBBS v2.0.2 Log Created on 03-01-2000 at 09:00:00 >>\r\n\r\n"
+    " << QRB_IBBS v" QRB_VERSION " Log Created on 03-01-2000 at 09:00:00 >>\r\n\r\n"
     ">03-01-2000 09:00:00 QR202 Starting QRB-IBBS in OUTBOUND Mode\r\n";
 
 std::string serialFile(int16_t value) { return littleEndian(value, 2); }

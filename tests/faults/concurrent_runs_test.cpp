@@ -71,10 +71,7 @@ TEST(ConcurrentRunsTest, OfRunsOfOneBoardStartedTogetherTheFirstCompletesTheOthe
 struct HubBoard {
   explicit HubBoard(const std::string& root) : root(root) {
     makeBoardFolders(root);
-    BoardSettings s;
-    s.ownAddress = "1:100/1";
-    s.coordinator = true;
-    s.bbsName = "Hub Board";
+    const BoardSettings s = hubBoard();
     saveConfig(boardConfig(root, s), root + "/QRB-IBBS.CFG");
     writeFile(root + "/QRB-NODE.DAT",
               nodeList({{1, 100, 1, "Hub Board"}, {1, 100, 7, "Node Seven"}, {1, 100, 12, "Node Twelve"}}));

@@ -554,14 +554,10 @@ std::vector<Attack> attacks() {
 
 TEST(HostileFilesTest, WhatTheHostDoesToTheFilesAroundARunNeverStopsOrHarmsIt) {
   for (const Attack& attack : attacks()) {
-    SCOPED_TRACE(attack.name);
-    TempDir dir;
-    makeBoard(dir.path(), attack.coordinator);
-    try {
-      attack.runAndCheck(dir.path(), attack.name);
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << attack.name << ": " << e.what();  // a file that is not there; the next row still runs
-    }
+    runHostileRow(attack.name, [&attack](const std::string& root) {
+      makeBoard(root, attack.coordinator);
+      attack.runAndCheck(root, attack.name);
+    });
   }
 }
 

@@ -41,12 +41,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string joined(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const std::string& line : lines) out += "\n    " + line;
-  return out;
-}
-
 // The prepared board as the disk holds it, and the modification times of its files (the
 // inbound listing shows the oldest first, so they must come back as they were).
 struct PreparedDisk {

@@ -88,11 +88,8 @@ BoardSettings nodeSettings() {
 }
 
 BoardSettings hubSettings() {
-  BoardSettings s;
-  s.ownAddress = "1:100/1";
+  BoardSettings s = hubBoard();
   s.routeTo = "1:100/1";
-  s.coordinator = true;
-  s.bbsName = "Hub Board";
   return s;
 }
 

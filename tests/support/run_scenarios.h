@@ -71,6 +71,9 @@ CleanRun cleanRun(const RunScenario& scenario, const std::string& root);
 std::vector<std::string> brokenRules(const RunScenario& scenario, const CleanRun& clean, const FileTree& after,
                                      const std::string& root);
 
+// The lines, each on a line of its own and indented, for a failure's message.
+std::string joined(const std::vector<std::string>& lines);
+
 // The checkpoint codes seen for positions 1, 2, ..., with repeats in a row dropped.
 std::vector<std::string> codeWalk(const std::vector<std::string>& codesByPosition);
 

@@ -34,7 +34,9 @@ bool syncfsCoversEveryFile(int fd, const std::string& host, HostSyncs& syncs) {
 int openForSync(const std::string& host, int flags = 0) {
   int fd;
   do {
-    fd = ::open(host.c_str(), flags | O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // O_NONBLOCK: a FIFO that another account put at a name written in place (the news
+    // flag of the game folder) does not hold the run up.
+    fd = ::open(host.c_str(), flags | O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
   return fd;
 }

@@ -112,9 +112,9 @@ ConfigRecord boardConfig(const std::string& root, const BoardSettings& s) {
 
 void saveConfig(const ConfigRecord& record, const std::string& path) { writeFile(path, record.bytes()); }
 
-TestPlatform::TestPlatform(FolderReads& reads)
+TestPlatform::TestPlatform(FolderReads& reads, HostSyncs& syncs)
     : clock(DateTime{2000, 3, 5, 14, 7, 33}),
-      realFiles(reads),
+      realFiles(reads, syncs),
       files(realFiles),
       commands(files),
       platform{screen, keys, clock, files, commands} {}

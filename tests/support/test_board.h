@@ -64,9 +64,9 @@ void saveConfig(const ConfigRecord& record, const std::string& path = "QRB-IBBS.
 
 // A platform of doubles around the real files of the current folder, plus a fixed
 // clock (5 March 2000, 14:07:33 unless set) and a fault-injecting file layer; `reads`
-// reads the host's folders.
+// reads the host's folders and `syncs` puts files and folders on disk.
 struct TestPlatform {
-  explicit TestPlatform(FolderReads& reads = hostFolderReads());
+  explicit TestPlatform(FolderReads& reads = hostFolderReads(), HostSyncs& syncs = hostSyncs());
   ScreenBuffer screen;
   ScriptedKeyboard keys;
   FixedClock clock;

@@ -387,6 +387,12 @@ void MemoryHostFiles::makeSpecial(const std::string& path) {
   link(place.folder, place.name, newNode(Kind::Special, 0600));
 }
 
+void MemoryHostFiles::removeEntry(const std::string& path) {
+  const Place place = walk(path, false);
+  if (!place.node || !place.folder) throw Failure(systemReason("remove", path, ENOENT));
+  unlink(place.folder, place.name);
+}
+
 std::optional<std::string> MemoryHostFiles::readFile(const std::string& path) {
   const Place place = walk(path, true);
   if (!place.node || place.node->kind != Kind::File) return std::nullopt;

@@ -53,6 +53,8 @@ class MemoryHostFiles : public HostFiles {
   void writeFile(const std::string& path, const std::string& bytes);
   void makeLink(const std::string& path, const std::string& target);
   void makeSpecial(const std::string& path);
+  // Takes the entry at the path away, a folder with all it holds.
+  void removeEntry(const std::string& path);
   // The bytes of a regular file (a link followed), nothing when there is none.
   std::optional<std::string> readFile(const std::string& path);
   // The permission bits a file was given (0600 for one made and never given any).

@@ -24,6 +24,11 @@ class MemoryBoard {
   void makeDirs(const std::string& path) { files.host().makeFolder(path); }
   void makeLink(const std::string& path, const std::string& target) { files.host().makeLink(path, target); }
   void makeFifo(const std::string& path) { files.host().makeSpecial(path); }
+  void removeAll(const std::string& path) { files.host().removeEntry(path); }
+  // Deletes the entry when it is there, as std::remove on disk.
+  void remove(const std::string& path) {
+    if (fileExists(path)) removeAll(path);
+  }
   // The names in a folder, sorted; none when it is no folder.
   std::vector<std::string> listNames(const std::string& path);
 

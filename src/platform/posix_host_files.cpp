@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/data_sync.h"
+#include "platform/error_outcome.h"
 #include "platform/failure.h"
 #include "platform/lock_file.h"
 #include "platform/path_resolver.h"
@@ -122,29 +123,8 @@ namespace {
 
 using Outcome = HostFiles::Outcome;
 
-// The outcome that a failed open's errno stands for.
-Outcome openOutcome(int err) {
-  switch (err) {
-    case ENOENT:
-      return Outcome::Missing;
-    case EEXIST:
-      return Outcome::Taken;
-    case ELOOP:
-      return Outcome::Link;
-    // A folder opened for writing; a socket, or a device without its driver.
-    case EISDIR:
-    case ENXIO:
-    case ENODEV:
-      return Outcome::NotFile;
-    case EACCES:
-      return Outcome::Denied;
-    default:
-      return Outcome::Failed;
-  }
-}
-
 HostFiles::Opened refusedOpen(const char* verb, const std::string& host, int err) {
-  return {openOutcome(err), -1, systemReason(verb, host, err)};
+  return {errorOutcome(err), -1, systemReason(verb, host, err)};
 }
 
 HostFiles::Result done() { return {Outcome::Done, {}}; }

@@ -6,7 +6,7 @@
 
 #include "platform/host_files.h"
 #include "platform/host_folder.h"
-#include "platform/host_probe.h"
+#include "platform/posix_host_probe.h"
 
 namespace qrb {
 

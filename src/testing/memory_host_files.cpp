@@ -4,6 +4,7 @@
 #include <cstring>
 #include <deque>
 
+#include "platform/error_outcome.h"
 #include "platform/failure.h"
 
 namespace qrb {
@@ -25,26 +26,8 @@ std::deque<std::string> namesOf(const std::string& path) {
   return names;
 }
 
-// The outcome that an errno stands for, as the real host's opens give it.
-Outcome outcomeOf(int err) {
-  switch (err) {
-    case ENOENT:
-      return Outcome::Missing;
-    case EEXIST:
-      return Outcome::Taken;
-    case ELOOP:
-      return Outcome::Link;
-    case EISDIR:
-      return Outcome::NotFile;
-    case EACCES:
-      return Outcome::Denied;
-    default:
-      return Outcome::Failed;
-  }
-}
-
 HostFiles::Opened refused(const char* verb, const std::string& path, int err) {
-  return {outcomeOf(err), -1, systemReason(verb, path, err)};
+  return {errorOutcome(err), -1, systemReason(verb, path, err)};
 }
 
 HostFiles::Opened notAFile(const std::string& path) {

@@ -138,6 +138,7 @@ HostFiles::Opened MemoryHostFiles::open(const std::string& path, Open how) {
   }
   switch (node->kind) {
     case Kind::File:
+      if (node->denied && how != Open::ReadExisting) return refused(verb, path, EACCES);
       break;
     case Kind::Link:
       return refused(verb, path, ELOOP);
@@ -386,6 +387,12 @@ std::optional<int> MemoryHostFiles::modeOf(const std::string& path) {
   const Place place = walk(path, false);
   if (!place.node) return std::nullopt;
   return place.node->mode;
+}
+
+void MemoryHostFiles::denyWrites(const std::string& file) {
+  const Place place = walk(file, true);
+  if (!place.node || place.node->kind != Kind::File) throw Failure(systemReason("deny writes to", file, ENOENT));
+  place.node->denied = true;
 }
 
 void MemoryHostFiles::denyChanges(const std::string& folder, bool denied) {

@@ -18,7 +18,8 @@ namespace qrb {
 // is the root, a relative path starts at the current folder, a link is followed in the
 // folders of a path (and at its end only where the operation follows one). One account
 // owns everything; a folder marked with denyChanges refuses new, deleted and renamed
-// names as a folder this account may not write would. Locks are the file's own and held
+// names as a folder this account may not write would, a file marked with denyWrites
+// refuses to be opened for writing. Locks are the file's own and held
 // only between the handles of this one object: there is no other process. Nothing is
 // ever lost: a sync only counts.
 class MemoryHostFiles : public HostFiles {
@@ -60,6 +61,8 @@ class MemoryHostFiles : public HostFiles {
   // The permission bits a file was given (0600 for one made and never given any).
   std::optional<int> modeOf(const std::string& path);
   void denyChanges(const std::string& folder, bool denied = true);
+  // A file this account may read but not write (another account's), as the opens see it.
+  void denyWrites(const std::string& file);
   // The time given to what is written from now on (nanoseconds since 1970).
   void setTime(int64_t ns) { now_ = ns; }
   // The files and folders synced so far, in order.
@@ -76,7 +79,7 @@ class MemoryHostFiles : public HostFiles {
     int mode = 0600;
     int64_t modifiedNs = 0;
     int names = 0;  // the folders that hold it
-    bool denied = false;  // a folder that refuses changes to its names
+    bool denied = false;  // a folder that refuses changes to its names, a file its writes
     std::optional<Handle> lockedBy;
   };
   using NodePtr = std::shared_ptr<Node>;

@@ -224,5 +224,54 @@ TEST_F(HostFileSystemTest, MovingAsideTakesEverySuffixUpTo999AndThenNone) {
   EXPECT_EQ(listNames("IN/BAD").size(), 1000u);
 }
 
+// What a refusal of the host means is the program's to decide: another account's file
+// that this one may only read is read, not written; a folder that takes no new name fails
+// the open naming it; BAD that cannot be made or cannot take the file leaves it where it
+// is. As root on a real host none of these refusals ever happens.
+TEST_F(HostFileSystemTest, ARefusalOfTheHostEndsAsTheRulesSay) {
+  writeFile("GAME/QUORBA.PLK", "flag");
+  files.host().denyWrites("GAME/QUORBA.PLK");
+  writeFile("LOCKED/OLD.DAT", "old");
+  files.host().denyChanges("LOCKED");
+  auto reason = [](auto&& op) -> std::string {
+    try {
+      op();
+    } catch (const Failure& f) {
+      return f.what();
+    }
+    return "no failure";
+  };
+
+  const FileSystem::NoFollowOpen flag = files.openNoFollow("game\\quorba.plk", OpenFor::Writing);
+  ASSERT_EQ(flag.found, AtName::File);
+  EXPECT_FALSE(flag.writable);
+  EXPECT_EQ(files.read(flag.handle, 0, 4), "flag");
+  EXPECT_THROW(files.write(flag.handle, 0, "x"), Failure);
+  files.close(flag.handle);
+  std::optional<FileSystem::Handle> held = files.openUnlessHeld("GAME\\QUORBA.PLK");
+  ASSERT_TRUE(held.has_value()) << "a file this account may only read is still locked";
+  EXPECT_EQ(files.openUnlessHeld("GAME\\QUORBA.PLK"), std::nullopt);
+  files.close(*held);
+  EXPECT_EQ(reason([&] { files.open("GAME\\QUORBA.PLK", Access::Exclusive); }),
+            "open GAME/QUORBA.PLK: Permission denied");
+
+  EXPECT_EQ(reason([&] { files.openNoFollow("LOCKED\\NEW.DAT", OpenFor::Writing); }),
+            "open LOCKED/NEW.DAT: Permission denied");
+  EXPECT_EQ(reason([&] { files.create("LOCKED\\NEW.DAT", Access::Exclusive); }),
+            "create LOCKED/NEW.DAT: Permission denied");
+  EXPECT_EQ(files.whyFolderCannotChange("locked"), std::optional<std::string>("Permission denied"));
+  EXPECT_EQ(files.whyFolderCannotChange("GAME"), std::nullopt);
+  EXPECT_FALSE(fileExists("LOCKED/NEW.DAT"));
+
+  EXPECT_EQ(files.moveAside("LOCKED\\OLD.DAT", "BAD"), std::nullopt);  // BAD cannot be made
+  makeDirs("IN/BAD");
+  writeFile("IN/QRI00002.001", "refused");
+  files.host().denyChanges("IN/BAD");
+  EXPECT_EQ(files.moveAside("IN\\QRI00002.001", "BAD"), std::nullopt);  // BAD takes nothing
+  EXPECT_EQ(readFile("IN/QRI00002.001"), "refused");
+  EXPECT_EQ(readFile("LOCKED/OLD.DAT"), "old");
+  EXPECT_EQ(listNames("LOCKED"), std::vector<std::string>{"OLD.DAT"});
+}
+
 }  // namespace
 }  // namespace qrb::test

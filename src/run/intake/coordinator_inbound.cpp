@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
-#include <set>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -130,26 +130,38 @@ class NodePacketFiler : public PacketTaker {
   std::string name_;
 };
 
-// The node numbers of the node list, read once a run.
-const std::set<int16_t>& listedNodes(RunState& state) {
-  if (!state.listedNodes) {
-    setCheckpoint(state, Checkpoint::NodeListMatch);
-    RecordFile nodes(state.io.files, kNodeListName, kNodeRecordLength, Access::Shared);
-    const int64_t records = nodes.count();
-    RecordReader reader(nodes, records);
-    std::set<int16_t> numbers;
-    for (int64_t r = 1; r <= records; ++r) numbers.insert(NodeRecord::nodeOf(reader.record(r)));
-    nodes.close();
-    state.listedNodes = std::move(numbers);
+// The node list as it is on disk now, by node number. It is read for every packet, but
+// worked out again only when its bytes differ from those of the last read.
+const ListedNodes::ByNumber& nodeList(RunState& state) {
+  setCheckpoint(state, Checkpoint::NodeListMatch);
+  RecordFile nodes(state.io.files, kNodeListName, kNodeRecordLength, Access::Shared);
+  std::string bytes = nodes.readBytes(0, static_cast<size_t>(nodes.count() * kNodeRecordLength));
+  nodes.close();
+  if (!state.listedNodes || state.listedNodes->bytes != bytes) {
+    ListedNodes listed{std::move(bytes), {}};
+    for (size_t at = 0; at < listed.bytes.size(); at += kNodeRecordLength) {
+      const NodeRecord record = NodeRecord::fromBytes(std::string_view(listed.bytes).substr(at, kNodeRecordLength));
+      listed.byNumber[record.node].push_back(record);
+    }
+    state.listedNodes = std::move(listed);
   }
-  return *state.listedNodes;
+  return state.listedNodes->byNumber;
+}
+
+// The node records a packet of that name may come from: every record of its number,
+// unless the number is the co-ordinator's own (none when the name holds no number).
+std::vector<NodeRecord> sendersOf(RunState& state, std::optional<int16_t> claimed, int16_t ownNode) {
+  const ListedNodes::ByNumber& listed = nodeList(state);
+  if (!claimed || *claimed == ownNode) return {};
+  const auto found = listed.find(*claimed);
+  return found == listed.end() ? std::vector<NodeRecord>{} : found->second;
 }
 
 // True when a packet of that name may be filed: its number is a listed node's, not the
 // co-ordinator's own.
 bool fromListedNode(RunState& state, std::optional<int16_t> claimed, int16_t ownNode) {
   if (!claimed || *claimed == ownNode) return false;
-  return listedNodes(state).count(*claimed) != 0;
+  return !sendersOf(state, claimed, ownNode).empty();
 }
 
 }  // namespace
@@ -183,19 +195,8 @@ void coordinatorInboundPacket(RunState& state, std::string_view listed, size_t p
 
   showMode(state, " CO-ORDINATOR INBOUND ", 28);
   showStep(state, kGlobalRow, kBrightWhite, "Scanning");
-  setCheckpoint(state, Checkpoint::NodeListMatch);
-  RecordFile nodes(state.io.files, kNodeListName, kNodeRecordLength, Access::Shared);
-  const int64_t records = nodes.count();
-  RecordReader reader(nodes, records);
   // Every node record of that number is a board the packet may come from.
-  std::vector<NodeRecord> senders;
-  for (int64_t r = 1; r <= records; ++r) {
-    const std::string_view bytes = reader.record(r);
-    const int16_t node = NodeRecord::nodeOf(bytes);
-    if (node == ownNode) continue;
-    if (node != claimed) continue;
-    senders.push_back(NodeRecord::fromBytes(bytes));
-  }
+  std::vector<NodeRecord> senders = sendersOf(state, claimed, ownNode);
   const bool fromNode = !senders.empty();
   if (!fromNode) {
     noteLeft(state, name);
@@ -213,7 +214,6 @@ void coordinatorInboundPacket(RunState& state, std::string_view listed, size_t p
                                       : "node " + number + " is not in the node list " + kNodeListName);
   }
   showStep(state, kDatabaseRow, kYellow, "Completed");
-  nodes.close();
   showStep(state, kGlobalRow, kYellow, "Completed");
 }
 

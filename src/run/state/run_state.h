@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -14,6 +15,7 @@
 #include "platform/record_file.h"
 #include "records/config_record.h"
 #include "records/kept_history.h"
+#include "records/league_records.h"
 #include "run/state/checkpoint.h"
 #include "run/state/parse_address.h"
 #include "run/state/run_result.h"
@@ -37,6 +39,14 @@ struct RunSettings {
   std::string ownAddress;
   std::string logDirectory;
   std::string gameDirectory;
+};
+
+// A node list as read (its bytes) and its records by node number, each number's in the
+// order of the list.
+struct ListedNodes {
+  using ByNumber = std::map<int16_t, std::vector<NodeRecord>>;
+  std::string bytes;
+  ByNumber byNumber;
 };
 
 struct RunState {
@@ -71,10 +81,10 @@ struct RunState {
   std::vector<std::string> takenPackets;
   // Inbound: the names of the files of the inbound folder that are not this board's, as
   // the last run left them (read at the start of the scan) and as this run finds them;
-  // and the node numbers of the node list, read when a name left before is met again.
+  // and the node list as last read, with its records by node number.
   std::set<std::string> leftBefore;
   std::set<std::string> leftNow;
-  std::optional<std::set<int16_t>> listedNodes;
+  std::optional<ListedNodes> listedNodes;
   // Files written in place since the last commit point (run/state/written_in_place.h).
   std::vector<std::string> writtenInPlace;
   // Packets and messages written under scratch names, waiting for their names until the

@@ -15,21 +15,20 @@ namespace qrb {
 
 namespace {
 
-std::string_view trimmedView(std::string_view text) {
-  size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
-}
-
-// `wanted` is the filed key right-trimmed. Upper-casing leaves blanks alone, so the
-// stored key may be trimmed first and upper-cased while it is compared.
+// `wanted` is the filed key right-trimmed: a stored key matches when it begins with it
+// (as stored, or upper-cased while it is compared) and holds only blanks after it.
+// Upper-casing leaves blanks alone, and the last character of `wanted` is no blank, so
+// this is the comparison of the right-trimmed stored key.
 bool keyMatches(std::string_view stored, std::string_view wanted, KeyMatch match) {
-  const std::string_view key = trimmedView(stored);
-  if (match == KeyMatch::AsStored) return key == wanted;
-  if (key.size() != wanted.size()) return false;
-  for (size_t i = 0; i < key.size(); ++i) {
-    if (upperAsciiChar(key[i]) != wanted[i]) return false;
+  if (stored.size() < wanted.size()) return false;
+  if (match == KeyMatch::AsStored) {
+    if (stored.compare(0, wanted.size(), wanted) != 0) return false;
+  } else {
+    for (size_t i = 0; i < wanted.size(); ++i) {
+      if (upperAsciiChar(stored[i]) != wanted[i]) return false;
+    }
   }
-  return true;
+  return stored.find_first_not_of(' ', wanted.size()) == std::string_view::npos;
 }
 
 // The block number of the key: the first stored key that matches, or a new key record

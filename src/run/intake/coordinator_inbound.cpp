@@ -41,9 +41,23 @@ std::string nodeListKey(const NodeRecord& node) {
   return trimRight(upperAscii(node.bbsName).substr(0, kLeagueKeyLength));
 }
 
+// The news flag's path. Within a scan the game folder is checked and matched at the
+// first packet only; the flag's own name is looked up at every open.
+std::string newsFlagPath(RunState& state) {
+  if (!state.scanFolders) {
+    requireFolder(state, BoardFolder::Game);
+    return joinPath(state.settings.gameDirectory, kNewsFlagName);
+  }
+  std::string& host = state.scanFolders->gameHost;
+  if (host.empty()) {
+    requireFolder(state, BoardFolder::Game);
+    host = resolvedFolder(state.io.files, state.settings.gameDirectory);
+  }
+  return joinPath(host, kNewsFlagName);
+}
+
 void setNewsFlag(RunState& state) {
-  requireFolder(state, BoardFolder::Game);
-  RecordFile flag(state.io.files, joinPath(state.settings.gameDirectory, kNewsFlagName), 10, Access::Shared);
+  RecordFile flag(state.io.files, newsFlagPath(state), 10, Access::Shared);
   flag.write(1, kNewsFlagName);
   flag.close();
   noteWrittenInPlace(state, joinPath(state.settings.gameDirectory, kNewsFlagName));

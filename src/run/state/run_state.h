@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/folder_names.h"
@@ -85,6 +86,22 @@ struct RunState {
   std::set<std::string> leftBefore;
   std::set<std::string> leftNow;
   std::optional<ListedNodes> listedNodes;
+  // What the inbound scan keeps from its listing to its end: the host folder that it
+  // listed, in which every packet named by the listing is opened, and the game folder,
+  // checked and matched when the first packet sets the news flag.
+  struct ScanFolders {
+    std::string inboundHost, gameHost;
+  };
+  std::optional<ScanFolders> scanFolders;
+  // The league index as last read (its whole records), and the block of the first key
+  // of each spelling in it, right-trimmed: as stored, and upper-cased, each made when a
+  // filing first compares that way (run/league/league_files.cpp).
+  struct LeagueKeys {
+    using Blocks = std::unordered_map<std::string, int64_t>;
+    std::string bytes;
+    std::optional<Blocks> asStored, upperCased;
+  };
+  std::optional<LeagueKeys> leagueKeys;
   // Files written in place since the last commit point (run/state/written_in_place.h).
   std::vector<std::string> writtenInPlace;
   // Packets and messages written under scratch names, waiting for their names until the

@@ -15,20 +15,35 @@ namespace qrb {
 
 namespace {
 
-// `wanted` is the filed key right-trimmed: a stored key matches when it begins with it
-// (as stored, or upper-cased while it is compared) and holds only blanks after it.
-// Upper-casing leaves blanks alone, and the last character of `wanted` is no blank, so
-// this is the comparison of the right-trimmed stored key.
-bool keyMatches(std::string_view stored, std::string_view wanted, KeyMatch match) {
-  if (stored.size() < wanted.size()) return false;
-  if (match == KeyMatch::AsStored) {
-    if (stored.compare(0, wanted.size(), wanted) != 0) return false;
-  } else {
-    for (size_t i = 0; i < wanted.size(); ++i) {
-      if (upperAsciiChar(stored[i]) != wanted[i]) return false;
+std::string_view trimmedView(std::string_view text) {
+  size_t end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
+
+// The stored key as it is compared: right-trimmed, and upper-cased when the filing
+// compares that way (upper-casing leaves blanks alone, so the order does not matter).
+std::string comparedKey(std::string_view stored, KeyMatch match) {
+  const std::string_view key = trimmedView(stored);
+  return match == KeyMatch::AsStored ? std::string(key) : upperAscii(key);
+}
+
+// The block of the first stored key of each compared spelling, for an index of those
+// bytes (whole records). The blocks are worked out again only when the index read
+// differs from the one before.
+RunState::LeagueKeys::Blocks& blocksOf(RunState& state, std::string bytes, KeyMatch match) {
+  if (!state.leagueKeys || state.leagueKeys->bytes != bytes) {
+    state.leagueKeys = RunState::LeagueKeys{std::move(bytes), {}, {}};
+  }
+  RunState::LeagueKeys& keys = *state.leagueKeys;
+  std::optional<RunState::LeagueKeys::Blocks>& blocks = match == KeyMatch::AsStored ? keys.asStored : keys.upperCased;
+  if (!blocks) {
+    blocks.emplace();
+    for (size_t at = 0; at < keys.bytes.size(); at += kLeagueKeyLength) {
+      const std::string_view stored = std::string_view(keys.bytes).substr(at, kLeagueKeyLength);
+      blocks->emplace(comparedKey(stored, match), static_cast<int64_t>(at / kLeagueKeyLength) + 1);
     }
   }
-  return stored.find_first_not_of(' ', wanted.size()) == std::string_view::npos;
+  return *blocks;
 }
 
 // The block number of the key: the first stored key that matches, or a new key record
@@ -36,18 +51,25 @@ bool keyMatches(std::string_view stored, std::string_view wanted, KeyMatch match
 int64_t findOrAppendKey(RunState& state, std::string_view key, KeyMatch match) {
   RecordFile index(state.io.files, kLeagueIndexName, kLeagueKeyLength, Access::Shared);
   int64_t records = index.count();
-  const std::string wanted = trimRight(key);
+  std::string bytes;
   RecordReader reader(index, records);
-  for (int64_t r = 1; r <= records; ++r) {
-    if (keyMatches(reader.record(r), wanted, match)) {
-      index.close();
-      return r;
-    }
+  for (int64_t r = 1; r <= records; ++r) bytes += reader.record(r);
+  RunState::LeagueKeys::Blocks& blocks = blocksOf(state, std::move(bytes), match);
+  const auto found = blocks.find(trimRight(key));
+  if (found != blocks.end()) {
+    index.close();
+    return found->second;
   }
   int64_t block = records + 1;
-  index.write(block, LeagueKeyRecord{std::string(key)}.toBytes());
+  const std::string added = LeagueKeyRecord{std::string(key)}.toBytes();
+  index.write(block, added);
   index.close();
   noteWrittenInPlace(state, kLeagueIndexName);
+  // The index now holds the new key behind the records read.
+  RunState::LeagueKeys& keys = *state.leagueKeys;
+  keys.bytes += added;
+  if (keys.asStored) keys.asStored->emplace(comparedKey(added, KeyMatch::AsStored), block);
+  if (keys.upperCased) keys.upperCased->emplace(comparedKey(added, KeyMatch::UpperCased), block);
   return block;
 }
 

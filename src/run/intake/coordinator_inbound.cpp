@@ -18,7 +18,6 @@
 #include "records/league_records.h"
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
-#include "platform/record_reader.h"
 #include "run/state/activity_log.h"
 #include "run/state/required_folder.h"
 #include "run/state/run_state.h"
@@ -149,7 +148,8 @@ class NodePacketFiler : public PacketTaker {
 const ListedNodes::ByNumber& nodeList(RunState& state) {
   setCheckpoint(state, Checkpoint::NodeListMatch);
   RecordFile nodes(state.io.files, kNodeListName, kNodeRecordLength, Access::Shared);
-  std::string bytes = nodes.readBytes(0, static_cast<size_t>(nodes.count() * kNodeRecordLength));
+  const int64_t records = nodes.count();
+  std::string bytes = records > 0 ? nodes.readBytes(0, static_cast<size_t>(records * kNodeRecordLength)) : "";
   nodes.close();
   if (!state.listedNodes || state.listedNodes->bytes != bytes) {
     ListedNodes listed{std::move(bytes), {}};

@@ -7,7 +7,6 @@
 #include "records/league_records.h"
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
-#include "platform/record_reader.h"
 #include "run/state/run_state.h"
 #include "run/state/written_in_place.h"
 
@@ -51,9 +50,7 @@ RunState::LeagueKeys::Blocks& blocksOf(RunState& state, std::string bytes, KeyMa
 int64_t findOrAppendKey(RunState& state, std::string_view key, KeyMatch match) {
   RecordFile index(state.io.files, kLeagueIndexName, kLeagueKeyLength, Access::Shared);
   int64_t records = index.count();
-  std::string bytes;
-  RecordReader reader(index, records);
-  for (int64_t r = 1; r <= records; ++r) bytes += reader.record(r);
+  std::string bytes = records > 0 ? index.readBytes(0, static_cast<size_t>(records * kLeagueKeyLength)) : "";
   RunState::LeagueKeys::Blocks& blocks = blocksOf(state, std::move(bytes), match);
   const auto found = blocks.find(trimRight(key));
   if (found != blocks.end()) {

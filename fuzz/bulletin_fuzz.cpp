@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     view::readLeagueList(parts[0], "TOP-IBBS.DAT", league);
     if (coordinator) {
       std::optional<view::PacketHistoryDates> history;
-      if (parts[4].size() >= 2) history = view::PacketHistoryDates::fromBytes(parts[4], "QRB-DUPE.DAT");
+      if (parts[4].size() >= 2) history = view::PacketHistoryDates::fromBytes(parts[4], "QRB-DUPE.DAT", parts[1], HistoryBoard{1, 100, 1});
       view::readLeagueBoards(parts[1], parts[2], parts[3], 1, history ? &*history : nullptr, league);
     }
   } catch (const view::BulletinProblem&) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdint>
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -42,6 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   view::fileKindFor(name);
   if (name.empty() || name.find_first_of("/\\") != std::string::npos || name.find('\0') != std::string::npos ||
       name == "." || name == "..") {
+    return 0;
+  }
+  // The board's own folders ("QRB", the "C:" link) are not files to view: every file an
+  // input writes is removed again, so an entry already there is one of them.
+  std::error_code ec;
+  if (std::filesystem::symlink_status(std::filesystem::path(fuzz::boardRoot()) / name, ec).type() !=
+      std::filesystem::file_type::not_found) {
     return 0;
   }
   fuzz::putFile(name, bytes);

@@ -664,6 +664,36 @@ check_health() {
   ((silent == 0))
 }
 
+# ---- the health reports of the nodes --------------------------------------------------
+# A node infers no lost lists from its co-ordinator's serials (they count the lists of
+# every node from one counter): no node may log "Missing In Transit", and once the clean
+# cycles brought every node its list, qrb-bulletin --health on a node may name its
+# co-ordinator for stale or refused lists it really had, never as silent or with lists
+# missing. Sets node_summary; false on a fault.
+check_node_health() {
+  local b r report bad=0 named=0
+  for b in "${nodes[@]}"; do
+    r=$(root "$b")
+    if grep -aq "Missing In Transit" "$r/log/QRB-IBBS.LOG" 2>/dev/null; then
+      say "  $(addr "$b") logged: $(grep -a -m1 "Missing In Transit" "$r/log/QRB-IBBS.LOG" | tr -d '\r')"
+      bad=1
+    fi
+    if ! report=$("$build/qrb-bulletin" -C "$r/ibbs" --health 2>&1); then
+      say "  qrb-bulletin --health failed on $(addr "$b"): $report"
+      bad=1
+      continue
+    fi
+    [[ -n $report ]] && ((named++))
+    if grep -qE "missing|not heard|never heard" <<<"$report"; then
+      say "  $(addr "$b") reports: $report"
+      bad=1
+    fi
+  done
+  node_summary="Nodes: no Missing In Transit line in any node's log; qrb-bulletin --health on $named of ${#nodes[@]} node(s) names its co-ordinator for stale or refused lists only, none as silent or missing lists."
+  ((bad)) && node_summary="Nodes: FALSE lines in the nodes' logs or health reports."
+  ((bad == 0))
+}
+
 # ---- the run --------------------------------------------------------------------------
 say "  faults: loss $loss % on every board's arriving packets$( ((chaos)) && echo ', cut boards, binkd and qrb-ibbs killed with SIGKILL')"
 say ""
@@ -706,6 +736,9 @@ fi
 health_summary=
 check_health || status=1
 say "$health_summary"
+node_summary=
+check_node_health || status=1
+say "$node_summary"
 say "Wall time: $((faulty_seconds / cycles)) s per faulty cycle on average, $((SECONDS - total_started)) s for all cycles."
 "$repo/scripts/league-table.pl" "$(root "$coordinator")/game/TOP-IBBS.DAT" >/dev/null 2>&1 || true
 exit "$status"

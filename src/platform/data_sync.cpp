@@ -35,7 +35,9 @@ bool syncfsCoversEveryFile(int fd) {
 int openForSync(const std::string& host) {
   int fd;
   do {
-    fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // O_NONBLOCK: a FIFO that another account put at a name written in place (the news
+    // flag of the game folder) does not hold the run up.
+    fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) throw Failure(systemReason("open", host, errno));
   return fd;

@@ -155,4 +155,32 @@ std::string PathResolver::resolve(std::string_view path, bool* found) {
   return base;
 }
 
+std::vector<std::string> PathResolver::caseTwins(std::string_view path) {
+  const std::string host = resolve(path);
+  std::string base = !host.empty() && host[0] == '/' ? "/" : "";
+  size_t i = 0;
+  while (i < host.size()) {
+    size_t j = host.find('/', i);
+    if (j == std::string::npos) j = host.size();
+    const std::string name = host.substr(i, j - i);
+    i = j + 1;
+    if (name.empty()) continue;
+    if (name != "." && name != ".." && name.rfind(kScratchPrefix, 0) != 0) {
+      std::vector<std::string> twins;
+      if (std::optional<std::vector<std::string>> names = host_.names(base)) {
+        for (const std::string& candidate : *names) {
+          if (equalsIgnoreCase(candidate, name)) twins.push_back(candidate);
+        }
+      }
+      if (twins.size() > 1) {
+        std::sort(twins.begin(), twins.end());
+        for (std::string& twin : twins) twin = childPath(base, twin);
+        return twins;
+      }
+    }
+    base = childPath(base, name);
+  }
+  return {};
+}
+
 }  // namespace qrb

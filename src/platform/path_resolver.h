@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/host_probe.h"
 
@@ -35,6 +36,16 @@ class PathResolver {
   // case of a to z; nothing when none does. The program's own scratch names
   // (kScratchPrefix) match only as written; "." and ".." are themselves.
   std::optional<std::string> matchName(const std::string& folder, const std::string& name);
+
+  // The entries that one name of `path` matches when it matches more than one: the host
+  // paths, in byte order, of every entry of its folder that equals the name found
+  // ignoring case, for the first such name along the resolved path; empty when each name
+  // matches one entry at most. The case rule picks one of them without a word, so a step
+  // that must not work in a folder or file other than the one meant asks this. Every
+  // folder along the path is read (one that may be searched but not read is taken as
+  // holding no other spelling); "." and "..", and the program's own scratch names, are
+  // left alone.
+  std::vector<std::string> caseTwins(std::string_view path);
 
  private:
   std::string driveRoot(char letter);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -83,11 +84,15 @@ mode_t reachMode(Reach reach) {
       return 0600;
     case Reach::Group:
       return 0640;
-    case Reach::Umask:
+    case Reach::Published:
       break;
   }
-  return 0666;
+  return 0644;
 }
+
+// The folders the program makes (BAD): the board's account and its group may look in,
+// nobody else; only the board's account may add or delete a file there.
+constexpr mode_t kNewFolderMode = 0750;
 
 // How a rename that must not replace ended.
 enum class NoReplace { Renamed, NameTaken, Refused };
@@ -142,6 +147,45 @@ FileSystem::Handle PosixFileSystem::open(std::string_view path, Access access) {
   open_[fd] = host;
   if (lockFile >= 0) lockFiles_[fd] = lockFile;
   return fd;
+}
+
+FileSystem::NoFollowOpen PosixFileSystem::openNoFollow(std::string_view path, OpenFor purpose) {
+  const std::string host = hostPath(path);
+  // O_NONBLOCK: a FIFO of that name must not hold the run up; it is refused below.
+  const int flags = (purpose == OpenFor::Reading ? O_RDONLY : O_RDWR | O_CREAT) | O_NOFOLLOW | O_NONBLOCK |
+                    O_NOCTTY | O_CLOEXEC;
+  bool writable = purpose == OpenFor::Writing;
+  int fd;
+  do {
+    fd = ::open(host.c_str(), flags, kNewFileMode);
+    // Another account's file that this one may read: it is read, not written.
+    if (fd < 0 && errno == EACCES && writable) {
+      const int readOnly = (flags & ~(O_RDWR | O_CREAT)) | O_RDONLY;
+      fd = ::open(host.c_str(), readOnly);
+      if (fd >= 0) writable = false;
+      if (fd < 0 && errno == ENOENT) errno = EACCES;  // the folder refused the new file
+    }
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    if (errno == ENOENT && purpose == OpenFor::Reading) return {AtName::Nothing};
+    if (errno == ELOOP) return {AtName::Link};
+    // A folder opened for writing; a socket, or a device without its driver.
+    if (errno == EISDIR || errno == ENXIO || errno == ENODEV) return {AtName::Special};
+    throw Failure(systemReason("open", host, errno));
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    throw Failure(systemReason("measure", host, err));
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return {AtName::Special};
+  }
+  if (int fileFlags = ::fcntl(fd, F_GETFL); fileFlags >= 0) ::fcntl(fd, F_SETFL, fileFlags & ~O_NONBLOCK);
+  open_[fd] = host;
+  return {AtName::File, fd, writable};
 }
 
 std::optional<FileSystem::Handle> PosixFileSystem::create(std::string_view path, Access access) {
@@ -205,7 +249,8 @@ void PosixFileSystem::setPermissions(Handle file, Reach reach, std::string_view 
     if (old.st_gid != ::getegid() && ::fchown(file, static_cast<uid_t>(-1), old.st_gid) != 0 && errno != EPERM) {
       throw Failure(systemReason("set group of", host, errno));
     }
-    mode = old.st_mode & 0777;
+    // Never writable by every account, whatever an earlier version or umask left.
+    mode = old.st_mode & 0777 & ~static_cast<mode_t>(S_IWOTH);
   }
   if (::fchmod(file, mode) != 0) throw Failure(systemReason("set mode of", host, errno));
 }
@@ -323,6 +368,13 @@ bool PosixFileSystem::exists(std::string_view path) {
   bool found = false;
   resolver_.resolve(path, &found);
   return found;
+}
+
+std::optional<std::string> PosixFileSystem::whyFolderCannotChange(std::string_view folder) {
+  const std::string host = folder.empty() ? std::string(".") : hostPath(joinPath(folder, ""));
+  // The effective account's access, as an unlink or a new file would need it.
+  if (::faccessat(AT_FDCWD, host.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return std::nullopt;
+  return std::string(std::strerror(errno));
 }
 
 std::optional<std::vector<DirEntry>> PosixFileSystem::list(std::string_view directory) {
@@ -443,12 +495,18 @@ std::optional<std::string> PosixFileSystem::moveAside(std::string_view path, std
   const std::string asideHost = childPath(folder, aside);
   // A folder that cannot be made, or cannot take the file (no access, a read-only or
   // full file system), leaves the file where it is.
-  if (::mkdirat(base.fd, aside.c_str(), 0777) != 0 && errno != EEXIST) return std::nullopt;
+  if (::mkdirat(base.fd, aside.c_str(), kNewFolderMode) != 0 && errno != EEXIST) return std::nullopt;
   // The folder itself, never what a link of that name points to.
   FolderFd into{::openat(base.fd, aside.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
   if (into.fd < 0) {
     if (errno == ENOTDIR || errno == ELOOP || errno == EACCES) return std::nullopt;
     throw Failure(systemReason("open", asideHost, errno));
+  }
+  // A folder of ours that an earlier version made open to every account is closed to
+  // them again: nobody else may add or delete the refused files.
+  struct stat st;
+  if (::fstat(into.fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & S_IWOTH) != 0) {
+    ::fchmodat(base.fd, aside.c_str(), st.st_mode & 0777 & ~static_cast<mode_t>(S_IWOTH), AT_SYMLINK_NOFOLLOW);
   }
   constexpr int kMostSuffixes = 999;
   for (int k = 0; k <= kMostSuffixes; ++k) {

@@ -19,6 +19,7 @@ class PosixFileSystem : public FileSystem {
   explicit PosixFileSystem(FolderReads& reads = hostFolderReads()) : reads_(reads), probe_(reads) {}
   ~PosixFileSystem() override;
   std::string hostPath(std::string_view path) override;
+  std::vector<std::string> caseTwins(std::string_view path) override { return resolver_.caseTwins(path); }
   Handle open(std::string_view path, Access access) override;
   std::optional<Handle> create(std::string_view path, Access access) override;
   std::optional<Handle> openUnlessHeld(std::string_view path) override;
@@ -34,9 +35,11 @@ class PosixFileSystem : public FileSystem {
   void syncData(const std::vector<std::string>& paths) override;
   void syncNames(std::string_view folder) override;
   bool exists(std::string_view path) override;
+  std::optional<std::string> whyFolderCannotChange(std::string_view folder) override;
   std::optional<std::vector<DirEntry>> list(std::string_view directory) override;
   std::optional<std::vector<DirEntry>> listNames(std::string_view directory) override;
   std::optional<Handle> openListed(std::string_view path) override;
+  NoFollowOpen openNoFollow(std::string_view path, OpenFor purpose) override;
   std::optional<std::string> moveAside(std::string_view path, std::string_view folderName) override;
 
  private:

@@ -2,9 +2,17 @@
 
 #include <algorithm>
 
+#include "records/address_form.h"
 #include "records/byte_fields.h"
 
 namespace qrb {
+namespace {
+
+std::string shownAddress(int zone, int net, int node) {
+  return std::to_string(zone) + ":" + std::to_string(net) + "/" + std::to_string(node);
+}
+
+}  // namespace
 
 ConfigRecord ConfigRecord::fromBytes(std::string_view bytes) {
   ConfigRecord record;
@@ -37,6 +45,22 @@ void ConfigRecord::setInt16(int offset, int16_t value) {
   writeInt16(field, 0, value);
   bytes_[offset] = field[0];
   bytes_[offset + 1] = field[1];
+}
+
+std::optional<std::string> ConfigRecord::ownAddressFault() const {
+  const std::string typed = text(config::ownAddress);
+  const std::string letter = "Your Network Address (setup letter A) ";
+  std::optional<AddressParts> parts = signedAddress(typed);
+  if (!parts) return letter + "\"" + typed + "\" is not a zone:net/node address";
+  const int zone = int16At(config::zone), net = int16At(config::net), node = int16At(config::node);
+  if (parts->zone == zone && parts->net == net && parts->node == node) return std::nullopt;
+  return letter + "reads " + shownAddress(parts->zone, parts->net, parts->node) +
+         ", but the numbers stored with it are " + shownAddress(zone, net, node);
+}
+
+std::string shortConfigText(int64_t length) {
+  return "holds " + std::to_string(length) + (length == 1 ? " byte" : " bytes") + ", the configuration record is " +
+         std::to_string(kConfigRecordLength);
 }
 
 }  // namespace qrb

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -58,8 +59,19 @@ class ConfigRecord {
   void setInt16(int offset, int16_t value);
   bool flagOn(int offset) const { return byteAt(offset) == kFlagOn; }
 
+  // The setup stores the own address twice, as typed and as its three numbers, which
+  // name the board's packets and messages. Nothing when the text is a zone:net/node
+  // address and the numbers are its numbers; otherwise why not, for example "Your
+  // Network Address (setup letter A) reads 1:100/3, but the numbers stored with it are
+  // 8193:8292/8195" (a record edited by hand).
+  std::optional<std::string> ownAddressFault() const;
+
  private:
   std::array<char, kConfigRecordLength> bytes_;
 };
+
+// Why a file of `length` bytes holds no configuration record, for example "holds 300
+// bytes, the configuration record is 506".
+std::string shortConfigText(int64_t length);
 
 }  // namespace qrb

@@ -1,6 +1,6 @@
 #include "records/kept_history.h"
 
-#include <algorithm>
+#include <array>
 
 namespace qrb {
 namespace {
@@ -12,18 +12,30 @@ int sortOf(const TakenPacket& entry) {
   return entry.event == kEntryMissing ? 2 : 1;
 }
 
-// Drops the oldest entries of one sort beyond `most`.
-void dropOldest(std::vector<TakenPacket>& entries, int sort, size_t most) {
-  size_t count = static_cast<size_t>(
-      std::count_if(entries.begin(), entries.end(), [sort](const TakenPacket& e) { return sortOf(e) == sort; }));
-  for (auto it = entries.begin(); count > most && it != entries.end();) {
-    if (sortOf(*it) == sort) {
-      it = entries.erase(it);
-      --count;
-    } else {
-      ++it;
-    }
+constexpr std::array<size_t, 3> kMostOfSort = {kTakenPerNode, kEventsPerNode, kMissingPerNode};
+
+// Drops the oldest entries of each sort beyond its bound, keeping the order of the rest:
+// one pass to count and one to drop, so that a history of a million entries of one
+// board is trimmed as fast as one of a hundred.
+void trim(std::vector<TakenPacket>& entries) {
+  std::array<size_t, 3> excess{};
+  for (const TakenPacket& entry : entries) ++excess[static_cast<size_t>(sortOf(entry))];
+  bool over = false;
+  for (size_t sort = 0; sort < excess.size(); ++sort) {
+    excess[sort] = excess[sort] > kMostOfSort[sort] ? excess[sort] - kMostOfSort[sort] : 0;
+    over = over || excess[sort] != 0;
   }
+  if (!over) return;
+  size_t kept = 0;
+  for (TakenPacket& entry : entries) {
+    size_t& drop = excess[static_cast<size_t>(sortOf(entry))];
+    if (drop != 0) {
+      --drop;
+      continue;
+    }
+    entries[kept++] = entry;
+  }
+  entries.resize(kept);
 }
 
 const std::vector<TakenPacket> kNone;
@@ -31,50 +43,62 @@ const std::vector<TakenPacket> kNone;
 }  // namespace
 
 KeptHistory::KeptHistory(const std::vector<TakenPacket>& entries) {
-  for (const TakenPacket& entry : entries) byNode_[{entry.node, entry.kind}].push_back(entry);
-  for (auto& [key, kept] : byNode_) trim(kept);
+  for (const TakenPacket& entry : entries) byBoard_[{entry.board(), entry.kind}].push_back(entry);
+  for (auto& [key, kept] : byBoard_) trim(kept);
 }
 
-const std::vector<TakenPacket>& KeptHistory::of(char kind, int16_t node) const {
-  auto it = byNode_.find({node, kind});
-  return it == byNode_.end() ? kNone : it->second;
+const std::vector<TakenPacket>& KeptHistory::of(char kind, const HistoryBoard& board) const {
+  auto it = byBoard_.find({board, kind});
+  return it == byBoard_.end() ? kNone : it->second;
 }
 
 void KeptHistory::add(const TakenPacket& entry) {
-  std::vector<TakenPacket>& kept = byNode_[{entry.node, entry.kind}];
+  std::vector<TakenPacket>& kept = byBoard_[{entry.board(), entry.kind}];
   kept.push_back(entry);
   trim(kept);
   changed_ = true;
 }
 
-void KeptHistory::removeAt(char kind, int16_t node, size_t index) {
-  auto it = byNode_.find({node, kind});
-  if (it == byNode_.end() || index >= it->second.size()) return;
+void KeptHistory::removeAt(char kind, const HistoryBoard& board, size_t index) {
+  auto it = byBoard_.find({board, kind});
+  if (it == byBoard_.end() || index >= it->second.size()) return;
   it->second.erase(it->second.begin() + static_cast<std::ptrdiff_t>(index));
   changed_ = true;
 }
 
+size_t KeptHistory::dateNoLaterThan(const TakenPacket& now) {
+  const int64_t latest = now.minuteOf();
+  size_t redated = 0;
+  for (auto& [key, kept] : byBoard_) {
+    for (TakenPacket& entry : kept) {
+      if (entry.minuteOf() <= latest) continue;
+      entry.year = now.year;
+      entry.month = now.month;
+      entry.day = now.day;
+      entry.hour = now.hour;
+      entry.minute = now.minute;
+      ++redated;
+    }
+  }
+  if (redated != 0) changed_ = true;
+  return redated;
+}
+
 std::vector<TakenPacket> KeptHistory::entries() const {
   std::vector<TakenPacket> all;
-  for (const auto& [key, kept] : byNode_) all.insert(all.end(), kept.begin(), kept.end());
+  for (const auto& [key, kept] : byBoard_) all.insert(all.end(), kept.begin(), kept.end());
   return all;
 }
 
 std::string KeptHistory::fileBytes() const {
   std::string bytes = packetHistoryBytes({});
   size_t count = 0;
-  for (const auto& [key, kept] : byNode_) count += kept.size();
+  for (const auto& [key, kept] : byBoard_) count += kept.size();
   bytes.reserve(bytes.size() + count * kPacketHistoryRecordLength);
-  for (const auto& [key, kept] : byNode_) {
+  for (const auto& [key, kept] : byBoard_) {
     for (const TakenPacket& entry : kept) bytes += entry.toBytes();
   }
   return bytes;
-}
-
-void KeptHistory::trim(std::vector<TakenPacket>& entries) {
-  dropOldest(entries, 0, kTakenPerNode);
-  dropOldest(entries, 1, kEventsPerNode);
-  dropOldest(entries, 2, kMissingPerNode);
 }
 
 }  // namespace qrb

@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::string_view kHeaderTag = "QRB-DUPE";
 // A history larger than this is not one this program wrote: with at most 224 entries a
-// node, it is the history of more than 6,000 boards.
+// board, it is the history of more than 5,000 boards.
 constexpr int64_t kMostHistoryBytes = int64_t{32} << 20;
 // The characters of prefix and node number that begin a packet's name.
 constexpr size_t kStemLength = 8;
@@ -41,9 +41,11 @@ bool validEvent(char event, int version) {
   return event == kEntryTaken || event == kEntryStale || event == kEntryRefused;
 }
 
-// The counts that an entry of that event may carry.
+// The counts that an entry of that event may carry: from version 4 on, none of a QRO
+// (a node counts no lists missing and none late).
 bool validCount(const TakenPacket& entry, int version) {
   if (version < 3 || entry.event == kEntryStale) return entry.count == 0;
+  if (version >= 4 && entry.kind == 'O') return entry.count == 0 && entry.event != kEntryMissing;
   if (entry.event == kEntryMissing) return entry.count >= 1 && entry.count <= kMostMissing && entry.hash == 0;
   return entry.count <= 1;
 }
@@ -56,7 +58,15 @@ std::optional<std::string> serialField(std::string_view field) {
   return std::string(text);
 }
 
+// The record length of a version.
+int recordLengthOf(int version) {
+  if (version == 1) return kPacketHistoryVersion1RecordLength;
+  return version >= 4 ? kPacketHistoryRecordLength : kPacketHistoryVersion3RecordLength;
+}
+
 }  // namespace
+
+int64_t TakenPacket::minuteOf() const { return dayNumber(year, month, day) * 1440 + hour * 60 + minute; }
 
 std::string TakenPacket::serialText() const {
   const std::string_view field(serial.data(), serial.size());
@@ -81,13 +91,19 @@ std::string TakenPacket::toBytes() const {
   bytes[13] = static_cast<char>(minute);
   writeInt16(bytes, 14, static_cast<int16_t>(count));
   for (int i = 0; i < 8; ++i) bytes[16 + i] = static_cast<char>((hash >> (8 * i)) & 0xFF);
+  writeInt16(bytes, 24, zone);
+  writeInt16(bytes, 26, net);
   return bytes;
 }
 
 std::optional<TakenPacket> TakenPacket::fromBytes(std::string_view bytes, int version) {
-  if (bytes.size() != static_cast<size_t>(kPacketHistoryRecordLength)) return std::nullopt;
+  if (bytes.size() != static_cast<size_t>(recordLengthOf(version))) return std::nullopt;
   TakenPacket entry;
   entry.node = readInt16(bytes, 0);
+  if (version >= 4) {
+    entry.zone = readInt16(bytes, 24);
+    entry.net = readInt16(bytes, 26);
+  }
   entry.kind = bytes[2];
   entry.event = bytes[3];
   std::optional<std::string> serial = serialField(bytes.substr(4, kSerialLength));
@@ -129,21 +145,22 @@ std::string historySerial(std::string_view name) {
 PacketHistory parsePacketHistory(std::string_view bytes) {
   PacketHistory history;
   history.found = true;
-  const bool version1 = bytes.substr(0, kPacketHistoryVersion1RecordLength) ==
-                        headerBytes(1, kPacketHistoryVersion1RecordLength);
-  const int length = version1 ? kPacketHistoryVersion1RecordLength : kPacketHistoryRecordLength;
-  const bool version2 = !version1 && bytes.substr(0, kPacketHistoryRecordLength) ==
-                                         headerBytes(kPacketHistoryVersion2, kPacketHistoryRecordLength);
-  history.version = version1 ? 1 : version2 ? kPacketHistoryVersion2 : kPacketHistoryVersion;
-  const size_t record = static_cast<size_t>(length);
-  if (bytes.size() % record != 0 || bytes.substr(0, record) != headerBytes(history.version, length)) {
-    history.damaged = true;
-    return history;
+  // The version is told by the header: its tag, then the version and record length it names.
+  history.damaged = true;
+  for (int version : {1, kPacketHistoryVersion2, kPacketHistoryVersion3, kPacketHistoryVersion}) {
+    const int length = recordLengthOf(version);
+    if (bytes.substr(0, static_cast<size_t>(length)) != headerBytes(version, length)) continue;
+    history.version = version;
+    history.damaged = bytes.size() % static_cast<size_t>(length) != 0;
+    break;
   }
+  if (history.damaged) return history;
+  const size_t record = static_cast<size_t>(recordLengthOf(history.version));
+  history.entries.reserve(bytes.size() / record - 1);
   for (size_t at = record; at < bytes.size(); at += record) {
     const std::string_view field = bytes.substr(at, record);
-    std::optional<TakenPacket> entry =
-        version1 ? TakenPacket::fromVersion1Bytes(field) : TakenPacket::fromBytes(field, history.version);
+    std::optional<TakenPacket> entry = history.version == 1 ? TakenPacket::fromVersion1Bytes(field)
+                                                            : TakenPacket::fromBytes(field, history.version);
     if (!entry) {
       history.damaged = true;
       history.damagedEntry = at / record;

@@ -18,7 +18,7 @@ int16_t serialAfter(int16_t serial, int steps) {
 
 bool arrived(const TakenPacket& entry) { return entry.event == kEntryTaken || entry.event == kEntryRefused; }
 
-// The serial of the node's newest packet in order, when there is one.
+// The serial of the board's newest packet in order, when there is one.
 std::optional<int16_t> newestSerial(const std::vector<TakenPacket>& kept) {
   for (size_t i = kept.size(); i-- > 0;) {
     if (!arrived(kept[i]) || kept[i].count != 0) continue;
@@ -29,7 +29,7 @@ std::optional<int16_t> newestSerial(const std::vector<TakenPacket>& kept) {
 
 // Takes `serial` out of the missing entry that counts it; true when one did.
 bool takeOutOfMissing(KeptHistory& history, const TakenPacket& arrival, int16_t serial) {
-  const std::vector<TakenPacket>& kept = history.of(arrival.kind, arrival.node);
+  const std::vector<TakenPacket>& kept = history.of(arrival.kind, arrival.board());
   for (size_t i = 0; i < kept.size(); ++i) {
     if (kept[i].event != kEntryMissing) continue;
     const std::optional<int16_t> first = numericSerial(kept[i].serialText());
@@ -37,7 +37,7 @@ bool takeOutOfMissing(KeptHistory& history, const TakenPacket& arrival, int16_t 
     const int at = ahead(*first, serial);
     if (at >= kept[i].count) continue;
     const TakenPacket range = kept[i];
-    history.removeAt(arrival.kind, arrival.node, i);
+    history.removeAt(arrival.kind, arrival.board(), i);
     // What is left of the range before and after the serial keeps the range's date.
     if (at > 0) {
       TakenPacket before = range;
@@ -76,7 +76,7 @@ SerialArrival noteArrival(KeptHistory& history, const TakenPacket& arrival) {
     result.late = true;
     return result;
   }
-  const std::optional<int16_t> newest = newestSerial(history.of(arrival.kind, arrival.node));
+  const std::optional<int16_t> newest = newestSerial(history.of(arrival.kind, arrival.board()));
   if (!newest || *serial == 1) return result;
   const int distance = ahead(*newest, *serial);
   if (distance < 2 || distance > kMostMissing + 1) return result;

@@ -148,6 +148,11 @@ bool FaultyFileSystem::exists(std::string_view path) {
   AfterOperation guard = after();
   return inner_.exists(path);
 }
+std::optional<std::string> FaultyFileSystem::whyFolderCannotChange(std::string_view folder) {
+  count("check access to " + (folder.empty() ? std::string(".") : inner_.hostPath(folder)));
+  AfterOperation guard = after();
+  return inner_.whyFolderCannotChange(folder);
+}
 std::optional<std::vector<DirEntry>> FaultyFileSystem::list(std::string_view directory) {
   count("list " + inner_.hostPath(directory));
   AfterOperation guard = after();
@@ -165,6 +170,18 @@ std::optional<FileSystem::Handle> FaultyFileSystem::openListed(std::string_view 
     if (file && disk_) disk_->opened(*file, inner_.hostPath(path), false);
     return file;
   });
+}
+FileSystem::NoFollowOpen FaultyFileSystem::openNoFollow(std::string_view path, OpenFor purpose) {
+  NoFollowOpen opened;
+  countedOpen("open", path, [&] {
+    const bool there = disk_ != nullptr && inner_.exists(path);
+    opened = inner_.openNoFollow(path, purpose);
+    std::optional<Handle> file;
+    if (opened.found == AtName::File) file = opened.handle;
+    if (file && disk_) disk_->opened(*file, inner_.hostPath(path), !there);
+    return file;
+  });
+  return opened;
 }
 std::optional<std::string> FaultyFileSystem::moveAside(std::string_view path, std::string_view folderName) {
   const std::string host = inner_.hostPath(path);

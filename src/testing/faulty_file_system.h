@@ -9,8 +9,8 @@
 
 namespace qrb {
 
-// Passes every operation to another file system and counts it (hostPath is not an
-// operation). The operation numbered failAt (from 1) throws Failure instead of running;
+// Passes every operation to another file system and counts it (hostPath and caseTwins,
+// which only look, are not operations). The operation numbered failAt (from 1) throws Failure instead of running;
 // the operation numbered killAfter runs and then the process is killed (SIGKILL), as a
 // power cut or kill -9 would stop it.
 //
@@ -21,6 +21,7 @@ class FaultyFileSystem : public FileSystem {
  public:
   explicit FaultyFileSystem(FileSystem& inner, long failAt = 0) : inner_(inner), failAt_(failAt) {}
   std::string hostPath(std::string_view path) override { return inner_.hostPath(path); }
+  std::vector<std::string> caseTwins(std::string_view path) override { return inner_.caseTwins(path); }
   Handle open(std::string_view path, Access access) override;
   std::optional<Handle> create(std::string_view path, Access access) override;
   std::optional<Handle> openUnlessHeld(std::string_view path) override;
@@ -36,8 +37,10 @@ class FaultyFileSystem : public FileSystem {
   void syncData(const std::vector<std::string>& paths) override;
   void syncNames(std::string_view folder) override;
   bool exists(std::string_view path) override;
+  std::optional<std::string> whyFolderCannotChange(std::string_view folder) override;
   std::optional<std::vector<DirEntry>> list(std::string_view directory) override;
   std::optional<Handle> openListed(std::string_view path) override;
+  NoFollowOpen openNoFollow(std::string_view path, OpenFor purpose) override;
   std::optional<std::string> moveAside(std::string_view path, std::string_view folderName) override;
   std::optional<std::vector<DirEntry>> listNames(std::string_view directory) override;
 

@@ -30,13 +30,16 @@ struct BulletinHighScore {
 // heard (a packet of it taken, refused or found stale), and what went wrong.
 struct BulletinHealth {
   std::optional<DateTime> lastHeard;  // nothing when it was never heard
+  // The last date heard lies after the report's day: a clock ran ahead when it was
+  // written. The board counts as heard no later than the report's day.
+  bool heardAfterClock = false;
   bool silent = false;                // not heard for the silent days
   int missing = 0;                    // serials found missing in the last silent days, less the late ones
   int refused = 0;                    // packets refused in those days
   int stale = 0;                      // stale copies deleted in those days
 
   // True when the health report names the board.
-  bool unwell() const { return silent || missing != 0 || refused != 0 || stale != 0; }
+  bool unwell() const { return silent || heardAfterClock || missing != 0 || refused != 0 || stale != 0; }
 };
 
 // The days without a packet after which a board is silent, unless set.

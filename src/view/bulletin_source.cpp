@@ -4,6 +4,8 @@
 
 #include "records/score_record.h"
 #include "records/board_files.h"
+#include "records/history_boards.h"
+#include "records/packet_history.h"
 #include "platform/current_folder.h"
 #include "platform/dos_path.h"
 #include "platform/failure.h"
@@ -28,9 +30,10 @@ std::string shownPath(FileSystem& files, std::string_view path) {
 }
 
 // The bytes of a file, nothing when it is missing; a BulletinProblem when it cannot be read.
-std::optional<std::string> readFile(FileSystem& files, std::string_view path) {
+std::optional<std::string> readFile(FileSystem& files, std::string_view path,
+                                    LinkAtName link = LinkAtName::Followed) {
   try {
-    return readWholeFile(files, path, kMaxBulletinFileBytes);
+    return readWholeFile(files, path, kMaxBulletinFileBytes, link);
   } catch (const Failure& failure) {
     throw BulletinProblem(std::string("cannot read the league's files: ") + failure.what());
   }
@@ -67,11 +70,14 @@ BulletinBoard boardOf(std::string name, std::string address, std::string_view da
 }
 
 // On a node: the health of the lists of its co-ordinator, from the node's history. A
-// damaged history leaves it unknown, as the report dates of a co-ordinator.
+// damaged history leaves it unknown, as the report dates of a co-ordinator. Their serials
+// tell nothing (the co-ordinator numbers the lists of all its nodes from one counter):
+// the report says when a list last came, and a co-ordinator never heard is silent only
+// once this node has sent a packet (PACKET.CTL holds its last serial).
 void loadCoordinatorLists(FileSystem& files, const ConfigRecord& config, BulletinLeague& league) {
   std::optional<PacketHistoryDates> history;
   try {
-    history = PacketHistoryDates::load(files);
+    history = PacketHistoryDates::load(files, "", configuredBoard(config));
   } catch (const BulletinProblem& problem) {
     league.reportDatesProblem = problem.what();
     return;
@@ -81,7 +87,12 @@ void loadCoordinatorLists(FileSystem& files, const ConfigRecord& config, Bulleti
   lists.address = trimRight(config.text(config::routeTo));
   // A node without a history never installed a list.
   const PacketHistoryDates none;
-  lists.health = (history ? *history : none).healthOf(config.int16At(config::node), 'O', league.made, league.silentDays);
+  BulletinHealth health = (history ? *history : none).healthOf(configuredBoard(config), 'O', league.made, league.silentDays);
+  if (!health.lastHeard) {
+    const std::optional<std::string> serial = readFile(files, kPacketSerialName);
+    health.silent = serial && holdsContent(static_cast<int64_t>(serial->size()));
+  }
+  lists.health = health;
   league.coordinatorLists = std::move(lists);
 }
 
@@ -125,7 +136,10 @@ void readLeagueBoards(std::string_view nodeList, std::string_view index, std::st
     board.own = node.node == ownNode;
     // A co-ordinator without a history never took a packet: every board is unheard.
     static const PacketHistoryDates noHistory;
-    if (!board.own) board.health = (history ? *history : noHistory).healthOf(node.node, 'I', league.made, league.silentDays);
+    if (!board.own) {
+      board.health = (history ? *history : noHistory)
+                         .healthOf({node.zone, node.net, node.node}, 'I', league.made, league.silentDays);
+    }
     league.boards.push_back(std::move(board));
   }
   for (size_t b = 0; b < keys.size(); ++b) {
@@ -134,7 +148,8 @@ void readLeagueBoards(std::string_view nodeList, std::string_view index, std::st
   league.reportDates = history != nullptr;
 }
 
-BulletinLeague loadBulletinLeague(FileSystem& files, const std::string& title, DateTime made, int silentDays) {
+BulletinLeague loadBulletinLeague(FileSystem& files, const std::string& title, DateTime made, int silentDays,
+                                  bool listNeeded) {
   BulletinLeague league;
   league.title = cp437FromUtf8(title);
   league.made = made;
@@ -149,9 +164,10 @@ BulletinLeague loadBulletinLeague(FileSystem& files, const std::string& title, D
   league.coordinator = config.flagOn(config::coordinatorFlag);
 
   const std::string listPath = joinPath(config.text(config::gameDirectory), kTopListName);
-  std::optional<std::string> list = readFile(files, listPath);
-  if (!list) throw BulletinProblem("no league list yet: " + shownPath(files, listPath) + " not found");
-  readLeagueList(*list, shownPath(files, listPath), league);
+  // The game's account may write the game folder: a link at the list's name is not read.
+  std::optional<std::string> list = readFile(files, listPath, LinkAtName::Refused);
+  if (!list && listNeeded) throw BulletinProblem("no league list yet: " + shownPath(files, listPath) + " not found");
+  if (list) readLeagueList(*list, shownPath(files, listPath), league);
 
   if (league.coordinator) {
     std::string parts[3];
@@ -168,7 +184,7 @@ BulletinLeague loadBulletinLeague(FileSystem& files, const std::string& title, D
     std::optional<PacketHistoryDates> history;
     std::string historyProblem;
     try {
-      history = PacketHistoryDates::load(files);
+      history = PacketHistoryDates::load(files, parts[0], configuredBoard(config));
     } catch (const BulletinProblem& problem) {
       historyProblem = problem.what();
       history.emplace();

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "records/league_records.h"
+#include "records/packet_history.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "view/bulletin_league.h"
@@ -24,9 +25,9 @@ class BulletinProblem : public std::runtime_error {
 class ReportHistory {
  public:
   virtual ~ReportHistory() = default;
-  // How the packets of `node` of `kind` ('I' a board's, 'O' the lists on a node) came in,
-  // counted over the `silentDays` days up to `made`.
-  virtual BulletinHealth healthOf(int16_t node, char kind, DateTime made, int silentDays) const = 0;
+  // How the packets of `board` of `kind` ('I' a board's, 'O' the lists on a node) came
+  // in, counted over the `silentDays` days up to `made`.
+  virtual BulletinHealth healthOf(const HistoryBoard& board, char kind, DateTime made, int silentDays) const = 0;
 };
 
 // The largest file a bulletin reads; the league's own files are far smaller.
@@ -46,9 +47,10 @@ void readLeagueBoards(std::string_view nodeList, std::string_view index, std::st
 
 // Reads QRB-IBBS.CFG of the current folder, the league list of its game folder and, on
 // a co-ordinator, its league files and its history of taken packets when it keeps one.
-// A BulletinProblem when the configuration or the list is missing, or a file is damaged.
-// `silentDays` (at least 1) is the span of the boards' health.
+// A BulletinProblem when the configuration or the list is missing, or a file is damaged;
+// with `listNeeded` false (the health report) a missing list is no problem: the league
+// then has no places. `silentDays` (at least 1) is the span of the boards' health.
 BulletinLeague loadBulletinLeague(FileSystem& files, const std::string& title, DateTime made,
-                                  int silentDays = kDefaultSilentDays);
+                                  int silentDays = kDefaultSilentDays, bool listNeeded = true);
 
 }  // namespace qrb::view

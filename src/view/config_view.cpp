@@ -43,8 +43,7 @@ FileView viewConfig(std::string_view bytes) {
   FileView view;
   RecordSplit split = splitRecords(bytes.size(), kConfigRecordLength);
   if (split.count == 0) {
-    view.error = "holds " + countText(bytes.size(), "byte", "bytes") + ", the configuration record is " +
-                 std::to_string(kConfigRecordLength) + " (run QRB-IBBS -SETUP to save one)";
+    view.error = shortConfigText(static_cast<int64_t>(bytes.size())) + " (run QRB-IBBS -SETUP to save one)";
     return view;
   }
   ConfigRecord c = ConfigRecord::fromBytes(bytes);
@@ -88,6 +87,8 @@ FileView viewConfig(std::string_view bytes) {
   view.json.set("extraRecords", static_cast<int64_t>(extra));
   view.json.set("trailingBytes", static_cast<int64_t>(split.trailing));
   view.error = trailingError(split, kConfigRecordLength);
+  // A run refuses a record whose address text and numbers disagree (edited by hand).
+  if (std::optional<std::string> fault = c.ownAddressFault(); fault && view.error.empty()) view.error = *fault;
   return view;
 }
 

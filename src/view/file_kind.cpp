@@ -61,13 +61,18 @@ FileKind fileKindFor(std::string_view path) {
   if (name == "PACKET.CTL") return FileKind::PacketSerial;
   if (name == "QRB-IBBS.LOG") return FileKind::ActivityLog;
   if (name == "QRB-DUPE.DAT") return FileKind::PacketHistory;
+  if (name == "QRB-NODE.LST") return FileKind::NodeListText;
   PacketName packet;
   if (parsePacketName(name, packet)) {
     if (packet.prefix == "QRI") return FileKind::NodePacket;
     if (packet.prefix == "QRO") return FileKind::RankedPacket;
     return FileKind::Packet;
   }
-  if (name.size() > 4 && name.compare(name.size() - 4, 4, ".MSG") == 0) return FileKind::StoredMessage;
+  auto endsWith = [&](const char* extension) {
+    return name.size() > 4 && name.compare(name.size() - 4, 4, extension) == 0;
+  };
+  if (endsWith(".MSG")) return FileKind::StoredMessage;
+  if (endsWith(".ANS") || endsWith(".ASC")) return FileKind::Bulletin;
   return FileKind::Unknown;
 }
 
@@ -88,6 +93,8 @@ const char* kindWord(FileKind kind) {
     case FileKind::StoredMessage: return "message";
     case FileKind::ActivityLog: return "activityLog";
     case FileKind::PacketHistory: return "packetHistory";
+    case FileKind::NodeListText: return "nodeListText";
+    case FileKind::Bulletin: return "bulletin";
     case FileKind::Unknown: break;
   }
   return "unknown";
@@ -110,6 +117,8 @@ const char* kindDescription(FileKind kind) {
     case FileKind::StoredMessage: return "a stored netmail message";
     case FileKind::ActivityLog: return "the activity log";
     case FileKind::PacketHistory: return "the history of packets taken in";
+    case FileKind::NodeListText: return "the node list as the sysop writes it";
+    case FileKind::Bulletin: return "a bulletin";
     case FileKind::Unknown: break;
   }
   return "an unknown file";

@@ -23,6 +23,8 @@ enum class FileKind {
   StoredMessage,  // n.MSG
   ActivityLog,    // QRB-IBBS.LOG
   PacketHistory,  // QRB-DUPE.DAT
+  NodeListText,   // QRB-NODE.LST
+  Bulletin,       // name.ANS, name.ASC: the bulletins qrb-bulletin writes
 };
 
 // The kind of file a name (the last component of a path) denotes, whatever its case.

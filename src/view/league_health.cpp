@@ -17,6 +17,7 @@ int64_t daysSince(const DateTime& day, const DateTime& made) {
 
 std::string silenceText(const BulletinHealth& health, const DateTime& made) {
   if (!health.lastHeard) return "never heard";
+  if (health.heardAfterClock) return "last heard dated " + dateText(*health.lastHeard) + ", after this host's clock";
   return "not heard for " + counted(static_cast<int>(daysSince(*health.lastHeard, made)), "day", "days") +
          ", last heard " + dateText(*health.lastHeard);
 }
@@ -51,10 +52,11 @@ std::vector<const BulletinBoard*> unwellBoards(const BulletinLeague& league) {
 std::string healthLine(const BulletinLeague& league, const BulletinBoard& board) {
   const BulletinHealth& health = *board.health;
   std::string line = board.name + " of " + board.address + ": ";
-  if (health.silent) line += silenceText(health, league.made);
+  const bool dated = health.silent || health.heardAfterClock;
+  if (dated) line += silenceText(health, league.made);
   const std::string trouble = troubleText(health);
   if (!trouble.empty()) {
-    if (health.silent) line += "; ";
+    if (dated) line += "; ";
     line += trouble + " in the last " + counted(league.silentDays, "day", "days");
   }
   return line;
@@ -68,6 +70,7 @@ JsonValue healthJson(const BulletinLeague& league) {
     row.set("board", cp437ToUtf8(board->name));
     row.set("address", board->address);
     row.set("lastHeard", dateValue(health.lastHeard));
+    row.set("heardAfterClock", health.heardAfterClock);
     row.set("silent", health.silent);
     row.set("missing", health.missing);
     row.set("refused", health.refused);

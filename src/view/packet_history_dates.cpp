@@ -1,5 +1,6 @@
 #include "view/packet_history_dates.h"
 
+#include "records/history_boards.h"
 #include "records/packet_history.h"
 #include "platform/current_folder.h"
 #include "platform/failure.h"
@@ -8,8 +9,9 @@
 
 namespace qrb::view {
 
-PacketHistoryDates PacketHistoryDates::fromBytes(std::string_view bytes, const std::string& shownPath) {
-  const PacketHistory history = parsePacketHistory(bytes);
+PacketHistoryDates PacketHistoryDates::fromBytes(std::string_view bytes, const std::string& shownPath,
+                                                 std::string_view nodeList, const HistoryBoard& own) {
+  PacketHistory history = parsePacketHistory(bytes);
   if (history.damaged && history.damagedEntry == 0) {
     throw BulletinProblem("damaged: " + shownPath + ": not a history of taken packets");
   }
@@ -17,14 +19,16 @@ PacketHistoryDates PacketHistoryDates::fromBytes(std::string_view bytes, const s
     throw BulletinProblem("damaged: " + shownPath + ": entry " + std::to_string(history.damagedEntry) +
                           " is not a taken packet");
   }
+  placeOnBoards(history, nodeList, own);
   PacketHistoryDates dates;
   for (const TakenPacket& entry : history.entries) {
-    dates.entries_[{entry.node, entry.kind}].push_back(entry);
+    dates.entries_[{entry.board(), entry.kind}].push_back(entry);
   }
   return dates;
 }
 
-std::optional<PacketHistoryDates> PacketHistoryDates::load(FileSystem& files) {
+std::optional<PacketHistoryDates> PacketHistoryDates::load(FileSystem& files, std::string_view nodeList,
+                                                           const HistoryBoard& own) {
   std::optional<std::string> bytes;
   std::string shown = kPacketHistoryName;
   try {
@@ -34,30 +38,37 @@ std::optional<PacketHistoryDates> PacketHistoryDates::load(FileSystem& files) {
     throw BulletinProblem(std::string("cannot read the league's files: ") + failure.what());
   }
   if (!bytes || !holdsContent(static_cast<int64_t>(bytes->size()))) return std::nullopt;
-  return fromBytes(*bytes, shown);
+  return fromBytes(*bytes, shown, nodeList, own);
 }
 
-BulletinHealth PacketHistoryDates::healthOf(int16_t node, char kind, DateTime made, int silentDays) const {
+BulletinHealth PacketHistoryDates::healthOf(const HistoryBoard& board, char kind, DateTime made,
+                                            int silentDays) const {
   BulletinHealth health;
   const int64_t today = dayNumber(made.year, made.month, made.day);
-  auto it = entries_.find({node, kind});
+  auto it = entries_.find({board, kind});
   std::optional<int64_t> heard;
   if (it != entries_.end()) {
     for (const TakenPacket& entry : it->second) {
+      // The serials between a node's lists are no lost lists (the co-ordinator numbers
+      // all its lists from one counter): a history written before knew no better.
+      if (entry.event == kEntryMissing && entry.kind == 'O') continue;
       const int64_t day = dayNumber(entry.year, entry.month, entry.day);
       if (entry.event != kEntryMissing && (!heard || day > *heard)) {
         heard = day;
         health.lastHeard = DateTime{entry.year, entry.month, entry.day};
       }
       // The days counted are today and the silentDays - 1 before it; a date ahead of
-      // today (a clock set back since) counts as today.
+      // today counts as today.
       if (today - day >= silentDays) continue;
       if (entry.event == kEntryMissing) health.missing += entry.count;
       if (entry.event == kEntryRefused) ++health.refused;
       if (entry.event == kEntryStale) ++health.stale;
     }
   }
-  health.silent = !heard || today - *heard >= silentDays;
+  // A date after today is no proof of life, as a clock that ran ahead wrote it: the
+  // board counts as heard today at the latest, and the report names the date.
+  health.heardAfterClock = heard && *heard > today;
+  health.silent = !heard || (!health.heardAfterClock && today - *heard >= silentDays);
   return health;
 }
 

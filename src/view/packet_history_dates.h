@@ -18,16 +18,19 @@ namespace qrb::view {
 class PacketHistoryDates : public ReportHistory {
  public:
   // The history of the current folder, or nothing when the board keeps none (no file,
-  // or one shorter than 2 bytes). A BulletinProblem when it is damaged.
-  static std::optional<PacketHistoryDates> load(FileSystem& files);
+  // or one shorter than 2 bytes). A BulletinProblem when it is damaged. The entries of
+  // an earlier version are placed on their boards as an inbound run places them, by the
+  // node list `nodeList` (a co-ordinator's QRB-NODE.DAT) and the board `own` itself.
+  static std::optional<PacketHistoryDates> load(FileSystem& files, std::string_view nodeList, const HistoryBoard& own);
   // The same from the bytes of the file, named `shownPath` in a problem.
-  static PacketHistoryDates fromBytes(std::string_view bytes, const std::string& shownPath);
+  static PacketHistoryDates fromBytes(std::string_view bytes, const std::string& shownPath, std::string_view nodeList,
+                                      const HistoryBoard& own);
 
-  BulletinHealth healthOf(int16_t node, char kind, DateTime made, int silentDays) const override;
+  BulletinHealth healthOf(const HistoryBoard& board, char kind, DateTime made, int silentDays) const override;
 
  private:
-  // Every entry, by node number and kind, in file order.
-  std::map<std::pair<int16_t, char>, std::vector<TakenPacket>> entries_;
+  // Every entry, by board and kind, in file order.
+  std::map<std::pair<HistoryBoard, char>, std::vector<TakenPacket>> entries_;
 };
 
 }  // namespace qrb::view

@@ -70,21 +70,32 @@ FileView viewPacketHistory(std::string_view bytes) {
     view.json.set("entries", std::move(entries));
     return view;
   }
-  // A version 1 file kept neither serials nor times; the next inbound run rewrites it.
+  // A version 1 file kept neither serials nor times, versions before 4 no boards (zone
+  // and net); the next inbound run rewrites them.
   const bool timed = history.version >= 2;
+  const bool boards = history.version >= kPacketHistoryVersion;
   view.summary = countText(history.entries.size(), "entry", "entries");
-  if (!timed) view.summary += ", version 1 (no serials or times; the next inbound run writes version 3)";
+  if (!timed) view.summary += ", version 1 (no serials or times; the next inbound run writes version 4)";
+  if (timed && !boards) {
+    view.summary += ", version " + std::to_string(history.version) +
+                    " (node numbers without zone and net; the next inbound run writes version 4)";
+  }
 
-  TextTable table({{"#", Align::Right}, {"Node", Align::Right}, {"Kind"}, {"Serial"}, {"Event"}, {"Date"},
-                   {"Time"}, {"Hash"}});
+  TextTable table({{"#", Align::Right}, {boards ? "Board" : "Node", Align::Right}, {"Kind"}, {"Serial"}, {"Event"},
+                   {"Date"}, {"Time"}, {"Hash"}});
   size_t k = 0;
   for (const TakenPacket& entry : history.entries) {
     ++k;
     const std::string serial = timed ? shownText(entry.serialText()) : std::string();
-    table.addRow({std::to_string(k), std::to_string(entry.node), kindText(entry), timed ? serial : "-",
+    const std::string board = boards ? std::to_string(entry.zone) + ":" + std::to_string(entry.net) + "/" +
+                                           std::to_string(entry.node)
+                                     : std::to_string(entry.node);
+    table.addRow({std::to_string(k), board, kindText(entry), timed ? serial : "-",
                   eventText(entry), logDate(entry), timed ? timeText(entry) : "-", hashText(entry.hash)});
     JsonValue row = JsonValue::object();
     row.set("entry", static_cast<int64_t>(k));
+    row.set("zone", boards ? JsonValue(int{entry.zone}) : JsonValue());
+    row.set("net", boards ? JsonValue(int{entry.net}) : JsonValue());
     row.set("node", entry.node);
     row.set("kind", kindText(entry));
     row.set("serial", timed ? JsonValue(serial) : JsonValue());

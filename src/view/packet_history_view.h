@@ -8,10 +8,10 @@
 
 namespace qrb::view {
 
-// One row per entry, in file order: the node number the packet's name carried, its kind
-// (QRI of the co-ordinator, QRO of a node), its serial, what happened to it (taken,
-// stale, refused), the date and time and the hash of its bytes. A version 1 history
-// has no serials and no times. A history the program cannot read is an error, with no
+// One row per entry, in file order: the board it is about (zone:net/node; the node number
+// alone before version 4), its kind (QRI of the co-ordinator, QRO of a node), its
+// serial, what happened to it (taken, stale, refused, missing), the date and time and
+// the hash of its bytes. A version 1 history has no serials and no times. A history the program cannot read is an error, with no
 // rows: an inbound run would start it afresh.
 FileView viewPacketHistory(std::string_view bytes);
 

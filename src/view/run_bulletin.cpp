@@ -185,7 +185,7 @@ int runBulletin(const std::vector<std::string>& arguments, FileSystem& files, Cl
 
     const int silentDays = options.silentDays ? *silentDaysOf(*options.silentDays) : kDefaultSilentDays;
     BulletinLeague league =
-        loadBulletinLeague(files, options.title.value_or(kDefaultBulletinTitle), clock.now(), silentDays);
+        loadBulletinLeague(files, options.title.value_or(kDefaultBulletinTitle), clock.now(), silentDays, !options.health);
     if (options.health) return printHealth(league, options.json, out, err, charset);
     if (!league.reportDatesProblem.empty()) {
       err << "qrb-bulletin: " << plainLine(league.reportDatesProblem + " (the boards' report dates show as unknown)", charset)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,5 +32,21 @@ std::string sauceRecord(const SauceFields& fields);
 
 // The art followed by the end-of-file byte and its SAUCE record.
 std::string withSauce(std::string_view art, SauceFields fields);
+
+// A SAUCE record as a file holds it: the texts as their bytes (code page 437, padded),
+// the numbers as they are, whatever wrote them.
+struct ReadSauce {
+  std::string title, author, group;
+  std::string date;  // CCYYMMDD
+  uint32_t fileSize = 0;
+  uint8_t dataType = 0, fileType = 0;
+  uint16_t width = 0, lines = 0;
+  uint8_t comments = 0, flags = 0;
+  std::string font;
+};
+
+// The SAUCE record in the last 128 bytes of a file, nothing when they hold none (they
+// must begin with "SAUCE00").
+std::optional<ReadSauce> readSauce(std::string_view file);
 
 }  // namespace qrb::view

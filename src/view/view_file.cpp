@@ -7,12 +7,14 @@
 #include "platform/host_probe.h"
 #include "platform/path_resolver.h"
 #include "platform/read_only_file.h"
+#include "view/bulletin_view.h"
 #include "view/config_view.h"
 #include "view/file_kind.h"
 #include "view/high_score_view.h"
 #include "view/league_view.h"
 #include "view/log_view.h"
 #include "view/message_view.h"
+#include "view/node_list_text_view.h"
 #include "view/node_list_view.h"
 #include "view/packet_history_view.h"
 #include "view/packet_serial_view.h"
@@ -63,6 +65,8 @@ FileView viewBytes(FileKind kind, const std::string& path, const std::string& by
     case FileKind::StoredMessage: return viewMessage(bytes);
     case FileKind::ActivityLog: return viewActivityLog(bytes);
     case FileKind::PacketHistory: return viewPacketHistory(bytes);
+    case FileKind::NodeListText: return viewNodeListText(bytes);
+    case FileKind::Bulletin: return viewBulletin(bytes);
     case FileKind::Unknown: break;
   }
   return FileView{};

@@ -6,14 +6,27 @@
 namespace qrb::test {
 namespace {
 
+// A word that is no command is also named in one line on the error stream, as typed
+// (outer blanks removed, control bytes as "?"), since a scheduled run's screen goes
+// nowhere; no word and a help word write nothing there.
 TEST(ProgramTest, UsageForEmptyTailAndUnknownWord) {
   TempDir dir;
   struct Case {
     std::vector<std::string> args;
     int status;
+    std::string named;  // the word the error line names, when the status is kExitUsage
   } cases[] = {
-      {{}, kExitOk}, {{"   "}, kExitOk}, {{"-IBBSOUT", "NOW"}, kExitUsage}, {{"IBBSOUT"}, kExitUsage}, {{"-HELP"}, kExitUsage},
-      {{"--help"}, kExitOk}, {{" -? "}, kExitOk}, {{"-h"}, kExitOk}, {{"--help", "-IBBSOUT"}, kExitUsage}};
+      {{}, kExitOk, ""},
+      {{"   "}, kExitOk, ""},
+      {{"-IBBSOUT", "NOW"}, kExitUsage, "-IBBSOUT NOW"},
+      {{"IBBSOUT"}, kExitUsage, "IBBSOUT"},
+      {{"-HELP"}, kExitUsage, "-HELP"},
+      {{" -ibbsotu "}, kExitUsage, "-ibbsotu"},
+      {{"-IBBS\x1b[2JOUT\n"}, kExitUsage, "-IBBS?[2JOUT?"},
+      {{"--help"}, kExitOk, ""},
+      {{" -? "}, kExitOk, ""},
+      {{"-h"}, kExitOk, ""},
+      {{"--help", "-IBBSOUT"}, kExitUsage, "--help -IBBSOUT"}};
   for (const Case& c : cases) {
     TestPlatform p;
     EXPECT_EQ(p.run(c.args), c.status);
@@ -22,7 +35,11 @@ TEST(ProgramTest, UsageForEmptyTailAndUnknownWord) {
     EXPECT_EQ(p.screen.line(11), "-IBBSOUT       Process Outgoing IBBS packets");
     EXPECT_EQ(p.screen.cell(1, 1).foreground, 7);
     EXPECT_FALSE(fileExists("QRB-IBBS.CFG"));
-    EXPECT_EQ(p.screen.errors(), "");
+    const std::string error = c.status == kExitUsage ? "qrb-ibbs: \"" + c.named +
+                                                           "\" is not a command word; use -IBBSOUT, -IBBSIN or "
+                                                           "-SETUP (qrb-ibbs --help)\n"
+                                                     : "";
+    EXPECT_EQ(p.screen.errors(), error) << c.named;
   }
 }
 

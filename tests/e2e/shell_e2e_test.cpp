@@ -63,7 +63,7 @@ bool endsWith(const std::string& text, const std::string& end) {
 
 // The version and the help are plain text on standard output: no screen is cleared,
 // nothing is coloured and no file is made. A help word with another word after it is
-// no command and shows the usage screen.
+// no command and shows the usage screen, with one line on standard error.
 TEST(ShellEndToEndTest, VersionAndHelpWords) {
   TempDir dir;
   enum Shown { kVersion, kHelp, kUsage };
@@ -89,7 +89,12 @@ TEST(ShellEndToEndTest, VersionAndHelpWords) {
     } else {
       EXPECT_EQ(run.output, "qrb-ibbs 2.0.2\n") << shown;
     }
-    EXPECT_EQ(run.errors, "") << shown;
+    // A word that is no command is named on standard error, so that cron mails it.
+    const std::string error = c.shown == kUsage ? "qrb-ibbs: \"" + shown +
+                                                      "\" is not a command word; use -IBBSOUT, -IBBSIN or -SETUP "
+                                                      "(qrb-ibbs --help)\n"
+                                                : "";
+    EXPECT_EQ(run.errors, error) << shown;
   }
   EXPECT_EQ(listNames(dir.path()), std::vector<std::string>{});
 }
@@ -120,8 +125,9 @@ TEST(ShellEndToEndTest, AFailureIsOneLineOnStandardErrorAndAGoodRunWritesNoneThe
   std::filesystem::remove(dir.path() + "/log");
   BinaryRun failed = runBinary(dir.path(), {"-IBBSOUT"}, "", {"QRB_CHARSET=utf-8"});
   EXPECT_EQ(failed.status, 1);
-  const std::string reason =
-      "Logs Path " + dir.path() + "/log: no such folder; make it, or correct the Logs Path with QRB-IBBS -SETUP";
+  const std::string reason = "Logs Path " + dir.path() +
+                             "/log: no such folder (names match in any case); make it, or correct the Logs Path with "
+                             "QRB-IBBS -SETUP";
   EXPECT_EQ(failed.errors, "qrb-ibbs: ERROR:002: " + reason + "\n");
   EXPECT_NE(failed.output.find("\x1b[2J\x1b[HERROR:002" + std::string(kFailureText) + "\r\n" + reason + "\r\n"),
             std::string::npos)

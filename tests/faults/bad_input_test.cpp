@@ -55,10 +55,11 @@ std::vector<std::string> strayFiles(const std::string& root) {
   return stray;
 }
 
-// A configuration cut at every length, or followed by the bytes of another record: up
-// to the log folder's last byte it cannot be the board's, from there on it is. Inbound
-// runs try every length; outbound runs every length around the edges and every seventh
-// elsewhere (two tests, so that they run side by side).
+// A configuration cut at every length, or followed by the bytes of another record: cut
+// short of its 506 bytes it is refused under the configuration's code (read on, its
+// missing bytes would be folders, flags and numbers nobody set), from there on it is the
+// board's. Inbound runs try every length; outbound runs every length around the edges
+// and every seventh elsewhere (two tests, so that they run side by side).
 void runConfigurationLengths(const std::string& word, bool (*tried)(size_t length)) {
   TempDir dir;
   makeBoardFolders(dir.path());
@@ -73,7 +74,7 @@ void runConfigurationLengths(const std::string& word, bool (*tried)(size_t lengt
     if (!tried(length)) continue;
     fs::remove("log/QRB-IBBS.LOG");
     writeFile("QRB-IBBS.CFG", full.substr(0, length));
-    std::string expected = length < 2 ? "ERROR:001" : length < 430 ? "ERROR:002" : "ok";
+    std::string expected = length < 506 ? "ERROR:001" : "ok";
     EXPECT_EQ(outcome(run(word)), expected) << word << " with " << length << " bytes";
     EXPECT_EQ(strayFiles(dir.path()), std::vector<std::string>{}) << word << " with " << length << " bytes";
     ++runs;
@@ -86,8 +87,9 @@ TEST(BadInputTest, InboundOverConfigurationsOfEveryLengthUpTo1012Bytes) {
 }
 
 TEST(BadInputTest, OutboundOverConfigurationsOfLengthsUpTo1012Bytes) {
-  runConfigurationLengths(
-      "-IBBSOUT", [](size_t length) { return length < 4 || (length >= 365 && length <= 440) || length % 7 == 0; });
+  runConfigurationLengths("-IBBSOUT", [](size_t length) {
+    return length < 4 || (length >= 365 && length <= 440) || (length >= 500 && length <= 512) || length % 7 == 0;
+  });
 }
 
 std::string serialFile(int16_t value) {
@@ -246,8 +248,16 @@ TEST(BadInputTest, TextsWith8BitBytesAndNuls) {
       {"every byte value in the local scores", "-IBBSOUT",
        [](NodeBoard&) { writeFile("game/QUORBA.IBT", everyByte()); }, "ok", nullptr,
        [](NodeBoard& b) { EXPECT_EQ(b.packet(), stamped(everyByte(), "Test Board")); }},
-      {"8-bit byte after the route-to address", "-IBBSOUT", setText(config::routeTo, "1:234/1\x82"), "ok", nullptr,
-       [](NodeBoard& b) { EXPECT_NE(b.message().find("\x01INTL 1:234/1\x82 1:234/5\n\r"), std::string::npos); }},
+      // The node would read as 1 and the byte reach the message's INTL line: the
+      // route-to is no address, and nothing is sent until it is one.
+      {"8-bit byte after the route-to address", "-IBBSOUT", setText(config::routeTo, "1:234/1\x82"), "ERROR:004",
+       setText(config::routeTo, "1:234/1"),
+       [](NodeBoard& b) {
+         EXPECT_EQ(b.message(), "");
+         EXPECT_FALSE(fileExists("PACKET.CTL"));
+       }},
+      {"route-to address with letters in the net", "-IBBSOUT", setText(config::routeTo, "1:1xx/1"), "ERROR:004",
+       setText(config::routeTo, "1:234/1"), [](NodeBoard& b) { EXPECT_EQ(b.message(), ""); }},
       {"route-to address of NULs", "-IBBSOUT", setText(config::routeTo, std::string(35, '\0')), "ERROR:004",
        setText(config::routeTo, "1:234/1")},
       {"NUL inside the game folder", "-IBBSOUT", setFolder(config::gameDirectory, "game", true), "ERROR:013",

@@ -15,6 +15,7 @@
 #include <tuple>
 
 #include "records/kept_history.h"
+#include "records/serial_rule.h"
 #include "run/league/league_test_data.h"
 #include "support/bounded_run.h"
 #include "support/hostile_board.h"
@@ -150,7 +151,7 @@ struct Board {
 };
 
 struct Attack {
-  const char* name;
+  std::string name;
   bool coordinator;
   // Each delivery fills the inbound folder and is followed by one -IBBSIN run.
   std::vector<std::function<void(const Board&)>> deliveries;
@@ -362,17 +363,55 @@ std::vector<Attack> attacks() {
   }
 
   // A history that no board of the league could have made: a thousand entries of one
-  // node. It shrinks to the kept count, and the packet behind it is taken.
-  rows.push_back({"a history of a thousand packets of one node", true,
-                  {[](const Board& b) {
-                    writeFile(b.root + "/QRB-DUPE.DAT", version1History(2, 1000));
-                    arrive(b.in("QRI00002.001"), kNodeTwoScores);
-                  }},
-                  [](const Board& b, const std::vector<BoundedResult>& runs, const std::string& row) {
-                    EXPECT_EQ(runs[0].status, 0) << row;
-                    expectNodeTwoFiled(b, row);
-                    EXPECT_EQ(historyEntries(b.root + "/QRB-DUPE.DAT"), kTakenPerNode) << row;
-                  }});
+  // node, or a million (16 MB, within what a history may hold). It shrinks to the kept
+  // count in one pass, well within the run's bound, and the packet behind it is taken.
+  for (auto [name, count] : {std::pair{"a history of a thousand packets of one node", 1000},
+                             std::pair{"a history of a million packets of one node", 1000000}}) {
+    rows.push_back({name, true,
+                    {[count = count](const Board& b) {
+                      writeFile(b.root + "/QRB-DUPE.DAT", version1History(2, count));
+                      arrive(b.in("QRI00002.001"), kNodeTwoScores);
+                    }},
+                    [](const Board& b, const std::vector<BoundedResult>& runs, const std::string& row) {
+                      EXPECT_EQ(runs[0].status, 0) << row;
+                      expectNodeTwoFiled(b, row);
+                      EXPECT_EQ(historyEntries(b.root + "/QRB-DUPE.DAT"), kTakenPerNode) << row;
+                    }});
+  }
+
+  // A mailer delivers again a copy of a packet taken 5 packets back, or of the oldest of
+  // the 192 that the history keeps of a board (the newest counted as 1 back): the copy is
+  // stale, and neither the board's list nor the league goes back to it.
+  for (int back : {5, 192}) {
+    const std::string count = std::to_string(back);
+    rows.push_back({"a redelivered list " + count + " packets back", false,
+                    {[back](const Board& b) {
+                       for (int k = 1; k <= back; ++k) {
+                         arrive(b.in("QRO00002." + serialText(static_cast<int16_t>(k))), scoreList(11, "L" + std::to_string(k)));
+                       }
+                     },
+                     [](const Board& b) { arrive(b.in("QRO00002.001"), scoreList(11, "L1")); }},
+                    [back](const Board& b, const std::vector<BoundedResult>& runs, const std::string& row) {
+                      EXPECT_EQ(runs[1].status, 0) << row;
+                      EXPECT_EQ(b.top(), scoreList(11, "L" + std::to_string(back))) << row << ": the board was rolled back";
+                      EXPECT_FALSE(fs::exists(b.in("QRO00002.001"))) << row;
+                      EXPECT_TRUE(b.logHas("Stale Inbound File: QRO00002.001")) << row;
+                    }});
+    rows.push_back({"a redelivered node packet " + count + " packets back", true,
+                    {[back](const Board& b) {
+                       for (int k = 1; k <= back; ++k) {
+                         arrive(b.in("QRI00002." + serialText(static_cast<int16_t>(k))), boardList("Node Two", "P" + std::to_string(k), 10));
+                       }
+                     },
+                     [](const Board& b) { arrive(b.in("QRI00002.001"), boardList("Node Two", "P1", 10)); }},
+                    [back](const Board& b, const std::vector<BoundedResult>& runs, const std::string& row) {
+                      EXPECT_EQ(runs[1].status, 0) << row;
+                      EXPECT_EQ(b.league(), boardList("Node Two", "P" + std::to_string(back), 10))
+                          << row << ": the league was rolled back";
+                      EXPECT_FALSE(fs::exists(b.in("QRI00002.001"))) << row;
+                      EXPECT_TRUE(b.logHas("Stale Inbound File: QRI00002.001")) << row;
+                    }});
+  }
 
   // Something other than a regular file holds the history's name: it is moved aside with
   // one line, the packet behind it is taken and a new history written.

@@ -356,6 +356,8 @@ TEST_F(PosixFileSystemTest, NewFilesAreTheBoardsAloneAndAReplacedFileKeepsItsMod
   writeFile("OLD.DAT", "old");
   ASSERT_EQ(::chown("OLD.DAT", static_cast<uid_t>(-1), group), 0);
   ASSERT_EQ(::chmod("OLD.DAT", 0664), 0);
+  writeFile("OPEN.DAT", "made by an earlier version under umask 000");
+  ASSERT_EQ(::chmod("OPEN.DAT", 0666), 0);
   struct Row {
     Reach reach;
     const char* like;
@@ -363,9 +365,10 @@ TEST_F(PosixFileSystemTest, NewFilesAreTheBoardsAloneAndAReplacedFileKeepsItsMod
   } rows[] = {
       {Reach::Owner, "", static_cast<mode_t>(0600 & ~umaskNow())},
       {Reach::Group, "", static_cast<mode_t>(0640 & ~umaskNow())},
-      {Reach::Umask, "", static_cast<mode_t>(0666 & ~umaskNow())},
+      {Reach::Published, "", static_cast<mode_t>(0644 & ~umaskNow())},
       {Reach::Owner, "MISSING.DAT", static_cast<mode_t>(0600 & ~umaskNow())},
       {Reach::Owner, "old.dat", 0664},  // the old file as the case rule finds it
+      {Reach::Published, "OPEN.DAT", 0664},  // but never writable by every account
   };
   for (const Row& row : rows) {
     FileSystem::Handle file = files.open("NEW.DAT", Access::Default);
@@ -376,6 +379,51 @@ TEST_F(PosixFileSystemTest, NewFilesAreTheBoardsAloneAndAReplacedFileKeepsItsMod
   struct stat st{};
   ASSERT_EQ(::stat("NEW.DAT", &st), 0);
   EXPECT_EQ(st.st_gid, group);
+}
+
+// A file of a folder that other accounts may write is opened only as the regular file at
+// its name: a link there is reported, never followed (nor its target made), a FIFO never
+// waited on, and reading never makes a missing file.
+TEST_F(PosixFileSystemTest, ANoFollowOpenTakesOnlyTheRegularFileAtTheName) {
+  makeDirs("GAME/FOLDER.DAT");
+  writeFile("GAME/quorba.plk", "QUORBA.PLK");
+  writeFile("secret.cfg", "password");
+  ASSERT_EQ(::symlink("../secret.cfg", "GAME/LINK.DAT"), 0);
+  ASSERT_EQ(::symlink("../made.dat", "GAME/DANGLE.DAT"), 0);
+  ASSERT_EQ(::mkfifo("GAME/FIFO.DAT", 0600), 0);
+  struct Row {
+    const char* name;
+    OpenFor purpose;
+    AtName found;
+  } rows[] = {
+      {"QUORBA.PLK", OpenFor::Reading, AtName::File},   {"QUORBA.PLK", OpenFor::Writing, AtName::File},
+      {"MISSING.DAT", OpenFor::Reading, AtName::Nothing}, {"LINK.DAT", OpenFor::Reading, AtName::Link},
+      {"LINK.DAT", OpenFor::Writing, AtName::Link},     {"DANGLE.DAT", OpenFor::Reading, AtName::Link},
+      {"DANGLE.DAT", OpenFor::Writing, AtName::Link},   {"FIFO.DAT", OpenFor::Reading, AtName::Special},
+      {"FIFO.DAT", OpenFor::Writing, AtName::Special},  {"FOLDER.DAT", OpenFor::Reading, AtName::Special},
+      {"FOLDER.DAT", OpenFor::Writing, AtName::Special},
+  };
+  for (const Row& row : rows) {
+    const std::string why = std::string(row.name) + (row.purpose == OpenFor::Reading ? ", reading" : ", writing");
+    const FileSystem::NoFollowOpen opened = files.openNoFollow(std::string("GAME\\") + row.name, row.purpose);
+    EXPECT_EQ(opened.found, row.found) << why;
+    if (opened.found != AtName::File) continue;
+    EXPECT_EQ(opened.writable, row.purpose == OpenFor::Writing) << why;
+    EXPECT_EQ(files.read(opened.handle, 0, 10), "QUORBA.PLK") << why;
+    if (!opened.writable) {
+      EXPECT_THROW(files.write(opened.handle, 0, "x"), Failure) << why;
+    }
+    files.close(opened.handle);
+  }
+  EXPECT_FALSE(fileExists("made.dat")) << "an open made the dangling link's target";
+  EXPECT_FALSE(fileExists("GAME/MISSING.DAT"));
+  EXPECT_EQ(readFile("secret.cfg"), "password");
+
+  // Writing makes a missing file, the board's alone.
+  const FileSystem::NoFollowOpen made = files.openNoFollow("GAME\\NEW.DAT", OpenFor::Writing);
+  ASSERT_EQ(made.found, AtName::File);
+  files.close(made.handle);
+  EXPECT_EQ(modeOf("GAME/NEW.DAT"), 0600 & ~umaskNow());
 }
 
 TEST(OutsideNamesTest, NamesThatWouldLeaveTheFolderAreRefused) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "run/state/activity_log.h"
 #include "run/state/failure_handler.h"
 #include "run/state/load_config.h"
@@ -45,7 +47,6 @@ TEST_F(LoadConfigTest, ReadsOnlyTheFirstRecordOfAnyLength) {
   } cases[] = {
       {r.bytes(), true, "Test Board"},
       {r.bytes() + std::string(506, 'x'), true, "Test Board"},
-      {r.bytes().substr(0, 480), true, "Test Bo"},  // the rest reads as zero bytes
   };
   for (const Case& c : cases) {
     writeFile("QRB-IBBS.CFG", c.bytes);
@@ -58,31 +59,64 @@ TEST_F(LoadConfigTest, ReadsOnlyTheFirstRecordOfAnyLength) {
   }
 }
 
+// A configuration that setup did not write as it stands (cut short, or edited by hand so
+// that its address text and the numbers stored with it disagree) is refused under the
+// configuration's code before the log is opened, saying what is wrong with it.
 TEST_F(LoadConfigTest, FailuresEndTheRunWithTheCodeTheReasonAndStatusOne) {
+  const ConfigRecord good = boardConfig(dir.path());
+  auto edited = [&](const std::function<void(ConfigRecord&)>& edit) {
+    ConfigRecord r = good;
+    edit(r);
+    return r.bytes();
+  };
+  const std::string again = "; check it and save the configuration again with QRB-IBBS -SETUP";
   struct Case {
+    const char* name;
     std::string config;
     std::string code;
     std::string reasonStart;
   } cases[] = {
-      {"", "ERROR:001", "read QRB-IBBS.CFG: no configuration saved (0 bytes)"},
-      {"x", "ERROR:001", "read QRB-IBBS.CFG: no configuration saved (1 bytes)"},
-      {[&] {
-         ConfigRecord r = boardConfig(dir.path());
-         r.setText(config::logDirectory, dir.path() + "/nolog");
-         return r.bytes();
+      {"empty", "", "ERROR:001", "read QRB-IBBS.CFG: no configuration saved (0 bytes)"},
+      {"one byte", "x", "ERROR:001", "read QRB-IBBS.CFG: no configuration saved (1 bytes)"},
+      // Read as it stood, the rest as zero bytes: folders and names nobody set.
+      {"cut at 300 bytes", good.bytes().substr(0, 300), "ERROR:001",
+       "QRB-IBBS.CFG holds 300 bytes, the configuration record is 506: cut short; enter the settings again with "
+       "QRB-IBBS -SETUP"},
+      {"one byte short", good.bytes().substr(0, 505), "ERROR:001",
+       "QRB-IBBS.CFG holds 505 bytes, the configuration record is 506: cut short"},
+      // An editor that turned the NUL bytes into blanks: the node 5 would read as 8197.
+      {"NUL bytes turned into blanks",
+       [&] {
+         std::string bytes = good.bytes();
+         for (char& b : bytes) b = b == '\0' ? ' ' : b;
+         return bytes;
        }(),
-       "ERROR:002", "Logs Path " + dir.path() + "/nolog: no such folder; make it, or correct the Logs Path with "
-                    "QRB-IBBS -SETUP"},
+       "ERROR:001",
+       "QRB-IBBS.CFG: Your Network Address (setup letter A) reads 1:234/5, but the numbers stored with it are "
+       "8193:8426/8197" +
+           again},
+      {"address text changed by hand", edited([](ConfigRecord& r) { r.setText(config::ownAddress, "1:234/6"); }),
+       "ERROR:001",
+       "QRB-IBBS.CFG: Your Network Address (setup letter A) reads 1:234/6, but the numbers stored with it are 1:234/5" +
+           again},
+      {"address text that is no address", edited([](ConfigRecord& r) { r.setText(config::ownAddress, "1:2xx/5"); }),
+       "ERROR:001",
+       "QRB-IBBS.CFG: Your Network Address (setup letter A) \"1:2xx/5\" is not a zone:net/node address" + again},
+      {"missing log folder",
+       edited([&](ConfigRecord& r) { r.setText(config::logDirectory, dir.path() + "/nolog"); }), "ERROR:002",
+       "Logs Path " + dir.path() + "/nolog: no such folder (names match in any case); make it, or correct the Logs "
+                                   "Path with QRB-IBBS -SETUP"},
   };
   for (const Case& c : cases) {
     writeFile("QRB-IBBS.CFG", c.config);
     TestPlatform run;
-    EXPECT_EQ(run.run({"-IBBSIN"}), kExitFailure);
-    EXPECT_EQ(run.screen.line(1), c.code + std::string(kFailureText));
-    // A reason longer than a row goes on in the next.
-    const std::string reason = run.screen.line(2) + (run.screen.line(2).size() == 80 ? run.screen.line(3) : "");
-    EXPECT_EQ(reason.rfind(c.reasonStart, 0), 0u) << reason;
-    EXPECT_FALSE(fileExists(dir.path() + "/log/QRB-IBBS.LOG"));
+    EXPECT_EQ(run.run({"-IBBSIN"}), kExitFailure) << c.name;
+    EXPECT_EQ(run.screen.line(1), c.code + std::string(kFailureText)) << c.name;
+    // The reason below the code (it goes on in the next rows), and whole on standard error.
+    EXPECT_EQ(run.screen.line(2).rfind(c.reasonStart.substr(0, 40), 0), 0u) << c.name << ": " << run.screen.line(2);
+    EXPECT_EQ(run.screen.errors().rfind("qrb-ibbs: " + c.code + ": " + c.reasonStart, 0), 0u)
+        << c.name << ": " << run.screen.errors();
+    EXPECT_FALSE(fileExists(dir.path() + "/log/QRB-IBBS.LOG")) << c.name;
   }
 }
 

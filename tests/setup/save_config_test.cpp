@@ -79,7 +79,8 @@ TEST(SaveConfigTest, TextsLongerThanTheirFieldsAreRefusedAndTheEditsKept) {
   } cases[] = {{'K', 439, 33}, {'L', 472, 34}, {'C', 70, 60}, {'H', 370, 60}, {'B', 35, 35}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(1, c.letter));
-    const std::string fits = c.letter == 'B' ? "1:2/" + std::string(static_cast<size_t>(c.width) - 4, '3')
+    // A route-to address is one: blanks before it make it as long as its field.
+    const std::string fits = c.letter == 'B' ? std::string(static_cast<size_t>(c.width) - 5, ' ') + "1:2/3"
                                              : "X" + std::string(static_cast<size_t>(c.width) - 1, 'Y');
     const std::string over = fits + "Z";
     TempDir dir;
@@ -126,6 +127,37 @@ TEST(SaveConfigTest, MalformedOwnAddressKeepsTheEdits) {
     ASSERT_EQ(saved.size(), 506u) << address;
     EXPECT_EQ(saved.substr(0, 35), padded("1:2/3", 35));
     EXPECT_EQ(saved.substr(472, 34), padded("My BBS", 34));
+  }
+}
+
+// A node's route-to address that is not zone:net/node would still split into numbers
+// (1:1xx/1 into 1:1/1, a board nobody meant): it is not saved, the edits kept. A
+// co-ordinator, which sends by its node list and shows "USING NODELIST", saves it.
+TEST(SaveConfigTest, MalformedRouteToOfANodeKeepsTheEdits) {
+  for (const std::string& routeTo : {std::string("1:1xx/1"), std::string("fido"), std::string("1:100"),
+                                     std::string("1:2/3/4"), std::string("1:2/40000"), std::string("1:-2/3")}) {
+    SCOPED_TRACE(routeTo);
+    const std::string typed = "\"" + routeTo + "\"";
+    TempDir dir;
+    SetupSession s;
+    s.run("C\nA\n1:2/3\nL\nMy BBS\nB\n" + typed + "\nQ\n");
+    const std::string message = kInvalidRouteToText;
+    expectCells(s.lastScreen(), 23, 1, message, colourRun(message, 'c'));
+    EXPECT_EQ(s.lastScreen().line(22), "Option:?");
+    EXPECT_FALSE(fileExists("QRB-IBBS.CFG"));
+
+    SetupSession corrected;
+    corrected.run("C\nA\n1:2/3\nL\nMy BBS\nB\n" + typed + "\nQ\nB\n1:2/1\nQ\n");
+    std::string saved = readFile("QRB-IBBS.CFG");
+    ASSERT_EQ(saved.size(), 506u);
+    EXPECT_EQ(saved.substr(35, 35), padded("1:2/1", 35));
+    EXPECT_EQ(saved.substr(472, 34), padded("My BBS", 34));
+
+    TempDir coordinatorDir;
+    SetupSession coordinator;
+    coordinator.run("C\nA\n1:2/3\nB\n" + typed + "\nJ\nQ\n");
+    ASSERT_EQ(readFile("QRB-IBBS.CFG").size(), 506u);
+    EXPECT_EQ(readFile("QRB-IBBS.CFG").substr(35, 35), padded(routeTo, 35));
   }
 }
 

@@ -40,6 +40,22 @@ std::string version1History(int16_t node, char kind, int count) {
   return bytes;
 }
 
+// A packet history of the third layout, from its table: a 24-byte header ("QRB-DUPE",
+// version 3 at 8, record length 24 at 10) and 24-byte records of the node (0-1), kind
+// (2), event (3), serial (4-7), year (8-9), month, day, hour, minute (10-13), count
+// (14-15) and hash (16-23). Node 12's packet 008 was taken with the clock of 2099, node
+// 7's serials 002 and 003 were found missing.
+std::string version3History() {
+  auto record = [](int16_t node, char event, const std::string& serial, int year, int count, uint64_t hash) {
+    std::string r = littleEndian(node, 2) + 'I' + event + serial + std::string(4 - serial.size(), '\0') +
+                    littleEndian(year, 2) + std::string("\x03\x01\x09\x00", 4) + littleEndian(count, 2);
+    for (int i = 0; i < 8; ++i) r += static_cast<char>(hash >> (8 * i));
+    return r;
+  };
+  return "QRB-DUPE" + littleEndian(3, 2) + littleEndian(24, 2) + std::string(12, '\0') +
+         record(7, 'T', "001", 2000, 0, 71) + record(7, 'M', "002", 2000, 2, 0) + record(12, 'T', "008", 2099, 0, 128);
+}
+
 // Writes the files with modification times one second apart, in the order given, so
 // that the folder's listing shows them in that order.
 void writeInOrder(const std::vector<std::pair<std::string, std::string>>& files) {
@@ -193,6 +209,18 @@ RunScenario coordinatorInboundScenario() {
   return s;
 }
 
+// The same over a history of the third layout: its entries are placed on the boards of
+// the node list, the one dated 2099 is dated now, and it is written back in the fourth.
+RunScenario coordinatorInboundOverOldHistoryScenario() {
+  RunScenario s = coordinatorInboundScenario();
+  s.name = "co-ordinator inbound over an old history";
+  s.prepare = [prepare = s.prepare](const std::string& root) {
+    prepare(root);
+    writeFile(root + "/QRB-DUPE.DAT", version3History());
+  };
+  return s;
+}
+
 RunScenario coordinatorOutboundScenario() {
   RunScenario s;
   s.name = "co-ordinator outbound";
@@ -231,6 +259,7 @@ std::vector<RunScenario> wholeRunScenarios() {
           nodeInboundOverOldHistoryScenario(),
           nodeInboundPastAFolderNamedAsTheHistoryScenario(),
           coordinatorInboundScenario(),
+          coordinatorInboundOverOldHistoryScenario(),
           coordinatorOutboundScenario()};
 }
 

@@ -44,16 +44,19 @@ MessageParts partsOf(const std::string& message) {
   return parts;
 }
 
-// The packets taken that a history holds (header, then 24-byte entries: byte 3 says what
-// the entry records, 8-13 its date and time), dates blanked: a built program's clock is the
+// The packets taken that a history holds (header, then entries of the record length that
+// bytes 10-11 give: byte 3 says what the entry records, 8-13 its date and time), dates
+// blanked: a built program's clock is the
 // host's, so only the packets taken and their order are compared. The notes of stale copies
 // and refused packets are left out: a run stopped half-way and done again deletes or
 // refuses a packet of its own first try.
 std::string historyWithoutDates(const std::string& bytes) {
   if (bytes.size() < 24) return bytes;
-  std::string taken = bytes.substr(0, 24);
-  for (size_t at = 24; at + 24 <= bytes.size(); at += 24) {
-    std::string entry = bytes.substr(at, 24);
+  const size_t length = static_cast<unsigned char>(bytes[10]) | static_cast<size_t>(static_cast<unsigned char>(bytes[11])) << 8;
+  if (length < 24) return bytes;
+  std::string taken = bytes.substr(0, length);
+  for (size_t at = length; at + length <= bytes.size(); at += length) {
+    std::string entry = bytes.substr(at, length);
     if (entry[3] != 'T') continue;
     entry.replace(8, 6, 6, '\0');
     taken += entry;

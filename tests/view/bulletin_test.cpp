@@ -319,7 +319,7 @@ TEST(BulletinTest, TheHistoryOfTakenPacketsGivesWhenEachBoardWasLastHeardAndWhat
                                 nodeRecord(1, 100, 3, "Copper Wire") + nodeRecord(1, 100, 4, "Silent Harbour"));
   auto taken = [](int16_t node, char kind, int year, int month, int day) {
     TakenPacket entry;
-    entry.node = node;
+    entry.setBoard({1, 100, node});
     entry.kind = kind;
     entry.year = static_cast<int16_t>(year);
     entry.month = static_cast<uint8_t>(month);

@@ -90,5 +90,20 @@ TEST(ConfigViewTest, OnlyRecordOneIsShownAndAShortFileIsAnError) {
             "qrb-view: QRB-IBBS.CFG: holds 300 bytes, the configuration record is 506 (run QRB-IBBS -SETUP to save one)\n");
 }
 
+// The own address twice, as typed and as numbers: a record in which they disagree (an
+// editor that turned its NUL bytes into blanks, a text changed by hand), which a run
+// refuses, is shown whole and reported.
+TEST(ConfigViewTest, AnAddressThatDisagreesWithItsNumbersIsAnError) {
+  TempDir dir;
+  std::string bytes = boardConfig("B").bytes();
+  for (char& b : bytes) b = b == '\0' ? ' ' : b;
+  writeFile("QRB-IBBS.CFG", bytes);
+  ViewerRun run = runViewerWith({"QRB-IBBS.CFG"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("     437          Node                  8197\n"), std::string::npos) << run.out;
+  EXPECT_EQ(run.err, "qrb-view: QRB-IBBS.CFG: Your Network Address (setup letter A) reads 1:234/5, but the numbers "
+                     "stored with it are 8193:8426/8197\n");
+}
+
 }  // namespace
 }  // namespace qrb::test

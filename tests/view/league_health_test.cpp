@@ -36,7 +36,7 @@ HealthRun health(const std::vector<std::string>& arguments) {
 
 TakenPacket entry(int16_t node, char event, int day, int count = 0) {
   TakenPacket e;
-  e.node = node;
+  e.setBoard({1, 100, node});
   e.event = event;
   e.setSerial("001");
   e.year = 2026;
@@ -107,6 +107,7 @@ TEST(LeagueHealthTest, JsonGivesTheSameBoardsAsData) {
             "      \"board\": \"Night Owl BBS\",\n"
             "      \"address\": \"1:100/2\",\n"
             "      \"lastHeard\": \"2026-12-21\",\n"
+            "      \"heardAfterClock\": false,\n"
             "      \"silent\": false,\n"
             "      \"missing\": 0,\n"
             "      \"refused\": 1,\n"
@@ -116,6 +117,7 @@ TEST(LeagueHealthTest, JsonGivesTheSameBoardsAsData) {
             "      \"board\": \"Copper Wire\",\n"
             "      \"address\": \"1:100/3\",\n"
             "      \"lastHeard\": null,\n"
+            "      \"heardAfterClock\": false,\n"
             "      \"silent\": true,\n"
             "      \"missing\": 0,\n"
             "      \"refused\": 0,\n"
@@ -123,6 +125,21 @@ TEST(LeagueHealthTest, JsonGivesTheSameBoardsAsData) {
             "    }\n"
             "  ]\n"
             "}\n");
+}
+
+// A board last heard on a date after the report's (a run's clock ran ahead) counts as
+// heard today at the latest: it is named with that date, not as silent.
+TEST(LeagueHealthTest, ADateAfterTheClockIsNamedAndIsNoProofOfLife) {
+  League league;
+  TakenPacket ahead = entry(2, kEntryTaken, 7);
+  ahead.year = 2028;
+  ahead.month = 2;
+  league.history({ahead, entry(3, kEntryTaken, 21)});
+  EXPECT_EQ(health({"--health"}).out, "Night Owl BBS of 1:100/2: last heard dated 2028-02-07, after this host's clock\n");
+  const std::string json = health({"--health", "--json"}).out;
+  for (const char* member : {"\"lastHeard\": \"2028-02-07\"", "\"heardAfterClock\": true", "\"silent\": false"}) {
+    EXPECT_NE(json.find(member), std::string::npos) << member << " in " << json;
+  }
 }
 
 TEST(LeagueHealthTest, AHealthyLeagueIsQuietAndAnUnreadableOneFails) {

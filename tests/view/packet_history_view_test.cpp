@@ -12,7 +12,7 @@ namespace {
 TakenPacket entry(int16_t node, char kind, char event, const char* serial, int year, int month, int day, int hour,
                   int minute, uint64_t hash) {
   TakenPacket e;
-  e.node = node;
+  e.setBoard({1, 100, node});
   e.kind = kind;
   e.event = event;
   e.setSerial(serial);
@@ -52,15 +52,16 @@ TEST(PacketHistoryViewTest, ShowsNodeKindSerialEventDateAndHashOfEveryEntry) {
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out,
             "QRB-DUPE.DAT: the history of packets taken in, 3 entries\n"
-            "  #  Node  Kind  Serial  Event    Date        Time   Hash\n"
-            "  -  ----  ----  ------  -------  ----------  -----  ----------------\n"
-            "  1    12  QRI   003     taken    03-02-2000  14:07  000000001234abcd\n"
-            "  2    12  QRI   001     stale    03-02-2000  14:08  0000000000000099\n"
-            "  3    -5  QRO   ABC     refused  12-21-2026  00:59  fedcba9876543210\n");
+            "  #     Board  Kind  Serial  Event    Date        Time   Hash\n"
+            "  -  --------  ----  ------  -------  ----------  -----  ----------------\n"
+            "  1  1:100/12  QRI   003     taken    03-02-2000  14:07  000000001234abcd\n"
+            "  2  1:100/12  QRI   001     stale    03-02-2000  14:08  0000000000000099\n"
+            "  3  1:100/-5  QRO   ABC     refused  12-21-2026  00:59  fedcba9876543210\n");
 
   ViewerRun json = runViewerWith({"--json", "QRB-DUPE.DAT"});
   EXPECT_EQ(json.status, 0);
-  for (const char* member : {"\"kind\": \"packetHistory\"", "\"version\": 3", "\"node\": 12", "\"kind\": \"QRI\"",
+  for (const char* member : {"\"kind\": \"packetHistory\"", "\"version\": 4", "\"zone\": 1", "\"net\": 100",
+                             "\"node\": 12", "\"kind\": \"QRI\"",
                              "\"serial\": \"003\"", "\"event\": \"taken\"", "\"date\": \"2000-03-02\"",
                              "\"time\": \"14:07\"", "\"hash\": \"000000001234abcd\"", "\"event\": \"stale\"",
                              "\"node\": -5", "\"event\": \"refused\"", "\"error\": null"}) {
@@ -81,10 +82,10 @@ TEST(PacketHistoryViewTest, MissingSerialsAndLateArrivalsAreShown) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out,
             "QRB-DUPE.DAT: the history of packets taken in, 2 entries\n"
-            "  #  Node  Kind  Serial  Event       Date        Time   Hash\n"
-            "  -  ----  ----  ------  ----------  ----------  -----  ----------------\n"
-            "  1    12  QRI   998     missing 3   12-21-2026  09:30  0000000000000000\n"
-            "  2    12  QRI   999     taken late  12-21-2026  09:45  0000000000000001\n");
+            "  #     Board  Kind  Serial  Event       Date        Time   Hash\n"
+            "  -  --------  ----  ------  ----------  ----------  -----  ----------------\n"
+            "  1  1:100/12  QRI   998     missing 3   12-21-2026  09:30  0000000000000000\n"
+            "  2  1:100/12  QRI   999     taken late  12-21-2026  09:45  0000000000000001\n");
   ViewerRun json = runViewerWith({"--json", "QRB-DUPE.DAT"});
   for (const char* member : {"\"event\": \"missing\"", "\"missing\": 3", "\"late\": true", "\"late\": false"}) {
     EXPECT_NE(json.out.find(member), std::string::npos) << member << " in " << json.out;
@@ -99,12 +100,33 @@ TEST(PacketHistoryViewTest, AVersionOneHistoryIsShownWithoutSerialsOrTimes) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out,
             "QRB-DUPE.DAT: the history of packets taken in, 1 entry, version 1 (no serials or times; the next "
-            "inbound run writes version 3)\n"
+            "inbound run writes version 4)\n"
             "  #  Node  Kind  Serial  Event  Date        Time  Hash\n"
             "  -  ----  ----  ------  -----  ----------  ----  ----------------\n"
             "  1    12  QRI   -       taken  03-02-2000  -     000000000000002a\n");
   ViewerRun json = runViewerWith({"--json", "QRB-DUPE.DAT"});
   for (const char* member : {"\"version\": 1", "\"serial\": null", "\"time\": null", "\"date\": \"2000-03-02\""}) {
+    EXPECT_NE(json.out.find(member), std::string::npos) << member << " in " << json.out;
+  }
+}
+
+// A version 3 history names node numbers alone: the column says so, and no zone or net
+// is made up for them.
+TEST(PacketHistoryViewTest, AVersionThreeHistoryShowsItsNodeNumbersAlone) {
+  TempDir dir;
+  std::string bytes = "QRB-DUPE" + littleEndian(3, 2) + littleEndian(24, 2) + std::string(12, '\0');
+  bytes += entry(12, 'I', kEntryTaken, "003", 2000, 3, 2, 14, 7, 0x2a).toBytes().substr(0, 24);
+  writeFile("QRB-DUPE.DAT", bytes);
+  ViewerRun run = runViewerWith({"QRB-DUPE.DAT"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out,
+            "QRB-DUPE.DAT: the history of packets taken in, 1 entry, version 3 (node numbers without zone and net; "
+            "the next inbound run writes version 4)\n"
+            "  #  Node  Kind  Serial  Event  Date        Time   Hash\n"
+            "  -  ----  ----  ------  -----  ----------  -----  ----------------\n"
+            "  1    12  QRI   003     taken  03-02-2000  14:07  000000000000002a\n");
+  ViewerRun json = runViewerWith({"--json", "QRB-DUPE.DAT"});
+  for (const char* member : {"\"version\": 3", "\"zone\": null", "\"net\": null", "\"node\": 12"}) {
     EXPECT_NE(json.out.find(member), std::string::npos) << member << " in " << json.out;
   }
 }

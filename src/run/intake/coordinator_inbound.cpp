@@ -2,6 +2,7 @@
 #include "run/intake/coordinator_inbound.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <limits>
 #include <map>
@@ -17,6 +18,8 @@
 #include "run/league/league_files.h"
 #include "records/league_records.h"
 #include "platform/dos_path.h"
+#include "platform/failure.h"
+#include "platform/no_follow_file.h"
 #include "platform/record_file.h"
 #include "run/state/activity_log.h"
 #include "run/state/required_folder.h"
@@ -55,11 +58,24 @@ std::string newsFlagPath(RunState& state) {
   return joinPath(host, kNewsFlagName);
 }
 
+// Sets the news flag in the game folder, which the game's account may write: never
+// through a link put at its name. A flag of the game's account that this one may only
+// read is set already when it holds content, and needs no write.
 void setNewsFlag(RunState& state) {
-  RecordFile flag(state.io.files, newsFlagPath(state), 10, Access::Shared);
+  FileSystem& files = state.io.files;
+  const std::string path = newsFlagPath(state);
+  const FileSystem::NoFollowOpen opened = files.openNoFollow(path, OpenFor::Writing);
+  if (opened.found != AtName::File) throw Failure(noFollowReason(files, path, opened.found, OpenFor::Writing));
+  RecordFile flag(files, opened.handle, 10);
+  if (!opened.writable) {
+    const bool set = holdsContent(flag.length());
+    flag.close();
+    if (!set) throw Failure(systemReason("write", files.hostPath(path), EACCES));
+    return;
+  }
   flag.write(1, kNewsFlagName);
   flag.close();
-  noteWrittenInPlace(state, joinPath(state.settings.gameDirectory, kNewsFlagName));
+  noteWrittenInPlace(state, path);
 }
 
 // The records of a QRI packet that are filed, and so all that is ever read of it.
@@ -91,7 +107,10 @@ class NodePacketFiler : public PacketTaker {
   NodePacketFiler(std::vector<NodeRecord> nodes, std::string_view name) : nodes_(std::move(nodes)), name_(name) {}
 
   char kind() const override { return 'I'; }
-  int16_t node() const override { return nodes_.front().node; }
+  HistoryBoard board(std::string_view content) const override {
+    const NodeRecord& board = claimedBoard(nodes_, filedRecords(content));
+    return {board.zone, board.net, board.node};
+  }
   Checkpoint openCode() const override { return Checkpoint::NodePacketOpen; }
   void reading(RunState& state) override {
     showStep(state, kGlobalRow, kBrightWhite, "Sorting");

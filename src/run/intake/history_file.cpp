@@ -1,8 +1,13 @@
 #include "run/intake/history_file.h"
 
+#include <cstdio>
+
 #include "platform/dos_path.h"
+#include "platform/read_only_file.h"
 #include "platform/record_file.h"
+#include "records/history_boards.h"
 #include "records/kept_history.h"
+#include "records/league_records.h"
 #include "records/packet_history.h"
 #include "run/intake/inbound_packet.h"
 #include "run/state/activity_log.h"
@@ -46,7 +51,36 @@ PacketHistory readHistoryFile(RunState& state) {
   return history;
 }
 
+// The largest node list read to place an old history's entries: 400,000 boards.
+constexpr size_t kMostNodeListBytes = size_t{16} << 20;
+
+// Places the entries of an earlier version on their boards: a co-ordinator's by its node
+// list (read as it stands, never created), a node's on the node itself.
+void placeOldEntries(RunState& state, PacketHistory& history) {
+  if (history.version >= kPacketHistoryVersion || history.entries.empty()) return;
+  std::optional<std::string> nodeList;
+  if (state.settings.coordinator) nodeList = readWholeFile(state.io.files, kNodeListName, kMostNodeListBytes);
+  placeOnBoards(history, nodeList.value_or(""), configuredBoard(state.config));
+}
+
 }  // namespace
+
+std::string logDate(const TakenPacket& entry) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d-%02d-%04d", entry.month, entry.day, entry.year);
+  return text;
+}
+
+TakenPacket entryDatedNow(RunState& state) {
+  const DateTime now = state.io.clock.now();
+  TakenPacket entry;
+  entry.year = static_cast<int16_t>(now.year);
+  entry.month = static_cast<uint8_t>(now.month);
+  entry.day = static_cast<uint8_t>(now.day);
+  entry.hour = static_cast<uint8_t>(now.hour);
+  entry.minute = static_cast<uint8_t>(now.minute);
+  return entry;
+}
 
 KeptHistory& historyOf(RunState& state) {
   if (!state.packetHistory) {
@@ -55,7 +89,14 @@ KeptHistory& historyOf(RunState& state) {
     if (history.damaged) {
       logLine(state, std::string("Packet History Started Afresh: ") + kPacketHistoryName + " was damaged");
     }
+    placeOldEntries(state, history);
     state.packetHistory.emplace(history.entries);
+    const TakenPacket now = entryDatedNow(state);
+    if (const size_t redated = state.packetHistory->dateNoLaterThan(now)) {
+      logLine(state, std::string("Packet History Redated: ") + std::to_string(redated) +
+                         (redated == 1 ? " entry" : " entries") + " dated after this host's clock, now dated " +
+                         logDate(now));
+    }
   }
   return *state.packetHistory;
 }

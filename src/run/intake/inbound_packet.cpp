@@ -1,7 +1,6 @@
 #include "run/intake/inbound_packet.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "records/kept_history.h"
 #include "records/packet_history.h"
@@ -18,25 +17,14 @@
 namespace qrb {
 namespace {
 
-std::string dateOf(const TakenPacket& entry) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d-%02d-%04d", entry.month, entry.day, entry.year);
-  return text;
-}
-
 // The history's entry for a packet of this run.
-TakenPacket entryFor(RunState& state, std::string_view name, char kind, int16_t node, char event, uint64_t hash) {
-  const DateTime now = state.io.clock.now();
-  TakenPacket entry;
-  entry.node = node;
+TakenPacket entryFor(RunState& state, std::string_view name, char kind, const HistoryBoard& board, char event,
+                     uint64_t hash) {
+  TakenPacket entry = entryDatedNow(state);
+  entry.setBoard(board);
   entry.kind = kind;
   entry.event = event;
   entry.setSerial(historySerial(name));
-  entry.year = static_cast<int16_t>(now.year);
-  entry.month = static_cast<uint8_t>(now.month);
-  entry.day = static_cast<uint8_t>(now.day);
-  entry.hour = static_cast<uint8_t>(now.hour);
-  entry.minute = static_cast<uint8_t>(now.minute);
   entry.hash = hash;
   return entry;
 }
@@ -56,6 +44,9 @@ bool samePacket(const TakenPacket& a, const TakenPacket& b) {
 // Notes what the arrival of `packet` from `sender` tells of the packets before it, logs the
 // serials that never arrived, and marks a packet that arrived late.
 void noteSerial(RunState& state, KeptHistory& history, TakenPacket& packet, std::string_view sender) {
+  // A co-ordinator numbers the lists of all its nodes from one counter: the serials
+  // between two lists of one node were sent to the others, not lost.
+  if (packet.kind == 'O') return;
   const SerialArrival arrival = noteArrival(history, packet);
   packet.count = arrival.late ? 1 : 0;
   if (!arrival.missing) return;
@@ -86,18 +77,18 @@ bool takenInThisRun(const RunState& state, std::string_view path) {
   return std::find(state.takenPackets.begin(), state.takenPackets.end(), path) != state.takenPackets.end();
 }
 
-bool enterUnlessStale(RunState& state, std::string_view path, std::string_view name, char kind, int16_t node,
-                      std::string_view bytes, std::string_view sender) {
+bool enterUnlessStale(RunState& state, std::string_view path, std::string_view name, char kind,
+                      const HistoryBoard& board, std::string_view bytes, std::string_view sender) {
   setCheckpoint(state, Checkpoint::PacketHistory);
   KeptHistory& history = historyOf(state);
-  TakenPacket packet = entryFor(state, name, kind, node, kEntryTaken, packetHash(bytes));
-  const std::vector<TakenPacket>& kept = history.of(kind, node);
+  TakenPacket packet = entryFor(state, name, kind, board, kEntryTaken, packetHash(bytes));
+  const std::vector<TakenPacket>& kept = history.of(kind, board);
   const size_t last = newestTaken(kept);
   const bool sameAsLast = last != kept.size() && samePacket(kept[last], packet);
   if (!sameAsLast) {
     for (const TakenPacket& entry : kept) {
       if (!samePacket(entry, packet)) continue;
-      logLine(state, "Stale Inbound File: " + upperAscii(name) + " - same as the packet taken on " + dateOf(entry));
+      logLine(state, "Stale Inbound File: " + upperAscii(name) + " - same as the packet taken on " + logDate(entry));
       state.io.files.remove(path);
       TakenPacket stale = packet;
       stale.event = kEntryStale;
@@ -105,11 +96,11 @@ bool enterUnlessStale(RunState& state, std::string_view path, std::string_view n
       return false;
     }
   }
-  // The packet becomes the last one taken from that node: the same one before it goes,
+  // The packet becomes the last one taken of that board: the same one before it goes,
   // and it tells nothing new of the packets before it.
   if (sameAsLast) {
     packet.count = kept[last].count;
-    history.removeAt(kind, node, last);
+    history.removeAt(kind, board, last);
   } else {
     noteSerial(state, history, packet, sender);
   }
@@ -117,15 +108,15 @@ bool enterUnlessStale(RunState& state, std::string_view path, std::string_view n
   return true;
 }
 
-void noteRefused(RunState& state, std::string_view name, char kind, int16_t node, std::string_view bytes,
+void noteRefused(RunState& state, std::string_view name, char kind, const HistoryBoard& board, std::string_view bytes,
                  std::string_view sender) {
   // The code stays as it is when the history was read already: no file is touched.
   if (!state.packetHistory) setCheckpoint(state, Checkpoint::PacketHistory);
   const uint64_t hash = bytes.empty() ? 0 : packetHash(bytes);
   KeptHistory& history = historyOf(state);
-  TakenPacket refused = entryFor(state, name, kind, node, kEntryRefused, hash);
+  TakenPacket refused = entryFor(state, name, kind, board, kEntryRefused, hash);
   // A packet that BAD could not take is refused again by every run: it is noted once.
-  for (const TakenPacket& entry : history.of(kind, node)) {
+  for (const TakenPacket& entry : history.of(kind, board)) {
     if (entry.event == kEntryRefused && entry.serial == refused.serial && entry.hash == hash) return;
   }
   noteSerial(state, history, refused, sender);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "records/packet_history.h"
 #include "run/state/checkpoint.h"
 
 namespace qrb {
@@ -32,21 +33,22 @@ bool takenInThisRun(const RunState& state, std::string_view path);
 
 // Under "ERROR:039": looks the packet up in the packet history (QRB-DUPE.DAT, read at
 // the first packet of the run). A stale copy, one that a mailer delivered again (the
-// same node, the same serial and the same bytes as a packet taken from that node, other
-// than the last one taken from it), is deleted and logged, and false is returned. Equal
+// same board, the same serial and the same bytes as a packet taken of that board, other
+// than the last one taken of it), is deleted and logged, and false is returned. Equal
 // bytes under another serial are a new packet. Otherwise the packet becomes the last one
-// taken from that node and true is returned: the caller takes it, then calls packetTaken.
-// `kind` is 'I' for a QRI, 'O' for a QRO. Serials skipped since the newest packet of the
-// node are logged as "Missing In Transit: SENDER - packets NNN to MMM never arrived",
-// `sender` naming the board ("BBS of address").
-bool enterUnlessStale(RunState& state, std::string_view path, std::string_view name, char kind, int16_t node,
-                      std::string_view bytes, std::string_view sender);
+// taken of that board and true is returned: the caller takes it, then calls packetTaken.
+// `kind` is 'I' for a QRI, 'O' for a QRO. Serials of a QRI skipped since the newest
+// packet of its board are logged as "Missing In Transit: SENDER - packets NNN to MMM
+// never arrived", `sender` naming the board ("BBS of address"). The serials of a QRO
+// tell nothing: a co-ordinator numbers the lists of all its nodes from one counter.
+bool enterUnlessStale(RunState& state, std::string_view path, std::string_view name, char kind,
+                      const HistoryBoard& board, std::string_view bytes, std::string_view sender);
 
 // Notes in the history (read first under "ERROR:039" when this run has not read it yet)
 // that the packet `name` with these bytes (none when it was refused unread) was refused.
 // A refused packet arrived: it is no gap, and serials skipped before it are logged as
 // enterUnlessStale logs them.
-void noteRefused(RunState& state, std::string_view name, char kind, int16_t node, std::string_view bytes,
+void noteRefused(RunState& state, std::string_view name, char kind, const HistoryBoard& board, std::string_view bytes,
                  std::string_view sender);
 
 // Marks a packet taken: it is deleted by deleteTakenPackets.

@@ -6,6 +6,7 @@
 #include "platform/dos_path.h"
 #include "records/score_record.h"
 #include "records/packet_name.h"
+#include "records/history_boards.h"
 #include "run/intake/install_top_list.h"
 #include "run/intake/left_files.h"
 #include "run/intake/packet_intake.h"
@@ -22,11 +23,11 @@ constexpr int64_t kLeagueListRecords = 11;
 // Installs a QRO packet of this node as the game's league list.
 class LeagueListInstaller : public PacketTaker {
  public:
-  LeagueListInstaller(int16_t ownNode, std::string coordinator)
-      : ownNode_(ownNode), coordinator_(std::move(coordinator)) {}
+  LeagueListInstaller(HistoryBoard own, std::string coordinator) : own_(own), coordinator_(std::move(coordinator)) {}
 
   char kind() const override { return 'O'; }
-  int16_t node() const override { return ownNode_; }
+  // The lists that reach this board are its own, all of them from its co-ordinator.
+  HistoryBoard board(std::string_view /*content*/) const override { return own_; }
   Checkpoint openCode() const override { return Checkpoint::ListPacketOpen; }
   // No co-ordinator writes a longer list; not one byte of it is read.
   std::optional<std::string> refusedUnread(int64_t length) const override {
@@ -44,7 +45,7 @@ class LeagueListInstaller : public PacketTaker {
   }
 
  private:
-  int16_t ownNode_;
+  HistoryBoard own_;
   std::string coordinator_;
 };
 
@@ -68,7 +69,7 @@ void nodeInboundPacket(RunState& state, std::string_view listed, size_t position
   if (ours) {
     setCheckpoint(state, Checkpoint::ListPacketOpen);
     const std::string path = inboundPacketPath(state, name);
-    LeagueListInstaller installer(ownNode, trimRight(state.settings.routeTo));
+    LeagueListInstaller installer(configuredBoard(state.config), trimRight(state.settings.routeTo));
     takeListedPacket(state, path, name, installer);
   }
   showStep(state, kGlobalRow, kYellow, "Completed");

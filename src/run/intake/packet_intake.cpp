@@ -37,7 +37,7 @@ void takeListedPacket(RunState& state, const std::string& path, std::string_view
   if (std::optional<std::string> reason = taker.refusedUnread(length)) {
     packet.close();
     refusePacket(state, path, name, *reason);
-    noteRefused(state, name, taker.kind(), taker.node(), "", taker.sender(""));
+    noteRefused(state, name, taker.kind(), taker.board(""), "", taker.sender(""));
     return;
   }
   taker.reading(state);
@@ -45,10 +45,10 @@ void takeListedPacket(RunState& state, const std::string& path, std::string_view
   packet.close();
   if (std::optional<std::string> reason = taker.refusal(content)) {
     refusePacket(state, path, name, *reason);
-    noteRefused(state, name, taker.kind(), taker.node(), content, taker.sender(content));
+    noteRefused(state, name, taker.kind(), taker.board(content), content, taker.sender(content));
     return;
   }
-  if (!enterUnlessStale(state, path, name, taker.kind(), taker.node(), content, taker.sender(content))) return;
+  if (!enterUnlessStale(state, path, name, taker.kind(), taker.board(content), content, taker.sender(content))) return;
   taker.take(state, content);
   packetTaken(state, path);
 }

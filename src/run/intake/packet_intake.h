@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "records/packet_history.h"
 #include "run/state/checkpoint.h"
 
 namespace qrb {
@@ -30,8 +31,9 @@ class PacketTaker {
 
   // 'I' for a QRI the co-ordinator files, 'O' for a QRO a node installs.
   virtual char kind() const = 0;
-  // The node number that the packet's name carries.
-  virtual int16_t node() const = 0;
+  // The board the packet is about, which its history entry names; `content` is what was
+  // read of it (nothing when it is refused unread).
+  virtual HistoryBoard board(std::string_view content) const = 0;
   // The checkpoint made current before the packet is opened.
   virtual Checkpoint openCode() const = 0;
   // Why a packet of `length` bytes (at least 2) is refused before a byte of it is read.

@@ -10,6 +10,8 @@
 #include "run/netmail/message_numbering.h"
 #include "run/netmail/packet_netmail.h"
 #include "platform/dos_path.h"
+#include "platform/failure.h"
+#include "records/address_form.h"
 #include "platform/record_file.h"
 #include "run/state/parse_address.h"
 #include "run/state/required_folder.h"
@@ -27,15 +29,23 @@ RunResult runNodeOutbound(RunState& state) {
   // Nothing new from the game: no packet. A flag file too short to count is cleared.
   setCheckpoint(state, Checkpoint::NodeGameFiles);
   requireFolder(state, BoardFolder::Game);
-  if (!gameFileHoldsContent(state, flagPath, 10, Access::Shared)) return finishRun(state);
+  if (!newsFlagSet(state, flagPath)) return finishRun(state);
   // No local list yet: the flag stays set, so the next run tries again.
-  if (!gameFileHoldsContent(state, localPath, kScoreRecordLength, Access::Default)) return finishRun(state);
+  if (!localListHoldsContent(state, localPath, LocalCopy::WholeList)) return finishRun(state);
+  requireFlagCanBeCleared(state, flagPath);
   showStep(state, kLocalRow, kLightGreen, "Scanning");
 
   nextMessageNumber(state);
-  stampLocalScores(state, Checkpoint::NodeWorkList, Checkpoint::NodeLocalCopy);
-  const std::string packetName = packetTemplate("QRI", nextPacketSerial(state));
+  stampLocalScores(state, Checkpoint::NodeWorkList, Checkpoint::NodeLocalCopy, LocalCopy::WholeList);
+  // A route-to text that is no address would still split into numbers (1:1xx/1 gives
+  // 1:1/1), and the packet would go to a board nobody meant: refused before the serial
+  // advances.
   const std::string routeTo = state.settings.routeTo;
+  if (!signedAddress(routeTo)) {
+    throw Failure("Route To Address (setup letter B) \"" + routeTo +
+                  "\" is not a zone:net/node address; correct it with QRB-IBBS -SETUP");
+  }
+  const std::string packetName = packetTemplate("QRI", nextPacketSerial(state));
   AddressNumbers destination;
   parseAddress(state, routeTo, destination);
   showStep(state, kLocalRow, kBrightWhite, "Updating");

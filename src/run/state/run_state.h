@@ -68,6 +68,9 @@ struct RunState {
   // number the run's next message takes (beyond the 32-bit range when none is left).
   int32_t runningMaximum = 0;
   int64_t nextMessage = 0;
+  // The configured folders (bits of BoardFolder, run/state/required_folder.h) whose names
+  // this run found to match one host entry each.
+  unsigned caseCheckedFolders = 0;
   // True once a numbering of this run has read the netmail folder: a later one continues
   // from its result.
   bool netmailNumbered = false;

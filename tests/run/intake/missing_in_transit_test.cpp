@@ -65,6 +65,26 @@ std::vector<TransitCase> cases() {
        {kTwelve + "002 to 002 never arrived"},
        {},
        twelve + "1 packet missing in the last 7 days\n"},
+      // A board that started again from 001 after serial 600 lost nothing: "601 to 999"
+      // never were.
+      {"a restart from 600 to 001", true,
+       {{"QRI00012.600", scores("a")}, {"QRI00012.001", scores("b")}, {"QRI00012.002", scores("c")}},
+       {},
+       {},
+       ""},
+      // The gap bound: a serial up to 499 ahead of the newest is a gap, one 500 ahead a
+      // board that started its serials again.
+      {"a gap of 498", true,
+       {{"QRI00012.001", scores("a")}, {"QRI00012.499", scores("b")}},
+       {kTwelve + "002 to 498 never arrived"},
+       {},
+       twelve + "497 packets missing in the last 7 days\n"},
+      {"a gap of 499", true,
+       {{"QRI00012.001", scores("a")}, {"QRI00012.500", scores("b")}},
+       {kTwelve + "002 to 499 never arrived"},
+       {},
+       twelve + "498 packets missing in the last 7 days\n"},
+      {"a gap of 500 is a restart", true, {{"QRI00012.001", scores("a")}, {"QRI00012.501", scores("b")}}, {}, {}, ""},
       {"a serial far behind is a restart", true,
        {{"QRI00012.500", scores("a")}, {"QRI00012.200", scores("b")}, {"QRI00012.201", scores("c")}},
        {},
@@ -105,11 +125,16 @@ std::vector<TransitCase> cases() {
        {},
        twelve + "not heard for 7 days, last heard 2000-03-05\n",
        7},
-      {"the co-ordinator's lists on a node", false,
-       {{"QRO00012.001", list("a")}, {"QRO00012.004", list("b")}, {"QRO00012.005", list("c")}},
-       {"Missing In Transit: CO-ORDINATOR of 1:100/1 - packets 002 to 003 never arrived"},
+      // The co-ordinator numbers the lists of all its nodes from one counter: a node of a
+      // league of three boards sees its own lists two or three apart, and lost none.
+      {"the co-ordinator's lists on a node, numbered for every node from one counter", false,
+       {{"QRO00012.001", list("a")}, {"QRO00012.004", list("b")}, {"QRO00012.005", list("c")},
+        {"QRO00012.105", list("d")}},
        {},
-       "CO-ORDINATOR of 1:100/1: 2 packets missing in the last 7 days\n"},
+       {},
+       ""},
+      {"a node whose co-ordinator fell silent", false, {{"QRO00012.004", list("a")}}, {}, {},
+       "CO-ORDINATOR of 1:100/1: not heard for 8 days, last heard 2000-03-05\n", 8},
   };
 }
 
@@ -178,7 +203,7 @@ TEST(MissingInTransitTest, ALateArrivalSplitsItsRangeAndTheHistoryKeepsTheRest) 
   }
   const PacketHistory history = parsePacketHistory(readFile("QRB-DUPE.DAT"));
   ASSERT_FALSE(history.damaged);
-  EXPECT_EQ(history.version, 3);
+  EXPECT_EQ(history.version, 4);
   std::vector<std::string> missing;
   std::vector<std::string> late;
   for (const TakenPacket& entry : history.entries) {

@@ -157,6 +157,29 @@ TEST(NodeOutboundTest, AFailedRunKeepsTheFlagSetAndNamesItsStep) {
   }
 }
 
+// A route-to text that is no zone:net/node address (edited by hand, or saved by an
+// older setup) would still split into numbers, and the packet go to a board nobody
+// meant (1:1xx/1 to 1:1/1). The run refuses it before the packet serial advances, and
+// says which setting to correct.
+TEST(NodeOutboundTest, ARouteToThatIsNoAddressIsRefusedBeforeAnythingIsSent) {
+  for (const char* routeTo : {"1:1xx/1", "1234", "1:2:3/4", "1:100/1 x", "1:100/1/2", "1:2/40000"}) {
+    BoardSettings s;
+    s.routeTo = routeTo;
+    OutboundBoard b(s);
+    b.setNews();
+    writeFile(b.game("QUORBA.IBT"), localList());
+    TestPlatform p;
+    EXPECT_EQ(p.run({"-IBBSOUT"}), kExitFailure) << routeTo;
+    EXPECT_EQ(p.screen.errors(), "qrb-ibbs: ERROR:004: Route To Address (setup letter B) \"" + std::string(routeTo) +
+                                          "\" is not a zone:net/node address; correct it with QRB-IBBS -SETUP\n")
+        << routeTo;
+    EXPECT_FALSE(fileExists("PACKET.CTL")) << routeTo;
+    EXPECT_EQ(listNames(b.data()), std::vector<std::string>{}) << routeTo;
+    EXPECT_EQ(listNames(b.netmail()), std::vector<std::string>{}) << routeTo;
+    EXPECT_TRUE(fileExists(b.game("QUORBA.PLK"))) << routeTo;
+  }
+}
+
 TEST(NodeOutboundTest, ANetmailFolderWithNulBytesFailsAtTheProbe) {
   // A damaged configuration: the netmail text ends in NUL bytes. The system would cut
   // the path at the first NUL and write the probe and the message as the file "net",

@@ -29,7 +29,7 @@ TEST(StampLocalScoresTest, WritesTheBoardNameIntoEveryWholeRecord) {
   std::string local = scoreBytes("0123456789", "Somewhere Else", "Alice", 12345) +
                       scoreBytes("ABCDEFGHIJ", "", "Bob", -3) + "trailing piece";
   writeFile(b.dir.path() + "/game/QUORBA.IBT", local);
-  stampLocalScores(b.state, Checkpoint::NodeWorkList, Checkpoint::NodeLocalCopy);
+  stampLocalScores(b.state, Checkpoint::NodeWorkList, Checkpoint::NodeLocalCopy, LocalCopy::WholeList);
   EXPECT_EQ(readFile("QRB-IBBS.TMP"), scoreBytes("0123456789", "Test Board", "Alice", 12345) +
                                           scoreBytes("ABCDEFGHIJ", "Test Board", "Bob", -3));
   EXPECT_EQ(readFile(b.dir.path() + "/game/QUORBA.IBT"), local);
@@ -40,7 +40,7 @@ TEST(StampLocalScoresTest, NameIsCutAtOrPaddedToTwentyFiveCharacters) {
   for (const std::string& name : {std::string("A Board Name Of Thirty Chars!!"), std::string("Twelve Chars")}) {
     StampBoard b(name);
     writeFile(b.dir.path() + "/game/QUORBA.IBT", scoreList(1));
-    stampLocalScores(b.state, Checkpoint::NodeWorkList, Checkpoint::NodeLocalCopy);
+    stampLocalScores(b.state, Checkpoint::NodeWorkList, Checkpoint::NodeLocalCopy, LocalCopy::WholeList);
     std::string stamped = readFile("QRB-IBBS.TMP").substr(10, 25);
     EXPECT_EQ(stamped, blankPadded(name, 25));
     EXPECT_EQ(stamped.size(), 25u);
@@ -52,7 +52,7 @@ TEST(StampLocalScoresTest, StartsTheWorkListEmpty) {
   StampBoard b;
   writeFile("QRB-IBBS.TMP", scoreList(11, "Old"));
   writeFile(b.dir.path() + "/game/QUORBA.IBT", scoreList(2));
-  stampLocalScores(b.state, Checkpoint::HubWorkList, Checkpoint::HubLocalCopy);
+  stampLocalScores(b.state, Checkpoint::HubWorkList, Checkpoint::HubLocalCopy, LocalCopy::FiledRecords);
   EXPECT_EQ(readFile("QRB-IBBS.TMP").size(), 2u * 74);
 }
 
@@ -60,14 +60,14 @@ TEST(StampLocalScoresTest, FailuresCarryTheirCodes) {
   {
     StampBoard b;  // no game folder
     std::filesystem::remove_all(b.dir.path() + "/game");
-    EXPECT_THROW(stampLocalScores(b.state, Checkpoint::NodeWorkList, Checkpoint::NodeLocalCopy), Failure);
+    EXPECT_THROW(stampLocalScores(b.state, Checkpoint::NodeWorkList, Checkpoint::NodeLocalCopy, LocalCopy::WholeList), Failure);
     EXPECT_EQ(b.state.checkpoint, "ERROR:004");
   }
   {
     StampBoard b;  // the work list cannot be opened
     writeFile(b.dir.path() + "/game/QUORBA.IBT", scoreList(1));
     b.p.files.failAt(b.p.files.operations() + 1);
-    EXPECT_THROW(stampLocalScores(b.state, Checkpoint::HubWorkList, Checkpoint::HubLocalCopy), Failure);
+    EXPECT_THROW(stampLocalScores(b.state, Checkpoint::HubWorkList, Checkpoint::HubLocalCopy, LocalCopy::FiledRecords), Failure);
     EXPECT_EQ(b.state.checkpoint, "ERROR:016");
   }
 }

@@ -51,7 +51,7 @@ std::function<void(const std::string&, ConfigRecord&)> without(const std::string
 }
 
 std::string advice(const std::string& label) {
-  return ": no such folder; make it, or correct the " + label + " with QRB-IBBS -SETUP";
+  return ": no such folder (names match in any case); make it, or correct the " + label + " with QRB-IBBS -SETUP";
 }
 
 TEST(RequiredFolderTest, AMissingFolderIsAFailureOfItsStepThatNamesTheFolder) {
@@ -66,15 +66,18 @@ TEST(RequiredFolderTest, AMissingFolderIsAFailureOfItsStepThatNamesTheFolder) {
        "*.MSG Path ROOT/netmail" + advice("*.MSG Path"), "netmail"},
       {"data folder", false, "-IBBSOUT", without("data", true), "ERROR:028",
        "Data Path ROOT/data" + advice("Data Path"), "data"},
-      // Named as configured and as the host spells it: the folders above it are found
-      // in their own case, the missing one stays as typed.
+      // Named as configured, with the spelling to make it in: the folders above it as
+      // the host spells them, the missing one in lower case, as the guide makes them.
       {"data folder configured in upper case", false, "-IBBSOUT",
        [](const std::string& root, ConfigRecord& record) {
          news(root);
          fs::create_directory(root + "/spool");
          record.setText(config::dataDirectory, root + "/SPOOL/DATA");
        },
-       "ERROR:028", "Data Path ROOT/SPOOL/DATA is ROOT/spool/DATA on this host" + advice("Data Path"), "spool/DATA"},
+       "ERROR:028",
+       "Data Path ROOT/SPOOL/DATA: no such folder (names match in any case); make it as ROOT/spool/data, as the "
+       "guide and the examples spell it, or correct the Data Path with QRB-IBBS -SETUP",
+       "spool/data"},
       {"inbound folder, node", false, "-IBBSIN", without("inbound"), "ERROR:002",
        "File Path ROOT/inbound" + advice("File Path"), "inbound"},
       {"inbound folder, co-ordinator", true, "-IBBSIN", without("inbound"), "ERROR:002",
@@ -128,6 +131,103 @@ TEST(RequiredFolderTest, AMissingFolderIsAFailureOfItsStepThatNamesTheFolder) {
     if (!c.folder.empty()) {
       EXPECT_FALSE(fs::exists(root + "/" + c.folder)) << c.name << ": the folder was made";
     }
+  }
+}
+
+// A configured folder, a folder above it or a game file that two host entries match,
+// names differing only in case: the case rule would pick one without a word (the
+// sysop made mail/INBOUND as the failure named it and mail/inbound as the mailer's did,
+// and the mailer delivers into the one the run does not read). The step fails naming
+// every spelling, and nothing is taken, sent or written.
+TEST(RequiredFolderTest, ANameThatMatchesTwoHostEntriesIsAFailureNamingBoth) {
+  struct TwinCase {
+    const char* name;
+    const char* word;
+    std::function<void(const std::string& root, ConfigRecord& record)> prepare;
+    std::string code;
+    std::string reason;          // with ROOT for the board's folder
+    std::string untouched;       // a file that must still be there
+  };
+  const std::string apart = " on this host: names compare without case, so the configuration cannot tell them "
+                            "apart; keep only one";
+  const std::vector<TwinCase> cases = {
+      {"inbound folder made in both cases", "-IBBSIN",
+       [](const std::string& root, ConfigRecord& record) {
+         fs::create_directories(root + "/mail/INBOUND");
+         fs::create_directories(root + "/mail/inbound");
+         writeFile(root + "/mail/inbound/QRO00005.001", scoreList(11, "League"));
+         record.setText(config::inboundDirectory, root + "/MAIL/INBOUND");
+       },
+       "ERROR:002",
+       "File Path ROOT/MAIL/INBOUND matches both ROOT/mail/INBOUND and ROOT/mail/inbound" + apart +
+           " (the guide and the examples spell it ROOT/mail/inbound)",
+       "mail/inbound/QRO00005.001"},
+      {"a folder above the data folder in three cases", "-IBBSOUT",
+       [](const std::string& root, ConfigRecord& record) {
+         news(root);
+         for (const char* spool : {"/Spool/data", "/SPOOL", "/spool/data"}) fs::create_directories(root + spool);
+         record.setText(config::dataDirectory, root + "/SPOOL/DATA");
+       },
+       "ERROR:028",
+       "Data Path ROOT/SPOOL/DATA matches all of ROOT/SPOOL, ROOT/Spool and ROOT/spool" + apart +
+           " (the guide and the examples spell it ROOT/spool/data)",
+       "game/QUORBA.PLK"},
+      {"the game's news flag in two cases", "-IBBSOUT",
+       [](const std::string& root, ConfigRecord&) {
+         news(root);
+         writeFile(root + "/game/quorba.plk", "QUORBA.PLK");
+       },
+       "ERROR:013",
+       "QUORBA Path ROOT/game: QUORBA.PLK matches both ROOT/game/QUORBA.PLK and ROOT/game/quorba.plk" + apart,
+       "game/QUORBA.PLK"},
+      {"the league list in two cases, node inbound", "-IBBSIN",
+       [](const std::string& root, ConfigRecord&) {
+         writeFile(root + "/game/TOP-IBBS.DAT", scoreList(11, "Old"));
+         writeFile(root + "/game/top-ibbs.dat", scoreList(11, "Old"));
+         writeFile(root + "/inbound/QRO00005.001", scoreList(11, "League"));
+       },
+       "ERROR:006",
+       "QUORBA Path ROOT/game: TOP-IBBS.DAT matches both ROOT/game/TOP-IBBS.DAT and ROOT/game/top-ibbs.dat" + apart,
+       "inbound/QRO00005.001"},
+      {"netmail folder in two cases", "-IBBSOUT",
+       [](const std::string& root, ConfigRecord& record) {
+         news(root);
+         fs::create_directories(root + "/NETMAIL");
+         record.setText(config::netmailDirectory, root + "/NetMail");
+       },
+       "ERROR:031",
+       "*.MSG Path ROOT/NetMail matches both ROOT/NETMAIL and ROOT/netmail" + apart +
+           " (the guide and the examples spell it ROOT/netmail)",
+       "game/QUORBA.PLK"},
+      // Drive C is the entry "C:" of the current folder, in any case.
+      {"the drive entry of the log folder in two cases", "-IBBSOUT",
+       [](const std::string& root, ConfigRecord& record) {
+         fs::create_directory_symlink(root, "C:");
+         fs::create_directory_symlink(root + "/game", "c:");
+         record.setText(config::logDirectory, "C:\\LOG");
+       },
+       "ERROR:002",
+       "Logs Path C:\\LOG matches both C: and c:" + apart + " (the guide and the examples spell it C:/log)",
+       "QRB-IBBS.CFG"},
+  };
+  for (const TwinCase& c : cases) {
+    TempDir dir;
+    const std::string root = dir.path();
+    makeBoardFolders(root);
+    ConfigRecord record = boardConfig(root);
+    c.prepare(root, record);
+    saveConfig(record);
+    const std::string reason = withRoot(c.reason, root);
+
+    TestPlatform p;
+    EXPECT_EQ(p.run({c.word}), kExitFailure) << c.name;
+    EXPECT_EQ(p.screen.line(1), c.code + std::string(kFailureText)) << c.name;
+    EXPECT_EQ(p.screen.errors(), "qrb-ibbs: " + c.code + ": " + reason + "\n") << c.name;
+    EXPECT_TRUE(fileExists(root + "/" + c.untouched)) << c.name;
+    EXPECT_EQ(listNames(root + "/data"), std::vector<std::string>{}) << c.name;
+    EXPECT_EQ(listNames(root + "/netmail"), std::vector<std::string>{}) << c.name;
+    EXPECT_FALSE(fileExists(root + "/game/TOP-IBBS.DAT") && readFile(root + "/game/TOP-IBBS.DAT") ==
+                 scoreList(11, "League")) << c.name;
   }
 }
 

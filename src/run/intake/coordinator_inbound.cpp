@@ -21,6 +21,7 @@
 #include "platform/failure.h"
 #include "platform/no_follow_file.h"
 #include "platform/record_file.h"
+#include "platform/record_reader.h"
 #include "run/state/activity_log.h"
 #include "run/state/required_folder.h"
 #include "run/state/run_state.h"
@@ -162,12 +163,30 @@ class NodePacketFiler : public PacketTaker {
   std::string name_;
 };
 
-// The node list as it is on disk now, by node number. It is read for every packet, but
+// A node list up to this size is kept in memory, with its records by node number; a
+// longer one is read a chunk at a time for every packet, as any list was before.
+constexpr int64_t kKeptNodeListBytes = int64_t{4} << 20;
+
+// The node records a packet of that name may come from: every record of its number,
+// unless the number is the co-ordinator's own (none when the name holds no number).
+// The node list is read for every packet, as it stands then; the records by number are
 // worked out again only when its bytes differ from those of the last read.
-const ListedNodes::ByNumber& nodeList(RunState& state) {
+std::vector<NodeRecord> sendersOf(RunState& state, std::optional<int16_t> claimed, int16_t ownNode) {
   setCheckpoint(state, Checkpoint::NodeListMatch);
   RecordFile nodes(state.io.files, kNodeListName, kNodeRecordLength, Access::Shared);
   const int64_t records = nodes.count();
+  const bool wanted = claimed && *claimed != ownNode;
+  if (records * kNodeRecordLength > kKeptNodeListBytes) {
+    state.listedNodes.reset();
+    std::vector<NodeRecord> senders;
+    RecordReader reader(nodes, records);
+    for (int64_t r = 1; r <= records; ++r) {
+      const std::string_view bytes = reader.record(r);
+      if (wanted && NodeRecord::nodeOf(bytes) == *claimed) senders.push_back(NodeRecord::fromBytes(bytes));
+    }
+    nodes.close();
+    return senders;
+  }
   std::string bytes = records > 0 ? nodes.readBytes(0, static_cast<size_t>(records * kNodeRecordLength)) : "";
   nodes.close();
   if (!state.listedNodes || state.listedNodes->bytes != bytes) {
@@ -178,16 +197,9 @@ const ListedNodes::ByNumber& nodeList(RunState& state) {
     }
     state.listedNodes = std::move(listed);
   }
-  return state.listedNodes->byNumber;
-}
-
-// The node records a packet of that name may come from: every record of its number,
-// unless the number is the co-ordinator's own (none when the name holds no number).
-std::vector<NodeRecord> sendersOf(RunState& state, std::optional<int16_t> claimed, int16_t ownNode) {
-  const ListedNodes::ByNumber& listed = nodeList(state);
-  if (!claimed || *claimed == ownNode) return {};
-  const auto found = listed.find(*claimed);
-  return found == listed.end() ? std::vector<NodeRecord>{} : found->second;
+  if (!wanted) return {};
+  const auto found = state.listedNodes->byNumber.find(*claimed);
+  return found == state.listedNodes->byNumber.end() ? std::vector<NodeRecord>{} : found->second;
 }
 
 // True when a packet of that name may be filed: its number is a listed node's, not the

@@ -2,11 +2,13 @@
 #include "run/league/league_files.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "records/score_record.h"
 #include "records/league_records.h"
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
+#include "platform/record_reader.h"
 #include "run/state/run_state.h"
 #include "run/state/written_in_place.h"
 
@@ -45,28 +47,51 @@ RunState::LeagueKeys::Blocks& blocksOf(RunState& state, std::string bytes, KeyMa
   return *blocks;
 }
 
+// An index up to this size is kept in memory with the block of each key; a longer one
+// is read a chunk at a time at every filing and its keys compared one by one.
+constexpr int64_t kKeptIndexBytes = int64_t{4} << 20;
+
+// The block of the first stored key of `records` that compares equal to `wanted`.
+std::optional<int64_t> scanForKey(RecordFile& index, int64_t records, const std::string& wanted, KeyMatch match) {
+  RecordReader reader(index, records);
+  for (int64_t r = 1; r <= records; ++r) {
+    if (comparedKey(reader.record(r), match) == wanted) return r;
+  }
+  return std::nullopt;
+}
+
 // The block number of the key: the first stored key that matches, or a new key record
-// appended behind the last whole one.
+// appended behind the last whole one. The index is read at every filing, as it stands.
 int64_t findOrAppendKey(RunState& state, std::string_view key, KeyMatch match) {
   RecordFile index(state.io.files, kLeagueIndexName, kLeagueKeyLength, Access::Shared);
-  int64_t records = index.count();
-  std::string bytes = records > 0 ? index.readBytes(0, static_cast<size_t>(records * kLeagueKeyLength)) : "";
-  RunState::LeagueKeys::Blocks& blocks = blocksOf(state, std::move(bytes), match);
-  const auto found = blocks.find(trimRight(key));
-  if (found != blocks.end()) {
-    index.close();
-    return found->second;
+  const int64_t records = index.count();
+  const std::string wanted = trimRight(key);
+  std::optional<int64_t> found;
+  if (records * kLeagueKeyLength > kKeptIndexBytes) {
+    state.leagueKeys.reset();
+    found = scanForKey(index, records, wanted, match);
+  } else {
+    std::string bytes = records > 0 ? index.readBytes(0, static_cast<size_t>(records * kLeagueKeyLength)) : "";
+    const RunState::LeagueKeys::Blocks& blocks = blocksOf(state, std::move(bytes), match);
+    const auto known = blocks.find(wanted);
+    if (known != blocks.end()) found = known->second;
   }
-  int64_t block = records + 1;
+  if (found) {
+    index.close();
+    return *found;
+  }
+  const int64_t block = records + 1;
   const std::string added = LeagueKeyRecord{std::string(key)}.toBytes();
   index.write(block, added);
   index.close();
   noteWrittenInPlace(state, kLeagueIndexName);
   // The index now holds the new key behind the records read.
-  RunState::LeagueKeys& keys = *state.leagueKeys;
-  keys.bytes += added;
-  if (keys.asStored) keys.asStored->emplace(comparedKey(added, KeyMatch::AsStored), block);
-  if (keys.upperCased) keys.upperCased->emplace(comparedKey(added, KeyMatch::UpperCased), block);
+  if (state.leagueKeys) {
+    RunState::LeagueKeys& keys = *state.leagueKeys;
+    keys.bytes += added;
+    if (keys.asStored) keys.asStored->emplace(comparedKey(added, KeyMatch::AsStored), block);
+    if (keys.upperCased) keys.upperCased->emplace(comparedKey(added, KeyMatch::UpperCased), block);
+  }
   return block;
 }
 

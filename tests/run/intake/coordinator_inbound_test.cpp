@@ -178,6 +178,27 @@ TEST_F(CoordinatorInboundTest, EveryPacketIsMatchedWithTheNodeListAndIndexAsThey
   EXPECT_EQ(readFile("QRB-IBBS.DAT"), boardList("Lucky Seven", "d", 10) + boardList("Lucky Seven", "b", 10));
 }
 
+// A node list and an index longer than a run keeps in memory are read a chunk at a time
+// for every packet: a board far into either is found all the same.
+TEST_F(CoordinatorInboundTest, ANodeListAndAnIndexTooLongToKeepAreSearchedWhole) {
+  std::vector<NodeRecord> list;
+  for (int k = 0; k < 110000; ++k) {
+    list.push_back({1, static_cast<int16_t>(200 + k / 30000), static_cast<int16_t>(2 + k % 30000), "Filler"});
+  }
+  list.push_back({1, 100, 7, "Node Seven"});
+  nodes(list);
+  std::string index;
+  for (int k = 0; k < 3000; ++k) index += blankPadded("FILLER " + std::to_string(k), 25);
+  index += blankPadded("NODE SEVEN", 25);
+  for (int k = 0; k < 170000; ++k) index += blankPadded("OTHER", 25);
+  writeFile("QRB-IBBS.IDX", index);
+  packet("QRI00007.001", boardList("Node Seven", "a", 10));
+  scanLine("QRI00007.001");
+  EXPECT_FALSE(fileExists(inbound("QRI00007.001")));
+  EXPECT_EQ(readFile("QRB-IBBS.IDX"), index);
+  EXPECT_EQ(readFile("QRB-IBBS.DAT").substr(3000 * 740), boardList("Node Seven", "a", 10));
+}
+
 TEST_F(CoordinatorInboundTest, OddExtensionsAndTwoPacketsOfOneNodeAreFiledInListingOrder) {
   nodes({{1, 100, 12, "Node Twelve"}});
   packet("QRI00012.ABC", boardList("Node Twelve", "a", 10));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -50,6 +51,27 @@ struct ListedNodes {
   ByNumber byNumber;
 };
 
+// The paths of the packets taken in a run, in the order they were taken; whether a path
+// is among them is found without going through them all.
+class TakenPackets {
+ public:
+  void add(std::string_view path) {
+    if (known_.emplace(path).second) order_.emplace_back(path);
+  }
+  bool contains(std::string_view path) const { return known_.find(path) != known_.end(); }
+  bool empty() const { return order_.empty(); }
+  void clear() {
+    order_.clear();
+    known_.clear();
+  }
+  std::vector<std::string>::const_iterator begin() const { return order_.begin(); }
+  std::vector<std::string>::const_iterator end() const { return order_.end(); }
+
+ private:
+  std::vector<std::string> order_;
+  std::set<std::string, std::less<>> known_;
+};
+
 struct RunState {
   explicit RunState(Platform& platform) : io(platform) {}
 
@@ -82,7 +104,7 @@ struct RunState {
   // is written.
   std::optional<KeptHistory> packetHistory;
   bool packetHistoryIgnored = false;
-  std::vector<std::string> takenPackets;
+  TakenPackets takenPackets;
   // Inbound: the names of the files of the inbound folder that are not this board's, as
   // the last run left them (read at the start of the scan) and as this run finds them;
   // and the node list as last read, with its records by node number.

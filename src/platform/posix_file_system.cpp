@@ -330,38 +330,15 @@ bool PosixFileSystem::renameNoReplace(std::string_view from, std::string_view to
   return renameUnlessTaken(AT_FDCWD, a, AT_FDCWD, b, a, b) == NoReplace::Renamed;
 }
 
-namespace {
-
-int openForSync(const std::string& host, int flags) {
-  int fd;
-  do {
-    fd = ::open(host.c_str(), flags | O_RDONLY | O_CLOEXEC | O_NOCTTY);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
-}
-
-}  // namespace
-
 void PosixFileSystem::syncData(const std::vector<std::string>& paths) {
   std::vector<std::string> hosts;
   hosts.reserve(paths.size());
   for (const std::string& path : paths) hosts.push_back(hostPath(path));
-  syncHostFiles(hosts);
+  syncHostFiles(hosts, syncs_);
 }
 
 void PosixFileSystem::syncNames(std::string_view folder) {
-  const std::string host = folder.empty() ? std::string(".") : hostPath(joinPath(folder, ""));
-  int fd = openForSync(host, O_DIRECTORY);
-  if (fd < 0) throw Failure(systemReason("open folder", host, errno));
-  int done;
-  do {
-    done = ::fsync(fd);
-  } while (done != 0 && errno == EINTR);
-  const int err = errno;
-  ::close(fd);
-  // EINVAL: a file system that cannot sync a folder on its own (it keeps names with the
-  // files' data); there is nothing more to wait for.
-  if (done != 0 && err != EINVAL) throw Failure(systemReason("sync folder", host, err));
+  syncHostFolder(folder.empty() ? std::string(".") : hostPath(joinPath(folder, "")), syncs_);
 }
 
 bool PosixFileSystem::exists(std::string_view path) {

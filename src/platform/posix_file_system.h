@@ -7,6 +7,7 @@
 #include "platform/file_system.h"
 #include "platform/host_folder.h"
 #include "platform/host_probe.h"
+#include "platform/host_syncs.h"
 #include "platform/path_resolver.h"
 
 namespace qrb {
@@ -16,7 +17,9 @@ namespace qrb {
 // afresh on every call.
 class PosixFileSystem : public FileSystem {
  public:
-  explicit PosixFileSystem(FolderReads& reads = hostFolderReads()) : reads_(reads), probe_(reads) {}
+  // Folders are read through `reads`; files and folders are put on disk through `syncs`.
+  explicit PosixFileSystem(FolderReads& reads = hostFolderReads(), HostSyncs& syncs = hostSyncs())
+      : reads_(reads), syncs_(syncs), probe_(reads) {}
   ~PosixFileSystem() override;
   std::string hostPath(std::string_view path) override;
   std::vector<std::string> caseTwins(std::string_view path) override { return resolver_.caseTwins(path); }
@@ -46,6 +49,7 @@ class PosixFileSystem : public FileSystem {
   // The host folder of `path` (resolved as for open) and its last name exactly as written.
   std::pair<std::string, std::string> listedParts(std::string_view path);
   FolderReads& reads_;
+  HostSyncs& syncs_;
   PosixHostProbe probe_;
   PathResolver resolver_{probe_};
   const std::string& pathOf(Handle file);

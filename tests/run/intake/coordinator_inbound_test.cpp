@@ -36,10 +36,7 @@ class CoordinatorInboundTest : public ::testing::Test {
 
   void SetUp() override {
     makeBoardFolders(root);
-    BoardSettings hub;
-    hub.ownAddress = "1:100/1";
-    hub.coordinator = true;
-    hub.bbsName = "Hub Board";
+    const BoardSettings hub = hubBoard();
     useBoard(state, boardConfig(root, hub));
     openLog(state);
   }

@@ -7,7 +7,7 @@
 namespace qrb::test {
 namespace {
 
-const std::string kBanner = " << QRB_IBBS v2.0.2 Log Created on 03-05-2000 at 14:07:33 >>\r\n\r\n";
+const std::string kBanner = " << QRB_IBBS v" QRB_VERSION " Log Created on 03-05-2000 at 14:07:33 >>\r\n\r\n";
 
 class ActivityLogTest : public ::testing::Test {
  protected:

@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "run/league/league_test_data.h"
+#include "support/board_account.h"
 #include "support/bounded_run.h"
 #include "support/hostile_board.h"
 #include "support/test_mount.h"
@@ -31,9 +32,6 @@ constexpr bool kAddressSanitizer = true;  // its shadow memory needs far more th
 constexpr bool kAddressSanitizer = false;
 #endif
 
-constexpr uid_t kNobody = 65534;
-constexpr gid_t kNogroup = 65534;
-
 // The co-ordinator 1:100/1 with nodes 2 and 3, or node 1:100/2 of it, in `root`.
 void makeBoard(const std::string& root, bool coordinator) {
   makeHostileBoard(root, coordinator);
@@ -46,33 +44,6 @@ BoundedResult run(const std::string& root, std::vector<std::string> arguments, s
   r.program = std::move(program);
   r.addressSpaceLimit = addressSpaceLimit;
   return runBounded(r, 60);
-}
-
-constexpr uid_t kGameAccount = 12345;  // an account of the board's group, not the board's
-
-// Runs qrb-ibbs in `root` as the account `nobody` when the tests run as root (who may
-// write any folder whatever its mode): the board is given to that account, the program
-// copied into it; the files `gameFiles` (paths below `root`) are the game's account's.
-BoundedResult runAsBoardAccount(const std::string& root, const std::string& word,
-                                const std::vector<std::string>& gameFiles = {}) {
-  if (::geteuid() != 0) {
-    if (!gameFiles.empty()) ADD_FAILURE() << "only root can give files to the game's account";
-    return run(root, {word});
-  }
-  const char* setpriv = "/usr/bin/setpriv";
-  if (::access(setpriv, X_OK) != 0) {
-    ADD_FAILURE() << "setpriv (util-linux) is missing: it runs the program as another account";
-    return {};
-  }
-  fs::copy_file(QRB_BINARY, root + "/qrb-ibbs", fs::copy_options::overwrite_existing);
-  if (::chown(root.c_str(), kNobody, kNogroup) != 0) ADD_FAILURE() << root;
-  for (const auto& e : fs::recursive_directory_iterator(root)) {
-    if (::lchown(e.path().c_str(), kNobody, kNogroup) != 0) ADD_FAILURE() << e.path();
-  }
-  for (const std::string& file : gameFiles) {
-    if (::lchown((root + "/" + file).c_str(), kGameAccount, kNogroup) != 0) ADD_FAILURE() << file;
-  }
-  return run(root, {"--reuid=65534", "--regid=65534", "--clear-groups", root + "/qrb-ibbs", word}, setpriv);
 }
 
 size_t occurrences(const std::string& text, const std::string& part) {
@@ -398,7 +369,7 @@ std::vector<Attack> attacks() {
                     if (!small.mounted()) return;  // mounting needs root
                     const std::string board = root + "/small/board";
                     makeBoard(board, false);
-                    writeFile(board + "/log/QRB-IBBS.LOG", " << QRB_IBBS v2.0.2 Log Created on 03-01-2000 at 09:00:00 >>\r\n\r\n");
+                    writeFile(board + "/log/QRB-IBBS.LOG", " << QRB_IBBS v" QRB_VERSION " Log Created on 03-01-2000 at 09:00:00 >>\r\n\r\n");
                     writeFile(board + "/game/QUORBA.PLK", "QUORBA.PLK");
                     writeFile(board + "/game/QUORBA.IBT", boardList("Game", "L", 3));
                     writeFile(board + "/QRB-IBBS.TMP", std::string(static_cast<size_t>(small.freeBytes()), 'w'));
@@ -416,7 +387,7 @@ std::vector<Attack> attacks() {
                     if (!small.mounted()) return;  // mounting needs root
                     const std::string board = root + "/small/board";
                     makeBoard(board, false);
-                    writeFile(board + "/log/QRB-IBBS.LOG", " << QRB_IBBS v2.0.2 Log Created on 03-01-2000 at 09:00:00 >>\r\n\r\n");
+                    writeFile(board + "/log/QRB-IBBS.LOG", " << QRB_IBBS v" QRB_VERSION " Log Created on 03-01-2000 at 09:00:00 >>\r\n\r\n");
                     writeFile(board + "/game/QUORBA.PLK", "QUORBA.PLK");
                     writeFile(board + "/game/QUORBA.IBT", boardList("Game", "L", 1000));
                     small.leaveFree(5 * 4096);
@@ -554,14 +525,10 @@ std::vector<Attack> attacks() {
 
 TEST(HostileFilesTest, WhatTheHostDoesToTheFilesAroundARunNeverStopsOrHarmsIt) {
   for (const Attack& attack : attacks()) {
-    SCOPED_TRACE(attack.name);
-    TempDir dir;
-    makeBoard(dir.path(), attack.coordinator);
-    try {
-      attack.runAndCheck(dir.path(), attack.name);
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << attack.name << ": " << e.what();  // a file that is not there; the next row still runs
-    }
+    runHostileRow(attack.name, [&attack](const std::string& root) {
+      makeBoard(root, attack.coordinator);
+      attack.runAndCheck(root, attack.name);
+    });
   }
 }
 

@@ -17,4 +17,8 @@ std::vector<std::string> MemoryBoard::listNames(const std::string& path) {
   return names;
 }
 
+void MemoryBoard::makeBoardFolders() {
+  for (const char* sub : {"game", "ibbs", "data", "netmail", "inbound", "log"}) makeDirs(sub);
+}
+
 }  // namespace qrb::test

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "records/config_record.h"
 #include "testing/memory_file_system.h"
 
 namespace qrb::test {
@@ -28,6 +29,14 @@ class MemoryBoard {
   // Deletes the entry when it is there, as std::remove on disk.
   void remove(const std::string& path) {
     if (fileExists(path)) removeAll(path);
+  }
+  // Renames an entry, replacing what has the new name, as std::filesystem::rename.
+  void rename(const std::string& from, const std::string& to) { files.host().rename(from, to); }
+  // The folders of boardConfig(path()): game, ibbs, data, netmail, inbound, log.
+  void makeBoardFolders();
+  // The configuration as the setup saves it, QRB-IBBS.CFG of the board's folder by default.
+  void saveConfig(const ConfigRecord& record, const std::string& path = "QRB-IBBS.CFG") {
+    writeFile(path, record.bytes());
   }
   // The names in a folder, sorted; none when it is no folder.
   std::vector<std::string> listNames(const std::string& path);

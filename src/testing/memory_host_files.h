@@ -72,6 +72,7 @@ class MemoryHostFiles : public HostFiles {
   void giveTo(const std::string& path, const FolderOwner& owner);
   // The time given to what is written from now on (nanoseconds since 1970).
   void setTime(int64_t ns) { now_ = ns; }
+  int64_t time() const { return now_; }
   // The files and folders synced so far, in order.
   const std::vector<std::string>& synced() const { return synced_; }
   int openHandles() const { return static_cast<int>(handles_.size()); }

@@ -38,6 +38,9 @@ class MemoryBoard {
   void saveConfig(const ConfigRecord& record, const std::string& path = "QRB-IBBS.CFG") {
     writeFile(path, record.bytes());
   }
+  // Holds the file's own lock as another program would, until release.
+  FileSystem::Handle hold(const std::string& path);
+  void release(FileSystem::Handle held) { files.host().close(held); }
   // The names in a folder, sorted; none when it is no folder.
   std::vector<std::string> listNames(const std::string& path);
 

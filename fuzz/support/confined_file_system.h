@@ -16,6 +16,10 @@ class ConfinedFileSystem : public FileSystem {
   ConfinedFileSystem(FileSystem& inner, std::string root);
   std::string hostPath(std::string_view path) override { return inner_.hostPath(path); }
   std::vector<std::string> caseTwins(std::string_view path) override { return inner_.caseTwins(path); }
+  std::string absolutePath(std::string_view hostPath) override { return inner_.absolutePath(hostPath); }
+  std::optional<FolderOwner> otherOwnerWhenRoot(std::string_view folder) override {
+    return inner_.otherOwnerWhenRoot(folder);
+  }
   Handle open(std::string_view path, Access access) override;
   std::optional<Handle> create(std::string_view path, Access access) override;
   std::optional<Handle> openUnlessHeld(std::string_view path) override;

@@ -41,6 +41,12 @@ struct DirEntry {
   int64_t modifiedNs = 0;  // modification time in nanoseconds; 0 from listNames
 };
 
+// The account a folder belongs to, when it is not the one the program runs as.
+struct FolderOwner {
+  unsigned long uid = 0;
+  std::string name;  // "" when the host has no name for the account
+};
+
 // Every operation either succeeds or throws Failure with the operation, the host path
 // and the reason. Paths may be DOS paths (C:\FD\NETMAIL\12.MSG) or host paths; see
 // HostFileSystem for how they map onto the host, whose own operations are HostFiles.
@@ -56,6 +62,15 @@ class FileSystem {
   // more than one (names that differ only in case), empty when none does; see
   // PathResolver::caseTwins. Nothing is changed.
   virtual std::vector<std::string> caseTwins(std::string_view path) = 0;
+  // The host path made independent of the current folder: a relative one is put under
+  // the current folder ("" and "." are that folder). Nothing is resolved or looked up.
+  virtual std::string absolutePath(std::string_view hostPath) = 0;
+  // When this program runs as root and the folder (resolved as for open; "" is the
+  // current folder) belongs to another account: that account. Nothing otherwise, also
+  // when the folder cannot be looked at (the step that uses it then says why). Files that
+  // root makes in a board's folders are root's, and the board's own runs and mailers can
+  // then neither replace nor delete them. Nothing is changed.
+  virtual std::optional<FolderOwner> otherOwnerWhenRoot(std::string_view folder) = 0;
   // Opens a file for reading and writing; a missing file is created empty, with no access
   // for anyone but the board's own account; an existing one is never truncated.
   virtual Handle open(std::string_view path, Access access) = 0;

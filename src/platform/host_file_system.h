@@ -19,6 +19,10 @@ class HostFileSystem : public FileSystem {
   explicit HostFileSystem(HostFiles& host) : host_(host), resolver_(host) {}
   std::string hostPath(std::string_view path) override { return resolver_.resolve(path); }
   std::vector<std::string> caseTwins(std::string_view path) override { return resolver_.caseTwins(path); }
+  std::string absolutePath(std::string_view hostPath) override { return host_.absolutePath(std::string(hostPath)); }
+  std::optional<FolderOwner> otherOwnerWhenRoot(std::string_view folder) override {
+    return host_.otherOwnerWhenRoot(folderPath(folder));
+  }
   Handle open(std::string_view path, Access access) override;
   std::optional<Handle> create(std::string_view path, Access access) override;
   std::optional<Handle> openUnlessHeld(std::string_view path) override;

@@ -65,6 +65,11 @@ class HostFiles : public HostProbe {
 
   // HostProbe: exists (an entry of any kind, a link being one of its own) and names.
 
+  // See FileSystem::absolutePath: what the host's current folder makes of a host path.
+  virtual std::string absolutePath(const std::string& path) = 0;
+  // See FileSystem::otherOwnerWhenRoot, on a host path.
+  virtual std::optional<FolderOwner> otherOwnerWhenRoot(const std::string& folder) = 0;
+
   virtual Opened open(const std::string& path, Open how) = 0;
   // Takes the file's exclusive advisory lock, once or (`wait`) waiting up to two seconds
   // for another's hold to end. `besideFile`: on a lock file beside the file that only the

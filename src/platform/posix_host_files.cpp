@@ -12,13 +12,21 @@
 #include <optional>
 #include <vector>
 
+#include "platform/current_folder.h"
 #include "platform/data_sync.h"
 #include "platform/error_outcome.h"
 #include "platform/failure.h"
+#include "platform/folder_owner.h"
 #include "platform/lock_file.h"
 #include "platform/path_resolver.h"
 
 namespace qrb {
+
+std::string PosixHostFiles::absolutePath(const std::string& path) { return absoluteHostPath(path); }
+
+std::optional<FolderOwner> PosixHostFiles::otherOwnerWhenRoot(const std::string& folder) {
+  return qrb::otherOwnerWhenRoot(folder);
+}
 
 PosixHostFiles::~PosixHostFiles() {
   for (auto& [fd, path] : open_) ::close(fd);

@@ -24,6 +24,8 @@ class PosixHostFiles : public HostFiles {
   std::optional<std::vector<std::string>> names(const std::string& hostFolder) override {
     return probe_.names(hostFolder);
   }
+  std::string absolutePath(const std::string& path) override;
+  std::optional<FolderOwner> otherOwnerWhenRoot(const std::string& folder) override;
   Opened open(const std::string& path, Open how) override;
   Result lock(Handle file, bool wait, bool besideFile) override;
   void setPermissions(Handle file, Reach reach, const std::string& like) override;

@@ -10,8 +10,9 @@
 
 namespace qrb {
 
-// Passes every operation to another file system and counts it (hostPath and caseTwins,
-// which only look, are not operations). The operation numbered failAt (from 1) throws Failure instead of running;
+// Passes every operation to another file system and counts it (hostPath, caseTwins,
+// absolutePath and otherOwnerWhenRoot, which only look, are not operations). The
+// operation numbered failAt (from 1) throws Failure instead of running;
 // the operation numbered killAfter runs and then the process is killed (SIGKILL), as a
 // power cut or kill -9 would stop it.
 //
@@ -23,6 +24,10 @@ class FaultyFileSystem : public FileSystem {
   explicit FaultyFileSystem(FileSystem& inner, long failAt = 0) : inner_(inner), failAt_(failAt) {}
   std::string hostPath(std::string_view path) override { return inner_.hostPath(path); }
   std::vector<std::string> caseTwins(std::string_view path) override { return inner_.caseTwins(path); }
+  std::string absolutePath(std::string_view hostPath) override { return inner_.absolutePath(hostPath); }
+  std::optional<FolderOwner> otherOwnerWhenRoot(std::string_view folder) override {
+    return inner_.otherOwnerWhenRoot(folder);
+  }
   Handle open(std::string_view path, Access access) override;
   std::optional<Handle> create(std::string_view path, Access access) override;
   std::optional<Handle> openUnlessHeld(std::string_view path) override;

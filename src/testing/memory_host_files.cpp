@@ -122,6 +122,25 @@ std::optional<std::vector<std::string>> MemoryHostFiles::names(const std::string
   return names;
 }
 
+std::string MemoryHostFiles::absolutePath(const std::string& path) {
+  if (!path.empty() && path.front() == '/') return path;
+  if (path.empty() || path == ".") return current_;
+  return current_ + (current_.back() == '/' ? "" : "/") + path;
+}
+
+std::optional<FolderOwner> MemoryHostFiles::otherOwnerWhenRoot(const std::string& folder) {
+  if (!asRoot_) return std::nullopt;
+  const Place place = walk(folder, true);
+  if (!place.node || !place.node->owner || place.node->owner->uid == 0) return std::nullopt;
+  return place.node->owner;
+}
+
+void MemoryHostFiles::giveTo(const std::string& path, const FolderOwner& owner) {
+  const Place place = walk(path, true);
+  if (!place.node) throw Failure("give away " + path + ": no such entry");
+  place.node->owner = owner;
+}
+
 HostFiles::Opened MemoryHostFiles::open(const std::string& path, Open how) {
   const bool follows = how == Open::ReadWriteOrNew;
   const bool makes = how == Open::ReadWriteOrNew || how == Open::New || how == Open::ReadWriteOrNewNoFollow;

@@ -17,7 +17,8 @@ namespace qrb {
 // logic runs on any machine and leaves nothing behind. Host paths are as on POSIX: "/"
 // is the root, a relative path starts at the current folder, a link is followed in the
 // folders of a path (and at its end only where the operation follows one). One account
-// owns everything; a folder marked with denyChanges refuses new, deleted and renamed
+// owns everything (root only when a test says so, and then what it gives another account
+// is that account's); a folder marked with denyChanges refuses new, deleted and renamed
 // names as a folder this account may not write would, a file marked with denyWrites
 // refuses to be opened for writing. Locks are the file's own and held
 // only between the handles of this one object: there is no other process. Nothing is
@@ -29,6 +30,8 @@ class MemoryHostFiles : public HostFiles {
 
   bool exists(const std::string& hostPath) override;
   std::optional<std::vector<std::string>> names(const std::string& hostFolder) override;
+  std::string absolutePath(const std::string& path) override;
+  std::optional<FolderOwner> otherOwnerWhenRoot(const std::string& folder) override;
   Opened open(const std::string& path, Open how) override;
   Result lock(Handle file, bool wait, bool besideFile) override;
   void setPermissions(Handle file, Reach reach, const std::string& like) override;
@@ -63,8 +66,13 @@ class MemoryHostFiles : public HostFiles {
   void denyChanges(const std::string& folder, bool denied = true);
   // A file this account may read but not write (another account's), as the opens see it.
   void denyWrites(const std::string& file);
+  // The program runs as root from now on (`root`), or as the one account again.
+  void runAsRoot(bool root = true) { asRoot_ = root; }
+  // The entry at the path (a link followed) belongs to another account from now on.
+  void giveTo(const std::string& path, const FolderOwner& owner);
   // The time given to what is written from now on (nanoseconds since 1970).
   void setTime(int64_t ns) { now_ = ns; }
+  int64_t time() const { return now_; }
   // The files and folders synced so far, in order.
   const std::vector<std::string>& synced() const { return synced_; }
   int openHandles() const { return static_cast<int>(handles_.size()); }
@@ -81,6 +89,7 @@ class MemoryHostFiles : public HostFiles {
     int names = 0;  // the folders that hold it
     bool denied = false;  // a folder that refuses changes to its names, a file its writes
     std::optional<Handle> lockedBy;
+    std::optional<FolderOwner> owner;  // another account's, when given to one
   };
   using NodePtr = std::shared_ptr<Node>;
   // Where a path ends: the folder that holds its last name, the name, and the entry
@@ -115,6 +124,7 @@ class MemoryHostFiles : public HostFiles {
   Handle nextHandle_ = 3;
   int64_t now_ = 952265253LL * 1000000000LL;  // 5 March 2000, 14:07:33
   std::vector<std::string> synced_;
+  bool asRoot_ = false;
 };
 
 }  // namespace qrb

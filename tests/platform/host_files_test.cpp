@@ -296,6 +296,22 @@ const ContractRow kContract[] = {
        EXPECT_EQ(files.names("c:"), std::vector<std::string>{"new"});
        EXPECT_EQ(contentOf(files, "srv/../c:/./new"), "via");
      }},
+    {"ARelativePathIsPutUnderTheCurrentFolderAndTheAccountsFoldersAreItsOwn",
+     [](HostUnderTest& host) {
+       HostFiles& files = host.files();
+       const std::string here = files.absolutePath(".");
+       ASSERT_FALSE(here.empty());
+       EXPECT_EQ(here.front(), '/');
+       EXPECT_EQ(files.absolutePath(""), here);
+       EXPECT_EQ(files.absolutePath("in/p"), here + (here.back() == '/' ? "" : "/") + "in/p");
+       EXPECT_EQ(files.absolutePath("/elsewhere/q"), "/elsewhere/q");
+       host.makeFolder("mine");
+       EXPECT_TRUE(files.exists(files.absolutePath("mine")));
+       // Made by the account the program runs as: nobody else's, whether that is root or not.
+       EXPECT_FALSE(files.otherOwnerWhenRoot("mine"));
+       EXPECT_FALSE(files.otherOwnerWhenRoot("."));
+       EXPECT_FALSE(files.otherOwnerWhenRoot("absent"));
+     }},
 };
 
 enum class HostKind { Real, Memory };
@@ -320,6 +336,28 @@ INSTANTIATE_TEST_SUITE_P(BothHosts, HostContractTest,
                            return std::string(std::get<0>(info.param) == HostKind::Real ? "Real" : "Memory") +
                                   "_" + kContract[std::get<1>(info.param)].name;
                          });
+
+// Root only when the test says so, and then a folder given to another account is that
+// account's (a real host shows this only as root: BoardAccountTest).
+TEST(MemoryHostFilesTest, OnlyRootSeesTheAccountAFolderWasGivenTo) {
+  MemoryHostFiles files("/board");
+  files.makeFolder("/board/theirs");
+  files.makeLink("/board/there", "theirs");
+  files.giveTo("/board/theirs", FolderOwner{4242, "sysop"});
+  EXPECT_FALSE(files.otherOwnerWhenRoot("theirs"));
+  files.runAsRoot();
+  const std::optional<FolderOwner> owner = files.otherOwnerWhenRoot("there");
+  ASSERT_TRUE(owner.has_value());
+  EXPECT_EQ(owner->uid, 4242u);
+  EXPECT_EQ(owner->name, "sysop");
+  EXPECT_FALSE(files.otherOwnerWhenRoot("."));
+  EXPECT_FALSE(files.otherOwnerWhenRoot("absent"));
+  files.giveTo("/board/theirs", FolderOwner{0, "root"});
+  EXPECT_FALSE(files.otherOwnerWhenRoot("theirs"));
+  files.runAsRoot(false);
+  files.giveTo("/board", FolderOwner{4242, ""});
+  EXPECT_FALSE(files.otherOwnerWhenRoot("."));
+}
 
 }  // namespace
 }  // namespace qrb::test

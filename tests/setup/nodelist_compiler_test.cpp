@@ -136,7 +136,8 @@ TEST(NodelistCompilerTest, AWorkFileLeftByAStoppedCompileIsReplaced) {
 TEST(NodelistCompilerTest, ARunTidyingTheFolderMeanwhileNeverTakesTheNewList) {
   Board board;
   board.writeList(kSixLines);
-  TidyingFiles files(board.ibbs);
+  PosixFileSystem host, otherRun;
+  TidyingFiles files(host, otherRun, board.ibbs);
   SetupSession s;
   s.p.setKeys("N");
   DirCommand commands(files);

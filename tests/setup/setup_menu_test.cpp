@@ -13,8 +13,8 @@ namespace qrb::test {
 namespace {
 
 TEST(SetupMenuTest, MainMenuCellByCell) {
-  TempDir dir;
-  SetupSession s;
+  MemoryBoard dir;
+  MemorySetupSession s(dir);
   EXPECT_EQ(s.run(""), kExitOk);
   const ScreenBuffer& menu = s.lastScreen();
   const std::string title = "QRB-IBBS Setup Utility v" QRB_VERSION;
@@ -35,24 +35,24 @@ TEST(SetupMenuTest, MainMenuCellByCell) {
 
 TEST(SetupMenuTest, QuitClearsToGreyAndTouchesNoFile) {
   for (const char* keys : {"Q", "q", "xz\n\n9Q", ""}) {
-    TempDir dir;
-    SetupSession s;
+    MemoryBoard dir;
+    MemorySetupSession s(dir);
     EXPECT_EQ(s.run(keys), kExitOk) << keys;
     EXPECT_EQ(s.p.keys.rest(), "") << keys;
     // Stray keys are ignored: the menu is drawn once and cleared once by Quit.
     EXPECT_EQ(s.clears(), 3) << keys;
     EXPECT_EQ(s.screens.now.line(1), "");
     EXPECT_EQ(s.screens.now.foreground(), 7);
-    EXPECT_TRUE(listNames(".").empty()) << keys;
+    EXPECT_TRUE(dir.listNames(".").empty()) << keys;
   }
 }
 
 TEST(SetupMenuTest, LowerCaseLettersChooseLikeUpperCase) {
-  TempDir dir;
-  SetupSession s;
+  MemoryBoard dir;
+  MemorySetupSession s(dir);
   s.run("c");
   EXPECT_EQ(s.lastScreen().line(1), "QRB-IBBS Configuration Menu.");
-  SetupSession n;
+  MemorySetupSession n(dir);
   n.run("n");
   EXPECT_EQ(n.lastScreen().line(2), "No configuration saved yet - use (C) first");
 }
@@ -97,8 +97,8 @@ TEST(SetupMenuTest, RightArrowOnATerminalIsOneKeyThatChoosesNothing) {
 
 // Each of the editor and the compiler comes back to a freshly drawn main menu.
 TEST(SetupMenuTest, EditorAndCompilerReturnToTheMainMenu) {
-  TempDir dir;
-  SetupSession s;
+  MemoryBoard dir;
+  MemorySetupSession s(dir);
   EXPECT_EQ(s.run("C\nX\nN\n \n"), kExitOk);
   EXPECT_EQ(s.lastScreen().line(1), "QRB-IBBS Setup Utility v" QRB_VERSION);
   EXPECT_EQ(s.lastScreen().cursorRow(), 8);
@@ -109,10 +109,10 @@ TEST(SetupMenuTest, EditorAndCompilerReturnToTheMainMenu) {
 // so far is saved.
 TEST(SetupMenuTest, EndOfInputInTheEditorQuitsWithoutSaving) {
   for (const char* keys : {"C", "C\nA\n9:9/9\n", "C\nK\nSmith, John\n", "C\nL\nHalf a line"}) {
-    TempDir dir;
-    SetupSession s;
+    MemoryBoard dir;
+    MemorySetupSession s(dir);
     EXPECT_EQ(s.run(keys), kExitOk) << keys;
-    EXPECT_FALSE(fileExists("QRB-IBBS.CFG")) << keys;
+    EXPECT_FALSE(dir.fileExists("QRB-IBBS.CFG")) << keys;
     EXPECT_EQ(s.screens.now.line(1), "");
     EXPECT_EQ(s.screens.now.foreground(), 7);
   }

@@ -17,4 +17,18 @@ std::vector<std::string> MemoryBoard::listNames(const std::string& path) {
   return names;
 }
 
+FileSystem::Handle MemoryBoard::hold(const std::string& path) {
+  const HostFiles::Opened opened = files.host().open(path, HostFiles::Open::ReadWriteExisting);
+  if (opened.outcome != HostFiles::Outcome::Done) throw std::runtime_error("cannot open " + path + ": " + opened.reason);
+  if (files.host().lock(opened.handle, false, false).outcome != HostFiles::Outcome::Done) {
+    files.host().close(opened.handle);
+    throw std::runtime_error("cannot lock " + path);
+  }
+  return opened.handle;
+}
+
+void MemoryBoard::makeBoardFolders() {
+  for (const char* sub : {"game", "ibbs", "data", "netmail", "inbound", "log"}) makeDirs(sub);
+}
+
 }  // namespace qrb::test

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "records/config_record.h"
 #include "testing/memory_file_system.h"
 
 namespace qrb::test {
@@ -29,6 +30,17 @@ class MemoryBoard {
   void remove(const std::string& path) {
     if (fileExists(path)) removeAll(path);
   }
+  // Renames an entry, replacing what has the new name, as std::filesystem::rename.
+  void rename(const std::string& from, const std::string& to) { files.host().rename(from, to); }
+  // The folders of boardConfig(path()): game, ibbs, data, netmail, inbound, log.
+  void makeBoardFolders();
+  // The configuration as the setup saves it, QRB-IBBS.CFG of the board's folder by default.
+  void saveConfig(const ConfigRecord& record, const std::string& path = "QRB-IBBS.CFG") {
+    writeFile(path, record.bytes());
+  }
+  // Holds the file's own lock as another program would, until release.
+  FileSystem::Handle hold(const std::string& path);
+  void release(FileSystem::Handle held) { files.host().close(held); }
   // The names in a folder, sorted; none when it is no folder.
   std::vector<std::string> listNames(const std::string& path);
 

@@ -1,5 +1,7 @@
 #include "support/memory_platform.h"
 
+#include "app/program.h"
+
 namespace qrb::test {
 
 MemoryPlatform::MemoryPlatform(MemoryBoard& shared)
@@ -9,8 +11,6 @@ MemoryPlatform::MemoryPlatform(MemoryBoard& shared)
       commands(files),
       platform{screen, keys, clock, files, commands} {}
 
-void MemoryPlatform::makeBoardFolders() {
-  for (const char* sub : {"game", "ibbs", "data", "netmail", "inbound", "log"}) board.makeDirs(sub);
-}
+int MemoryPlatform::run(const std::vector<std::string>& arguments) { return runProgram(platform, arguments); }
 
 }  // namespace qrb::test

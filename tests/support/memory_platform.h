@@ -1,6 +1,9 @@
 // Test support: the platform of doubles over a board's files in memory.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/dir_command.h"
 #include "platform/platform.h"
 #include "support/memory_board.h"
@@ -33,7 +36,10 @@ struct MemoryPlatform {
   Platform platform;
 
   // The folders of boardConfig(board.path()): game, ibbs, data, netmail, inbound, log.
-  void makeBoardFolders();
+  void makeBoardFolders() { board.makeBoardFolders(); }
+  // Runs the program in-process, as the binary would with these arguments.
+  int run(const std::vector<std::string>& arguments);
+  void setKeys(const std::string& script) { keys = ScriptedKeyboard(script); }
 };
 
 }  // namespace qrb::test

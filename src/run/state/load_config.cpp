@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "platform/current_folder.h"
 #include "platform/failure.h"
 #include "platform/folder_names.h"
 #include "platform/record_file.h"
@@ -37,7 +36,7 @@ void loadConfig(RunState& state) {
   // Nothing is made in a folder that holds no configuration: a run started in the wrong
   // folder leaves it as it was.
   if (!files.exists(kConfigFileName)) {
-    throw Failure("read " + absoluteHostPath(files.hostPath(kConfigFileName)) +
+    throw Failure("read " + files.absolutePath(files.hostPath(kConfigFileName)) +
                   ": no such file; start the program in the board's folder, or make one there with "
                   "QRB-IBBS -SETUP");
   }

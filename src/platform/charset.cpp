@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <unordered_map>
 
+#include "platform/clean_text.h"
 #include "platform/cp437.h"
 #include "platform/dos_path.h"
 #include "platform/utf8.h"
@@ -130,7 +131,7 @@ std::string plainLine(std::string_view text, Charset charset) {
   for (size_t i = 0; i < text.size();) {
     auto b = static_cast<unsigned char>(text[i]);
     if (b < 0x80 || charset != Charset::Utf8) {
-      out += (b < 0x20 || b == 0x7F || (b >= 0x80 && charset == Charset::Ascii)) ? '?' : static_cast<char>(b);
+      out += (isControlByte(b) || (b >= 0x80 && charset == Charset::Ascii)) ? '?' : static_cast<char>(b);
       ++i;
       continue;
     }

@@ -43,7 +43,7 @@ struct DirEntry {
 
 // Every operation either succeeds or throws Failure with the operation, the host path
 // and the reason. Paths may be DOS paths (C:\FD\NETMAIL\12.MSG) or host paths; see
-// PosixFileSystem for how they map onto the host.
+// HostFileSystem for how they map onto the host, whose own operations are HostFiles.
 class FileSystem {
  public:
   using Handle = int;

@@ -30,6 +30,19 @@ void ReplacingFile::discard() {
 void ReplacingFile::commit(Durability durability) {
   files_.setPermissions(file_.handle(), reach_, target_);
   if (durability == Durability::OnDisk) files_.syncData({scratch_});
+  rename();
+}
+
+void ReplacingFile::commitInFolder(std::string_view folder, const std::vector<std::string>& alongside) {
+  files_.setPermissions(file_.handle(), reach_, target_);
+  std::vector<std::string> batch{scratch_};
+  batch.insert(batch.end(), alongside.begin(), alongside.end());
+  files_.syncData(batch);
+  rename();
+  files_.syncNames(folder);
+}
+
+void ReplacingFile::rename() {
   if (naming_ == Naming::Exact) {
     files_.renameExact(scratch_, target_);
   } else {

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "platform/record_file.h"
@@ -14,7 +15,8 @@ namespace qrb {
 // scratch name of this run beside its target (created with its own lock, which marks it
 // alive until it is closed, so a run tidying the folder leaves it alone), takes the
 // permissions and group of the file it replaces, is put on disk when that is asked, and
-// is renamed over the target. One that is given up before it has its name (a write that
+// is renamed over the target, and at a commit point has its folder's names put on disk
+// as well. One that is given up before it has its name (a write that
 // fails, a full disk) is deleted while its lock is still held: no run leaves half a file.
 class ReplacingFile {
  public:
@@ -39,11 +41,19 @@ class ReplacingFile {
   // reach when there is none), puts its data on disk when asked and gives it the
   // target's name. The rename reaches the disk when the caller syncs the folder's names.
   void commit(Durability durability);
+  // The commit point of a step: the new file's data on disk, in one batch with the data of
+  // `alongside` (files the step wrote in place, which must be whole once the new file
+  // names them), then its name, and then the names of `folder`, the folder that holds
+  // it, on disk: once this returns, a power cut leaves the new file.
+  void commitInFolder(std::string_view folder, const std::vector<std::string>& alongside = {});
   // Gives the new file up: deleted while its lock is still held, then closed. (Going
   // without a commit does the same, but passes over a failure on the way.)
   void discard();
 
  private:
+  // Gives the new file the target's name and closes it.
+  void rename();
+
   FileSystem& files_;
   std::string target_;
   Reach reach_;

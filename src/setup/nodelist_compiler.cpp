@@ -150,8 +150,7 @@ void compileFolder(RunState& state, const std::string& folder) {
   }
   // On disk before it takes the name, and the name on disk before the compile says it is
   // done: a power cut leaves the old list or the new one, never an empty one.
-  out.commit(ReplacingFile::Durability::OnDisk);
-  files.syncNames(folder);
+  out.commitInFolder(folder);
   list.close();
   con.moveTo(7, 1);
   con.setColour(11, 0);

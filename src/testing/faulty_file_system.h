@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "testing/disk_model.h"
@@ -45,11 +46,17 @@ class FaultyFileSystem : public FileSystem {
   std::optional<std::vector<DirEntry>> listNames(std::string_view directory) override;
 
   long operations() const { return count_; }
+  // From now on keeps every operation, as failed() and cutOperation() name it (a rename
+  // with " to " and the host path it gives), in order: recorded()[n - 1] is operation n.
+  void record() { recording_ = true; }
+  const std::vector<std::string>& recorded() const { return recorded_; }
   void failAt(long n) { failAt_ = n; }
   void killAfter(long n) { killAfter_ = n; }
   void keepDisk(DiskModel& disk) { disk_ = &disk; }
   void cutPowerAfter(long n) { cutAfter_ = n; }
   const std::vector<DiskState>& cutStates() const { return cutStates_; }
+  // The files as the run saw them at the cut.
+  const DiskState& cutSeen() const { return cutSeen_; }
   // The operation after which the power was cut, with the host path it was on.
   const std::string& cutOperation() const { return cutOperation_; }
   // The operation that failed ("" when none did), with the host path it was on.
@@ -65,6 +72,8 @@ class FaultyFileSystem : public FileSystem {
   };
   AfterOperation after() { return AfterOperation{*this, count_}; }
   std::string pathOf(Handle file) const;
+  // Adds the target to the rename just recorded.
+  void recordTarget(std::string_view target);
   // Counts an operation that opens `path` (as `verb`), runs `openOnInner` and remembers
   // the host path of the handle it gives, for the operations on that handle.
   template <typename OpenOnInner>
@@ -75,8 +84,11 @@ class FaultyFileSystem : public FileSystem {
   long cutAfter_ = 0;
   DiskModel* disk_ = nullptr;
   std::vector<DiskState> cutStates_;
+  DiskState cutSeen_;
   std::string lastOperation_, cutOperation_;
   long count_ = 0;
+  bool recording_ = false;
+  std::vector<std::string> recorded_;
   std::string failed_;
   std::map<Handle, std::string> paths_;
 };

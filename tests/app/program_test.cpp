@@ -30,7 +30,7 @@ TEST(ProgramTest, UsageForEmptyTailAndUnknownWord) {
   for (const Case& c : cases) {
     TestPlatform p;
     EXPECT_EQ(p.run(c.args), c.status);
-    EXPECT_EQ(p.screen.line(1), "## QRB-IBBS Interbbs Module ver2.0.2");
+    EXPECT_EQ(p.screen.line(1), "## QRB-IBBS Interbbs Module ver" QRB_VERSION);
     EXPECT_EQ(p.screen.line(4), "<Usage>");
     EXPECT_EQ(p.screen.line(11), "-IBBSOUT       Process Outgoing IBBS packets");
     EXPECT_EQ(p.screen.cell(1, 1).foreground, 7);

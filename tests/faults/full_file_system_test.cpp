@@ -14,12 +14,6 @@
 namespace qrb::test {
 namespace {
 
-std::string joined(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const std::string& line : lines) out += "\n    " + line;
-  return out;
-}
-
 // Checks one run that had too little room: it ended normally, or through the failure
 // handler with one of the run's codes and the host's reason; then a run with room
 // completes the cycle.

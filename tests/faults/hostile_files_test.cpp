@@ -369,7 +369,7 @@ std::vector<Attack> attacks() {
                     if (!small.mounted()) return;  // mounting needs root
                     const std::string board = root + "/small/board";
                     makeBoard(board, false);
-                    writeFile(board + "/log/QRB-IBBS.LOG", " << QRB_IBBS v2.0.2 Log Created on 03-01-2000 at 09:00:00 >>\r\n\r\n");
+                    writeFile(board + "/log/QRB-IBBS.LOG", " << QRB_IBBS v" QRB_VERSION " Log Created on 03-01-2000 at 09:00:00 >>\r\n\r\n");
                     writeFile(board + "/game/QUORBA.PLK", "QUORBA.PLK");
                     writeFile(board + "/game/QUORBA.IBT", boardList("Game", "L", 3));
                     writeFile(board + "/QRB-IBBS.TMP", std::string(static_cast<size_t>(small.freeBytes()), 'w'));
@@ -387,7 +387,7 @@ std::vector<Attack> attacks() {
                     if (!small.mounted()) return;  // mounting needs root
                     const std::string board = root + "/small/board";
                     makeBoard(board, false);
-                    writeFile(board + "/log/QRB-IBBS.LOG", " << QRB_IBBS v2.0.2 Log Created on 03-01-2000 at 09:00:00 >>\r\n\r\n");
+                    writeFile(board + "/log/QRB-IBBS.LOG", " << QRB_IBBS v" QRB_VERSION " Log Created on 03-01-2000 at 09:00:00 >>\r\n\r\n");
                     writeFile(board + "/game/QUORBA.PLK", "QUORBA.PLK");
                     writeFile(board + "/game/QUORBA.IBT", boardList("Game", "L", 1000));
                     small.leaveFree(5 * 4096);
@@ -525,14 +525,10 @@ std::vector<Attack> attacks() {
 
 TEST(HostileFilesTest, WhatTheHostDoesToTheFilesAroundARunNeverStopsOrHarmsIt) {
   for (const Attack& attack : attacks()) {
-    SCOPED_TRACE(attack.name);
-    TempDir dir;
-    makeBoard(dir.path(), attack.coordinator);
-    try {
-      attack.runAndCheck(dir.path(), attack.name);
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << attack.name << ": " << e.what();  // a file that is not there; the next row still runs
-    }
+    runHostileRow(attack.name, [&attack](const std::string& root) {
+      makeBoard(root, attack.coordinator);
+      attack.runAndCheck(root, attack.name);
+    });
   }
 }
 

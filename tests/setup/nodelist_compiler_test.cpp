@@ -68,7 +68,7 @@ TEST(NodelistCompilerTest, AnyKeyLeadsBackToTheMainMenu) {
   board.writeList(kSixLines);
   SetupSession s;
   s.run("N\n");
-  EXPECT_EQ(s.lastScreen().line(1), "QRB-IBBS Setup Utility v2.0.2");
+  EXPECT_EQ(s.lastScreen().line(1), "QRB-IBBS Setup Utility v" QRB_VERSION);
   EXPECT_EQ(s.p.keys.rest(), "");
 }
 

@@ -35,7 +35,7 @@ TEST(SaveConfigTest, TypicalSessionWritesTheWholeRecord) {
   ASSERT_EQ(expected.size(), 506u);
   EXPECT_EQ(readFile("QRB-IBBS.CFG"), expected);
   // Saving leads back to the main menu, from which Q quits.
-  EXPECT_EQ(s.screens.shots[s.screens.shots.size() - 1].line(1), "QRB-IBBS Setup Utility v2.0.2");
+  EXPECT_EQ(s.screens.shots[s.screens.shots.size() - 1].line(1), "QRB-IBBS Setup Utility v" QRB_VERSION);
 }
 
 // A record read from the file, trailing blanks, reserved byte and all, is saved back

@@ -17,7 +17,8 @@ TEST(SetupMenuTest, MainMenuCellByCell) {
   SetupSession s;
   EXPECT_EQ(s.run(""), kExitOk);
   const ScreenBuffer& menu = s.lastScreen();
-  expectCells(menu, 1, 1, "QRB-IBBS Setup Utility v2.0.2", std::string(29, '7'));
+  const std::string title = "QRB-IBBS Setup Utility v" QRB_VERSION;
+  expectCells(menu, 1, 1, title, std::string(title.size(), '7'));
   EXPECT_EQ(menu.line(2), "");
   // The first "(" shows in the title's grey; the other brackets are green.
   expectCells(menu, 3, 1, "(C) Configure QRB-IBBS", "7b2" + std::string(19, 'a'));
@@ -88,7 +89,7 @@ TEST(SetupMenuTest, RightArrowOnATerminalIsOneKeyThatChoosesNothing) {
     EXPECT_EQ(status, kExitOk);
     ASSERT_FALSE(s.screens.shots.empty());
     for (const ScreenBuffer& shot : s.screens.shots) EXPECT_NE(shot.line(1), "QRB-IBBS Configuration Menu.");
-    EXPECT_EQ(s.lastScreen().line(1), "QRB-IBBS Setup Utility v2.0.2");
+    EXPECT_EQ(s.lastScreen().line(1), "QRB-IBBS Setup Utility v" QRB_VERSION);
   }
   if (master >= 0) ::close(master);
   ::close(slave);
@@ -99,7 +100,7 @@ TEST(SetupMenuTest, EditorAndCompilerReturnToTheMainMenu) {
   TempDir dir;
   SetupSession s;
   EXPECT_EQ(s.run("C\nX\nN\n \n"), kExitOk);
-  EXPECT_EQ(s.lastScreen().line(1), "QRB-IBBS Setup Utility v2.0.2");
+  EXPECT_EQ(s.lastScreen().line(1), "QRB-IBBS Setup Utility v" QRB_VERSION);
   EXPECT_EQ(s.lastScreen().cursorRow(), 8);
   EXPECT_EQ(s.lastScreen().cursorColumn(), 8);
 }

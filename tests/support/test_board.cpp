@@ -78,6 +78,14 @@ void makeBoardFolders(const std::string& root) {
   for (const char* sub : {"game", "ibbs", "data", "netmail", "inbound", "log"}) makeDirs(root + "/" + sub);
 }
 
+BoardSettings hubBoard() {
+  BoardSettings s;
+  s.ownAddress = "1:100/1";
+  s.coordinator = true;
+  s.bbsName = "Hub Board";
+  return s;
+}
+
 ConfigRecord boardConfig(const std::string& root, const BoardSettings& s) {
   ConfigRecord r;
   r.setText(config::ownAddress, s.ownAddress);

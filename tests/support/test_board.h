@@ -56,6 +56,8 @@ struct BoardSettings {
   std::string sysopName = "Test Sysop";
   std::string bbsName = "Test Board";
 };
+// The co-ordinator 1:100/1 "Hub Board"; the rest as above.
+BoardSettings hubBoard();
 ConfigRecord boardConfig(const std::string& root, const BoardSettings& settings = {});
 void makeBoardFolders(const std::string& root);
 void saveConfig(const ConfigRecord& record, const std::string& path = "QRB-IBBS.CFG");

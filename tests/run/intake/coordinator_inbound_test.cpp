@@ -36,10 +36,7 @@ class CoordinatorInboundTest : public ::testing::Test {
 
   void SetUp() override {
     makeBoardFolders(root);
-    BoardSettings hub;
-    hub.ownAddress = "1:100/1";
-    hub.coordinator = true;
-    hub.bbsName = "Hub Board";
+    const BoardSettings hub = hubBoard();
     useBoard(state, boardConfig(root, hub));
     openLog(state);
   }
@@ -154,6 +151,49 @@ TEST_F(CoordinatorInboundTest, AFileLeftBeforeIsPassedOverSilentlyUntilItsBoardI
   EXPECT_EQ(readFile("QRB-IBBS.DAT"), boardList("Node Nine", "n", 10));
   EXPECT_FALSE(fileExists(inbound("QRI00009.001")));
   EXPECT_TRUE(state.leftNow.empty());
+}
+
+// A run remembers what it worked out of the node list and the index only while their
+// bytes stay the same: each packet is matched with them as they stand when it is taken.
+TEST_F(CoordinatorInboundTest, EveryPacketIsMatchedWithTheNodeListAndIndexAsTheyStandThen) {
+  nodes({{1, 100, 7, "Node Seven"}});
+  packet("QRI00007.001", boardList("Node Seven", "a", 10));
+  scanLine("QRI00007.001");
+  EXPECT_EQ(readFile("QRB-IBBS.IDX"), blankPadded("NODE SEVEN", 25));
+
+  nodes({{1, 100, 7, "Lucky Seven"}});  // the sysop renamed the board and compiled the list
+  packet("QRI00007.002", boardList("Lucky Seven", "b", 10));
+  packet("QRI00007.003", boardList("Node Seven", "c", 10));
+  scanLine("QRI00007.002    QRI00007.003");
+  EXPECT_EQ(readFile("QRB-IBBS.IDX"), blankPadded("NODE SEVEN", 25) + blankPadded("LUCKY SEVEN", 25));
+  EXPECT_EQ(readFile("QRB-IBBS.DAT"), boardList("Node Seven", "a", 10) + boardList("Lucky Seven", "b", 10));
+  EXPECT_FALSE(fileExists(inbound("QRI00007.003")));  // refused: it names the old board
+
+  writeFile("QRB-IBBS.IDX", blankPadded("LUCKY SEVEN", 25) + blankPadded("NODE SEVEN", 25));
+  packet("QRI00007.004", boardList("Lucky Seven", "d", 10));
+  scanLine("QRI00007.004");
+  EXPECT_EQ(readFile("QRB-IBBS.DAT"), boardList("Lucky Seven", "d", 10) + boardList("Lucky Seven", "b", 10));
+}
+
+// A node list and an index longer than a run keeps in memory are read a chunk at a time
+// for every packet: a board far into either is found all the same.
+TEST_F(CoordinatorInboundTest, ANodeListAndAnIndexTooLongToKeepAreSearchedWhole) {
+  std::vector<NodeRecord> list;
+  for (int k = 0; k < 110000; ++k) {
+    list.push_back({1, static_cast<int16_t>(200 + k / 30000), static_cast<int16_t>(2 + k % 30000), "Filler"});
+  }
+  list.push_back({1, 100, 7, "Node Seven"});
+  nodes(list);
+  std::string index;
+  for (int k = 0; k < 3000; ++k) index += blankPadded("FILLER " + std::to_string(k), 25);
+  index += blankPadded("NODE SEVEN", 25);
+  for (int k = 0; k < 170000; ++k) index += blankPadded("OTHER", 25);
+  writeFile("QRB-IBBS.IDX", index);
+  packet("QRI00007.001", boardList("Node Seven", "a", 10));
+  scanLine("QRI00007.001");
+  EXPECT_FALSE(fileExists(inbound("QRI00007.001")));
+  EXPECT_EQ(readFile("QRB-IBBS.IDX"), index);
+  EXPECT_EQ(readFile("QRB-IBBS.DAT").substr(3000 * 740), boardList("Node Seven", "a", 10));
 }
 
 TEST_F(CoordinatorInboundTest, OddExtensionsAndTwoPacketsOfOneNodeAreFiledInListingOrder) {

@@ -27,7 +27,7 @@ struct OutboundBoard {
   TempDir dir;
 };
 
-const std::string kBanner = " << QRB_IBBS v2.0.2 Log Created on 03-05-2000 at 14:07:33 >>\r\n\r\n";
+const std::string kBanner = " << QRB_IBBS v" QRB_VERSION " Log Created on 03-05-2000 at 14:07:33 >>\r\n\r\n";
 const std::string kStamp = ">03-05-2000 14:07:33 QR202 ";
 
 std::string serialBytes(int16_t v) {

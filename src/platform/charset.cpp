@@ -1,9 +1,6 @@
 #include "platform/charset.h"
 
-#include <langinfo.h>
-
 #include <array>
-#include <clocale>
 #include <cstdlib>
 #include <unordered_map>
 
@@ -60,14 +57,13 @@ Charset terminalCharset() {
   if (const char* chosen = std::getenv("QRB_CHARSET")) {
     if (std::optional<Charset> set = charsetNamed(chosen)) return *set;
   }
-  std::string codeset;
-  if (std::setlocale(LC_CTYPE, "") != nullptr) {
-    const char* name = nl_langinfo(CODESET);
-    if (name != nullptr) codeset = name;
-  }
-  // Upper-casing and the other text rules of the program are those of the C locale.
-  std::setlocale(LC_CTYPE, "C");
-  return charsetOfCodeset(codeset);
+  return hostCharset();
+}
+
+Charset charsetOfCodePage(unsigned codePage) {
+  if (codePage == 65001) return Charset::Utf8;
+  if (codePage == 437) return Charset::Cp437;
+  return Charset::Ascii;
 }
 
 char asciiFor(unsigned char b) {

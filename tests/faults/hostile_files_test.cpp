@@ -38,6 +38,16 @@ void makeBoard(const std::string& root, bool coordinator) {
   writeFile(root + "/game/TOP-IBBS.DAT", scoreList(11, "Old"));
 }
 
+// Node 1:100/2 in `root` with its log, the news flag and a local list of `records`
+// records: the next -IBBSOUT sends them.
+std::string sendingNode(const std::string& root, int records) {
+  makeBoard(root, false);
+  writeFile(root + "/log/QRB-IBBS.LOG", " << QRB_IBBS v" QRB_VERSION " Log Created on 03-01-2000 at 09:00:00 >>\r\n\r\n");
+  writeFile(root + "/game/QUORBA.PLK", "QUORBA.PLK");
+  writeFile(root + "/game/QUORBA.IBT", boardList("Game", "L", records));
+  return root;
+}
+
 BoundedResult run(const std::string& root, std::vector<std::string> arguments, std::string program = {},
                   long long addressSpaceLimit = -1, std::string input = "\n") {
   BoundedRun r{root, std::move(arguments), std::move(input)};
@@ -367,11 +377,7 @@ std::vector<Attack> attacks() {
                   [](const std::string& root, const std::string& row) {
                     SmallFileSystem small(root + "/small", "1m");
                     if (!small.mounted()) return;  // mounting needs root
-                    const std::string board = root + "/small/board";
-                    makeBoard(board, false);
-                    writeFile(board + "/log/QRB-IBBS.LOG", " << QRB_IBBS v" QRB_VERSION " Log Created on 03-01-2000 at 09:00:00 >>\r\n\r\n");
-                    writeFile(board + "/game/QUORBA.PLK", "QUORBA.PLK");
-                    writeFile(board + "/game/QUORBA.IBT", boardList("Game", "L", 3));
+                    const std::string board = sendingNode(root + "/small/board", 3);
                     writeFile(board + "/QRB-IBBS.TMP", std::string(static_cast<size_t>(small.freeBytes()), 'w'));
                     ASSERT_LT(small.freeBytes(), 4096) << row;
                     BoundedResult out = run(board, {"-IBBSOUT"});
@@ -385,11 +391,7 @@ std::vector<Attack> attacks() {
                   [](const std::string& root, const std::string& row) {
                     SmallFileSystem small(root + "/small", "1m");
                     if (!small.mounted()) return;  // mounting needs root
-                    const std::string board = root + "/small/board";
-                    makeBoard(board, false);
-                    writeFile(board + "/log/QRB-IBBS.LOG", " << QRB_IBBS v" QRB_VERSION " Log Created on 03-01-2000 at 09:00:00 >>\r\n\r\n");
-                    writeFile(board + "/game/QUORBA.PLK", "QUORBA.PLK");
-                    writeFile(board + "/game/QUORBA.IBT", boardList("Game", "L", 1000));
+                    const std::string board = sendingNode(root + "/small/board", 1000);
                     small.leaveFree(5 * 4096);
                     const int64_t free = small.freeBytes();
                     BoundedResult out = run(board, {"-IBBSOUT"});

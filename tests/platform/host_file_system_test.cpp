@@ -6,6 +6,7 @@
 #include "platform/failure.h"
 #include "platform/record_file.h"
 #include "support/memory_board.h"
+#include "support/failure_text.h"
 
 namespace qrb::test {
 namespace {
@@ -233,14 +234,6 @@ TEST_F(HostFileSystemTest, ARefusalOfTheHostEndsAsTheRulesSay) {
   files.host().denyWrites("GAME/QUORBA.PLK");
   writeFile("LOCKED/OLD.DAT", "old");
   files.host().denyChanges("LOCKED");
-  auto reason = [](auto&& op) -> std::string {
-    try {
-      op();
-    } catch (const Failure& f) {
-      return f.what();
-    }
-    return "no failure";
-  };
 
   const FileSystem::NoFollowOpen flag = files.openNoFollow("game\\quorba.plk", OpenFor::Writing);
   ASSERT_EQ(flag.found, AtName::File);
@@ -252,12 +245,12 @@ TEST_F(HostFileSystemTest, ARefusalOfTheHostEndsAsTheRulesSay) {
   ASSERT_TRUE(held.has_value()) << "a file this account may only read is still locked";
   EXPECT_EQ(files.openUnlessHeld("GAME\\QUORBA.PLK"), std::nullopt);
   files.close(*held);
-  EXPECT_EQ(reason([&] { files.open("GAME\\QUORBA.PLK", Access::Exclusive); }),
+  EXPECT_EQ(failureText([&] { files.open("GAME\\QUORBA.PLK", Access::Exclusive); }),
             "open GAME/QUORBA.PLK: Permission denied");
 
-  EXPECT_EQ(reason([&] { files.openNoFollow("LOCKED\\NEW.DAT", OpenFor::Writing); }),
+  EXPECT_EQ(failureText([&] { files.openNoFollow("LOCKED\\NEW.DAT", OpenFor::Writing); }),
             "open LOCKED/NEW.DAT: Permission denied");
-  EXPECT_EQ(reason([&] { files.create("LOCKED\\NEW.DAT", Access::Exclusive); }),
+  EXPECT_EQ(failureText([&] { files.create("LOCKED\\NEW.DAT", Access::Exclusive); }),
             "create LOCKED/NEW.DAT: Permission denied");
   EXPECT_EQ(files.whyFolderCannotChange("locked"), std::optional<std::string>("Permission denied"));
   EXPECT_EQ(files.whyFolderCannotChange("GAME"), std::nullopt);

@@ -13,6 +13,7 @@
 #include "platform/failure.h"
 #include "platform/record_file.h"
 #include "support/test_board.h"
+#include "support/failure_text.h"
 
 namespace qrb::test {
 namespace {
@@ -24,19 +25,11 @@ class PosixFileSystemTest : public ::testing::Test {
 };
 
 TEST_F(PosixFileSystemTest, FailuresNameTheOperationAndHostPath) {
-  auto reason = [](auto&& op) -> std::string {
-    try {
-      op();
-    } catch (const Failure& f) {
-      return f.what();
-    }
-    return "no failure";
-  };
-  EXPECT_EQ(reason([&] { files.remove("MISSING.DAT"); }), "delete MISSING.DAT: No such file or directory");
-  EXPECT_EQ(reason([&] { files.open("NOWHERE\\X.DAT", Access::Shared); }),
+  EXPECT_EQ(failureText([&] { files.remove("MISSING.DAT"); }), "delete MISSING.DAT: No such file or directory");
+  EXPECT_EQ(failureText([&] { files.open("NOWHERE\\X.DAT", Access::Shared); }),
             "open NOWHERE/X.DAT: No such file or directory");
   makeDirs("FOLDER");
-  EXPECT_EQ(reason([&] { files.open("FOLDER", Access::Shared); }).rfind("open FOLDER:", 0), 0u);
+  EXPECT_EQ(failureText([&] { files.open("FOLDER", Access::Shared); }).rfind("open FOLDER:", 0), 0u);
 }
 
 // The names of a folder with their kinds, from the folder alone: every entry once, a

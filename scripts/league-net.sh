@@ -218,11 +218,11 @@ for b in "${nodes[@]}"; do
 done
 members_of() { local m; for m in "${members[@]}"; do (($(uplink "$m") == $1)) && echo "$m"; done; }
 # A hub's session with the co-ordinator carries its whole region's traffic (at the
-# default rate about 4 seconds of the line per member and cycle): its poll limit grows
-# by 5 seconds per member.
+# default rate about 4 seconds of the line per member and cycle, and more after a cut):
+# its poll limit grows by 10 seconds per member.
 declare -A poll_limit
 for b in "${nodes[@]}"; do poll_limit[$b]=$poll_seconds; done
-for b in "${hub_list[@]}"; do poll_limit[$b]=$((poll_seconds + 5 * $(members_of "$b" | wc -l))); done
+for b in "${hub_list[@]}"; do poll_limit[$b]=$((poll_seconds + 10 * $(members_of "$b" | wc -l))); done
 root() { echo "$dir/b$1"; }
 addr() { echo "1:$(net_of "$1")/$1"; }
 ns() { echo "${tag}b$1"; }
@@ -304,39 +304,15 @@ binkp=24554
 declare -A password
 for b in "${nodes[@]}"; do password[$b]=$(od -An -N4 -tx4 /dev/urandom | tr -d ' \n'); done
 # A hub takes the files of every link into an inbound box of that link (binkd's ibox
-# field) and, after each session, moves what the session brought into its inbound
-# (attached files first, then the netmail packets, each packet under a name the inbound
-# does not hold yet) and tosses. Members calling at the same moment are all sent
-# their netmail packets under the one name binkd makes of the time; in one shared
-# inbound binkd answers "already have" for a second packet of that name and size, and
-# the caller deletes it as delivered. A session that broke off leaves its files in its
-# box until that link's next session ends.
+# field) and, after each session, moves them into its inbound and tosses
+# (examples/hub-toss: why, and in what order).
 hub_boxes() {
   local mailer=$1 inbound=$2
   mkdir -p "$mailer/boxes" || return 1
   perl -i -pe 's{^(node (\d+):(\d+)/(\d+)\@fidonet -md \S+ \S+)$}{$1 - - '"$mailer"'/boxes/$2-$3-$4}' "$mailer/binkd.cfg" || return 1
   grep -o "$mailer/boxes/[0-9-]*" "$mailer/binkd.cfg" | xargs mkdir -p || return 1
-  cat >"$mailer/hub-toss" <<EOF || return 1
-#!/bin/sh
-# Run by binkd after a session with \$1 (zone:net/node@domain).
-box=$mailer/boxes/\$(echo "\${1%%@*}" | tr ':/' '--')
-[ -d "\$box" ] || exit 0
-flock -w 60 $mailer/boxes.flock sh -c '
-  box=\$1 inbound=\$2
-  for f in "\$box"/*; do
-    [ -f "\$f" ] || continue
-    case \${f##*/} in *.pkt|*.PKT) continue ;; esac
-    if [ -e "\$inbound/\${f##*/}" ]; then cmp -s "\$f" "\$inbound/\${f##*/}" && rm -f "\$f"; else mv "\$f" "\$inbound/"; fi
-  done
-  for f in "\$box"/*.pkt "\$box"/*.PKT; do
-    [ -f "\$f" ] || continue
-    n=0 name=\${f##*/}
-    while [ -e "\$inbound/\$name" ]; do n=\$((n + 1)); name=\$(printf "%04x%04x.pkt" \$\$ \$n); done
-    mv "\$f" "\$inbound/\$name"
-  done' hub-toss "\$box" $inbound || exit 1
-exec $mailer/crashmail-run TOSS
-EOF
-  chmod 755 "$mailer/hub-toss"
+  printf '#!/bin/sh\nexec %s %s %s "$1" %s TOSS\n' "$repo/examples/hub-toss" "$mailer/boxes" "$inbound" \
+    "$mailer/crashmail-run" >"$mailer/hub-toss" && chmod 755 "$mailer/hub-toss"
 }
 
 # A routed league: the co-ordinator's crashmail routes each region's netmail through
@@ -359,7 +335,7 @@ for b in "${boards[@]}"; do
     peers+=("$(addr "$u"),$(ipof "$u"):$binkp,${password[$b]}")
     if is_hub "$b"; then
       for m in $(members_of "$b"); do peers+=("$(addr "$m"),$(ipof "$m"):$binkp,${password[$m]}"); done
-      ((toss_once)) || bk_extra+=("exec \"$(root "$b")/mailer/hub-toss *A0\" *.pkt *.PKT")
+      ((toss_once)) || bk_extra+=("exec \"$(root "$b")/mailer/hub-toss *A0\" *")
     fi
     ((u == coordinator)) || cm_extra+=("ROUTE \"*:*/*\" \"$(addr "$u")\" $(addr "$b")")
   fi
@@ -441,7 +417,15 @@ poll() {
       return
     fi
   fi
-  while mailers_alive "$pid" && ((waited++ < ${poll_limit[$b]} * 10)); do sleep 0.1; done
+  # The poll limit, and at most T seconds without a line of binkd's (a call to a host
+  # that is cut off, a session that stalls).
+  local size=0 last=0 idle=0
+  while mailers_alive "$pid" && ((waited++ < ${poll_limit[$b]} * 10)); do
+    sleep 0.1
+    ((waited % 10)) && continue
+    size=$(stat -c %s "$r/mailer/poll.out" 2>/dev/null || echo 0)
+    if ((size != last)); then last=$size idle=0; elif (((idle += 10) >= poll_seconds * 10)); then break; fi
+  done
   mailers_alive "$pid" && kill_tree "$pid"
   wait "$pid" 2>/dev/null
   cat "$r/mailer/poll.out" >>"$r/mailer/binkd.out"
@@ -511,7 +495,7 @@ draw_toss_kill_for() {
   toss_kill=
   ((faulty && chaos)) || return 0
   RANDOM=$((seed + cycle * 1000 + $1))
-  chance "$kill_percent" && toss_kill=$((5 + RANDOM % 400))
+  chance "$kill_percent" && toss_kill=$((1 + RANDOM % 60))
   return 0
 }
 # Sets poll_kill to a kill delay for a binkd poll (ms), or to nothing.
@@ -548,6 +532,22 @@ kill_server() {
   { kill_tree "${server[$1]}"; wait "${server[$1]}"; } 2>/dev/null
   event binkd-killed "$1 server"
   start_server "$1"
+}
+
+# Kills with SIGKILL the first crashmail that the binkd of hub H starts after a session
+# (its toss of what a member sent), watching for at most 5 seconds.
+kill_hub_crashmail() {
+  local h=$1 tries=0 p
+  while ((tries++ < 250)); do
+    for p in $(descendants "${server[$h]}"); do
+      if [[ $(cat "/proc/$p/comm" 2>/dev/null) == crashmail ]]; then
+        kill -KILL "$p" 2>/dev/null && event crashmail-killed "$h session-toss"
+        return 0
+      fi
+    done
+    sleep 0.02
+  done
+  return 0
 }
 
 # A hub's toss in the script's phase (binkd tossed after each session already, unless
@@ -698,7 +698,13 @@ run_cycle() {
   if ((hubs)); then
     # Members send to their hubs (a hub's binkd perhaps killed), the hubs and the direct
     # boards to the co-ordinator.
+    local killer=
+    if ((faulty && chaos && !toss_once)) && chance 50; then
+      kill_hub_crashmail "${hub_list[RANDOM % hubs]}" &
+      killer=$!
+    fi
     parallel_nodes node_send "${hub_list[RANDOM % hubs]}" "${members[@]}"
+    [[ -n $killer ]] && wait "$killer"
     parallel_nodes top_send "$coordinator" "${top[@]}"
   else
     parallel_nodes node_send "$coordinator" "${nodes[@]}"

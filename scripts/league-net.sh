@@ -909,7 +909,7 @@ check_hubs() {
   for h in "${hub_list[@]}"; do
     while IFS= read -r f; do
       say "  hub $(addr "$h"): stranded: ${f#"$dir"/}"; ((stranded++))
-    done < <(find "$(root "$h")/inbound" "$(root "$h")/mailer/boxes" -path '*/BAD' -prune -o -type f -print 2>/dev/null)
+    done < <(find "$(root "$h")/inbound" "$(root "$h")/mailer/boxes" -path '*/BAD' -prune -o -type f ! -name '.lock' ! -name '.moved' -print 2>/dev/null)
     while read -r name; do
       name=${name^^}
       [[ $name =~ ^QR([IO])([0-9]{5})\. ]] || continue

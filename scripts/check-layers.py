@@ -3,14 +3,19 @@
 
 The layers and the order between them are written once, in CMakeLists.txt: every
 qrb_layer(NAME [OBJECT] USES lower... SOURCES files...) and qrb_program(...) call names
-its files and the layers below it. A file of src/ may include a file of its own layer or
+its files and the layers below it; a qrb_host_part(LAYER HOST SOURCES files...) call adds
+files of one host (posix, windows) to a layer. A file of src/ may include a file of its own layer or
 of a layer it uses (directly or through the layers those use); any other edge points
 upward or sideways and fails the check, as does a file of src/ that is in no list or in
 two. The folders are the layers: the files of one top folder of src/ (src/run/, ...) all
 belong to one layer (a program's entry sources may sit beside it), and the sub-folders
 of a layer's folder never include each other both ways, directly or round a longer
 cycle. Only the files of src/platform/ speak to the host: a file of src/ outside it that
-includes a POSIX header (<unistd.h>, <fcntl.h>, <sys/...> and the like) fails too.
+includes a POSIX header (<unistd.h>, <fcntl.h>, <sys/...> and the like) or a Windows
+header (<windows.h>, <io.h> and the like) fails too, and within it each host's headers
+belong to that host's part: a POSIX header in a file of the windows part, a Windows
+header outside it, a host header in a header of the portable part (which the layers
+above include), or a file of src/platform/HOST/ outside the HOST part all fail.
 
 Usage: scripts/check-layers.py [ROOT]   (ROOT defaults to the checkout of this script)
 Exit status 0 when the graph is clean, 1 with one line on stderr for each fault.
@@ -20,12 +25,19 @@ import re
 import sys
 
 CALL = re.compile(r"^\s*(qrb_layer|qrb_program)\s*\((.*?)\)", re.S | re.M)
+HOST_PART = re.compile(r"^\s*qrb_host_part\s*\((.*?)\)", re.S | re.M)
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 SYSTEM_INCLUDE = re.compile(r"^\s*#\s*include\s*<([^>]+)>", re.M)
 # The headers of the host; the C++ standard library headers are everyone's.
 POSIX_HEADERS = {"fcntl.h", "unistd.h", "dirent.h", "signal.h", "poll.h", "termios.h", "langinfo.h",
                  "pty.h", "pwd.h", "grp.h", "spawn.h", "glob.h", "fnmatch.h", "utime.h"}
 HOST_FOLDER = "src/platform/"
+WINDOWS_HEADERS = {"windows.h", "io.h", "conio.h", "fileapi.h", "handleapi.h", "processthreadsapi.h",
+                   "consoleapi.h", "wincon.h", "winbase.h", "synchapi.h", "direct.h", "process.h"}
+
+
+def windows_header(name):
+    return name.lower() in WINDOWS_HEADERS
 
 
 def posix_header(name):
@@ -50,6 +62,17 @@ def read_layers(cmake_text):
                 files.append(word)
         layers[name] = (uses, files)
     return layers
+
+
+def read_host_parts(cmake_text):
+    """Gives [(layer, host, files)] from the qrb_host_part calls of a CMakeLists text."""
+    text = re.sub(r"#[^\n]*", "", cmake_text)
+    parts = []
+    for body in HOST_PART.findall(text):
+        words = body.split()
+        files = words[words.index("SOURCES") + 1:] if "SOURCES" in words else []
+        parts.append((words[0], words[1], files))
+    return parts
 
 
 def read_programs(cmake_text):
@@ -126,11 +149,40 @@ def reachable(layers, name):
     return seen
 
 
+def host_faults(path, host, text):
+    """The host headers of one file against the host part it is in (None: portable)."""
+    faults, unix_path = [], path.replace(os.sep, "/")
+    parts = unix_path.split("/")
+    if unix_path.startswith(HOST_FOLDER) and len(parts) > 3 and parts[2] != host:
+        faults.append(f"{path}: in src/platform/{parts[2]}/ but not in its host part {parts[2]}")
+    for header in (h.strip() for h in SYSTEM_INCLUDE.findall(text)):
+        kind = "posix" if posix_header(header) else "windows" if windows_header(header) else None
+        if kind is None:
+            continue
+        if not unix_path.startswith(HOST_FOLDER):
+            faults.append(f"{path}: includes <{header}>; only {HOST_FOLDER} may speak to the host")
+        elif host is None and unix_path.endswith(".h"):
+            faults.append(f"{path}: includes <{header}>; a portable header may not name the host")
+        elif kind == "windows" and host != "windows":
+            faults.append(f"{path}: includes <{header}>; only the windows host part may")
+        elif kind == "posix" and host == "windows":
+            faults.append(f"{path}: includes <{header}>; the windows host part may not")
+    return faults
+
+
 def check(root):
     faults = []
     with open(os.path.join(root, "CMakeLists.txt"), encoding="utf-8") as f:
         cmake_text = f.read()
     layers = read_layers(cmake_text)
+    host_of = {}
+    for layer, host, files in read_host_parts(cmake_text):
+        if layer not in layers:
+            faults.append(f"CMakeLists.txt: host part {host} of {layer}, which is no layer")
+            continue
+        layers[layer][1].extend(files)
+        for path in files:
+            host_of[path] = host
     faults.extend(folder_faults(layers, read_programs(cmake_text)))
     folder_edges = {}
     owner = {}
@@ -166,10 +218,7 @@ def check(root):
                     here, there = os.path.dirname(path), os.path.dirname(target)
                     if here != there:
                         folder_edges.setdefault(here, set()).add(there)
-            if not path.replace(os.sep, "/").startswith(HOST_FOLDER):
-                for header in SYSTEM_INCLUDE.findall(text):
-                    if posix_header(header.strip()):
-                        faults.append(f"{path}: includes <{header.strip()}>; only {HOST_FOLDER} may speak to the host")
+            faults.extend(host_faults(path, host_of.get(path), text))
     faults.extend(cycle_faults(folder_edges))
     return faults
 

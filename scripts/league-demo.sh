@@ -52,16 +52,13 @@ fail() {
 }
 
 # ---- tools and build --------------------------------------------------------------
-install_packages() {
-  [[ $(id -u) == 0 ]] || fail "missing $*; install them with: sudo apt-get install -y $*"
-  say "Installing $*"
-  DEBIAN_FRONTEND=noninteractive apt-get update -q >/dev/null &&
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$@" >/dev/null ||
-    fail "could not install $*"
-}
-mailers_need_tools || fail "crashmail and binkd are needed"
+# need_packages installs what is missing and leaves the host's services as they were:
+# Debian's binkd package would enable and start binkd.service (as ftn, on 0.0.0.0:24554).
+# shellcheck source=need-packages.sh
+. "$repo/scripts/need-packages.sh"
 # The stand-in game and the ranking check are Perl with its full library (Encode).
-dpkg -s perl >/dev/null 2>&1 || install_packages perl
+need_packages crashmail binkd perl
+mailers_need_tools || fail "crashmail and binkd are needed"
 
 if ((installed)); then
   program=$(command -v qrb-ibbs) || fail "no qrb-ibbs in PATH; install the package first"
@@ -74,10 +71,11 @@ else
     need=()
     command -v g++ >/dev/null 2>&1 || need+=(g++)
     command -v cmake >/dev/null 2>&1 || need+=(cmake)
+    command -v make >/dev/null 2>&1 || need+=(make)
     dpkg -s libgtest-dev >/dev/null 2>&1 || need+=(libgtest-dev)
     # The configure step looks for Python, which the tests' checks run on.
     command -v python3 >/dev/null 2>&1 || need+=(python3)
-    ((${#need[@]} == 0)) || install_packages "${need[@]}"
+    ((${#need[@]} == 0)) || need_packages "${need[@]}"
     say "Configuring the build in $build"
     cmake -S "$repo" -B "$build" >"$build_log" 2>&1 || { tail -n 20 "$build_log" >&2; fail "cmake configure failed"; }
   fi

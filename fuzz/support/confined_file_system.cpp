@@ -94,6 +94,11 @@ bool ConfinedFileSystem::exists(std::string_view path) {
   return inner_.exists(path);
 }
 
+std::optional<std::string> ConfinedFileSystem::whyFolderCannotChange(std::string_view folder) {
+  check(folder);
+  return inner_.whyFolderCannotChange(folder);
+}
+
 std::optional<std::vector<DirEntry>> ConfinedFileSystem::list(std::string_view directory) {
   check(directory);
   return inner_.list(directory);
@@ -102,6 +107,11 @@ std::optional<std::vector<DirEntry>> ConfinedFileSystem::list(std::string_view d
 std::optional<FileSystem::Handle> ConfinedFileSystem::openListed(std::string_view path) {
   check(path);
   return inner_.openListed(path);
+}
+
+FileSystem::NoFollowOpen ConfinedFileSystem::openNoFollow(std::string_view path, OpenFor purpose) {
+  check(path);
+  return inner_.openNoFollow(path, purpose);
 }
 
 std::optional<std::string> ConfinedFileSystem::moveAside(std::string_view path, std::string_view folderName) {

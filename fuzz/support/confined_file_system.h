@@ -16,6 +16,10 @@ class ConfinedFileSystem : public FileSystem {
   ConfinedFileSystem(FileSystem& inner, std::string root);
   std::string hostPath(std::string_view path) override { return inner_.hostPath(path); }
   std::vector<std::string> caseTwins(std::string_view path) override { return inner_.caseTwins(path); }
+  std::string absolutePath(std::string_view hostPath) override { return inner_.absolutePath(hostPath); }
+  std::optional<FolderOwner> otherOwnerWhenRoot(std::string_view folder) override {
+    return inner_.otherOwnerWhenRoot(folder);
+  }
   Handle open(std::string_view path, Access access) override;
   std::optional<Handle> create(std::string_view path, Access access) override;
   std::optional<Handle> openUnlessHeld(std::string_view path) override;
@@ -31,8 +35,10 @@ class ConfinedFileSystem : public FileSystem {
   void syncData(const std::vector<std::string>& paths) override;
   void syncNames(std::string_view folder) override;
   bool exists(std::string_view path) override;
+  std::optional<std::string> whyFolderCannotChange(std::string_view folder) override;
   std::optional<std::vector<DirEntry>> list(std::string_view directory) override;
   std::optional<Handle> openListed(std::string_view path) override;
+  NoFollowOpen openNoFollow(std::string_view path, OpenFor purpose) override;
   std::optional<std::string> moveAside(std::string_view path, std::string_view folderName) override;
   std::optional<std::vector<DirEntry>> listNames(std::string_view directory) override;
 

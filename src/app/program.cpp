@@ -37,13 +37,13 @@ RunResult dispatch(RunState& state, const std::vector<std::string>& arguments) {
   if (tail == "-IBBSOUT" || tail == "-IBBSIN") {
     // The configuration's step: the current folder is the board's.
     setCheckpoint(state, Checkpoint::ConfigRead);
-    requireBoardAccount(tail);
+    requireBoardAccount(state.io.files, tail);
     loadConfig(state);
     if (tail == "-IBBSIN") return runInboundScan(state);
     return state.settings.coordinator ? runCoordinatorOutbound(state) : runNodeOutbound(state);
   }
   if (tail == "-SETUP") {
-    requireBoardAccount(tail);
+    requireBoardAccount(state.io.files, tail);
     return runSetup(state);
   }
   // The screen may go nowhere (a crontab line sends it to /dev/null): the word is named

@@ -1,23 +1,9 @@
 #include "platform/ansi_console.h"
 
-#include <unistd.h>
-
-#include <cerrno>
+#include "platform/screen_stream.h"
 
 namespace qrb {
 namespace {
-
-// Writes all of the bytes; a terminal that is gone takes nothing more, and the screen
-// is not part of the record.
-void writeAll(int fd, std::string_view bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-}
 
 // DOS numbers its colours blue=1, green=2, red=4; ANSI red=1, green=2, blue=4.
 int ansiBase(int dos) { return ((dos & 1) << 2) | (dos & 2) | ((dos & 4) >> 2); }
@@ -28,6 +14,10 @@ std::string ansiColour(int foreground, int background) {
   int fg = (foreground & 8) ? 90 + ansiBase(foreground) : 30 + ansiBase(foreground);
   int bg = (background & 8) ? 100 + ansiBase(background) : 40 + ansiBase(background);
   return "\x1b[0;" + std::to_string(fg) + ";" + std::to_string(bg) + "m";
+}
+
+AnsiConsole::AnsiConsole(int fd, Charset charset, int errorFd) : fd_(fd), errorFd_(errorFd), charset_(charset) {
+  enableEscapes(fd_);
 }
 
 AnsiConsole::~AnsiConsole() { flush(); }
@@ -61,11 +51,11 @@ void AnsiConsole::emit(std::string_view bytes) {
 
 void AnsiConsole::reportError(std::string_view line) {
   flush();
-  writeAll(errorFd_, plainLine(line, charset_) + "\n");
+  writeScreen(errorFd_, plainLine(line, charset_) + "\n");
 }
 
 void AnsiConsole::flush() {
-  writeAll(fd_, pending_);
+  writeScreen(fd_, pending_);
   pending_.clear();
 }
 

@@ -15,8 +15,8 @@ inline constexpr char kResetColours[] = "\x1b[0m";
 class AnsiConsole : public Console {
  public:
   // The screen goes to `fd`, error lines to `errorFd`.
-  explicit AnsiConsole(int fd = 1, Charset charset = Charset::Utf8, int errorFd = 2)
-      : fd_(fd), errorFd_(errorFd), charset_(charset) {}
+  // A Windows console is switched into its virtual terminal mode.
+  explicit AnsiConsole(int fd = 1, Charset charset = Charset::Utf8, int errorFd = 2);
   ~AnsiConsole() override;
   void clear() override;
   void moveTo(int row, int column) override;

@@ -1,12 +1,10 @@
 #include "platform/charset.h"
 
-#include <langinfo.h>
-
 #include <array>
-#include <clocale>
 #include <cstdlib>
 #include <unordered_map>
 
+#include "platform/clean_text.h"
 #include "platform/cp437.h"
 #include "platform/dos_path.h"
 #include "platform/utf8.h"
@@ -59,14 +57,13 @@ Charset terminalCharset() {
   if (const char* chosen = std::getenv("QRB_CHARSET")) {
     if (std::optional<Charset> set = charsetNamed(chosen)) return *set;
   }
-  std::string codeset;
-  if (std::setlocale(LC_CTYPE, "") != nullptr) {
-    const char* name = nl_langinfo(CODESET);
-    if (name != nullptr) codeset = name;
-  }
-  // Upper-casing and the other text rules of the program are those of the C locale.
-  std::setlocale(LC_CTYPE, "C");
-  return charsetOfCodeset(codeset);
+  return hostCharset();
+}
+
+Charset charsetOfCodePage(unsigned codePage) {
+  if (codePage == 65001) return Charset::Utf8;
+  if (codePage == 437) return Charset::Cp437;
+  return Charset::Ascii;
 }
 
 char asciiFor(unsigned char b) {
@@ -134,7 +131,7 @@ std::string plainLine(std::string_view text, Charset charset) {
   for (size_t i = 0; i < text.size();) {
     auto b = static_cast<unsigned char>(text[i]);
     if (b < 0x80 || charset != Charset::Utf8) {
-      out += (b < 0x20 || b == 0x7F || (b >= 0x80 && charset == Charset::Ascii)) ? '?' : static_cast<char>(b);
+      out += (isControlByte(b) || (b >= 0x80 && charset == Charset::Ascii)) ? '?' : static_cast<char>(b);
       ++i;
       continue;
     }

@@ -20,10 +20,18 @@ std::optional<Charset> charsetNamed(std::string_view name);
 // or ASCII for every other set.
 Charset charsetOfCodeset(std::string_view codeset);
 
-// The terminal's set for this process: QRB_CHARSET when it names one, else the set of
-// the locale (LC_ALL, LC_CTYPE, LANG). The program's own text rules stay those of the
-// C locale.
+// The set for a Windows console's output code page: 65001 UTF-8, 437 itself, ASCII for
+// every other page.
+Charset charsetOfCodePage(unsigned codePage);
+
+// The terminal's set for this process: QRB_CHARSET when it names one, else the host's
+// (hostCharset).
 Charset terminalCharset();
+
+// The set the host's terminal shows: on POSIX the set of the locale (LC_ALL, LC_CTYPE,
+// LANG), the program's own text rules staying those of the C locale; on Windows the
+// set of the console's output code page.
+Charset hostCharset();
 
 // The ASCII stand-in for a code page 437 byte: itself for 0x20 to 0x7E, a blank for NUL,
 // '-' '|' '+' for the frame characters, '#' for the blocks and shades, '?' for the rest.

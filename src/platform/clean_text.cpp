@@ -6,7 +6,7 @@ std::string cleanText(std::string_view text) {
   std::string out(text);
   for (char& c : out) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) c = '?';
+    if (isControlByte(byte)) c = '?';
   }
   return out;
 }

@@ -20,7 +20,7 @@ DateTime SystemClock::now() {
   const std::time_t t = readTime_ != nullptr ? readTime_() : std::time(nullptr);
   if (t == static_cast<std::time_t>(-1)) clockFailed();
   std::tm tm{};
-  if (localtime_r(&t, &tm) == nullptr) clockFailed();
+  if (!localTime(t, tm)) clockFailed();
   return DateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 

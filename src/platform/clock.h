@@ -23,6 +23,10 @@ class Clock {
 // The host's clock in local time. A clock that cannot be read (time() gives -1, or a
 // date that does not fit) is a Failure, never a made-up date. `readTime`, when given,
 // stands in for time() (in tests).
+// The host's local time of `t` (localtime_r on POSIX, localtime_s on Windows); false
+// when the host cannot give it.
+bool localTime(std::time_t t, std::tm& out);
+
 class SystemClock : public Clock {
  public:
   explicit SystemClock(std::time_t (*readTime)() = nullptr) : readTime_(readTime) {}

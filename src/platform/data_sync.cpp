@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,10 +16,10 @@ namespace {
 // flushes the disk's cache (their sync_fs commits the journal or log, or checkpoints,
 // with a flush): ext2/3/4, XFS, Btrfs, F2FS; and tmpfs, which holds nothing a disk could
 // lose.
-bool syncfsCoversEveryFile(int fd) {
-  struct statfs about;
-  if (::fstatfs(fd, &about) != 0) return false;
-  switch (static_cast<unsigned long>(about.f_type)) {
+bool syncfsCoversEveryFile(int fd, const std::string& host, HostSyncs& syncs) {
+  unsigned long kind = 0;
+  if (syncs.fileSystemKind(fd, host, kind) != 0) return false;
+  switch (kind) {
     case 0xEF53UL:      // ext2, ext3, ext4
     case 0x58465342UL:  // XFS
     case 0x9123683EUL:  // Btrfs
@@ -32,22 +31,35 @@ bool syncfsCoversEveryFile(int fd) {
   }
 }
 
-int openForSync(const std::string& host) {
+int openForSync(const std::string& host, int flags = 0) {
   int fd;
   do {
-    fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // O_NONBLOCK: a FIFO that another account put at a name written in place (the news
+    // flag of the game folder) does not hold the run up.
+    fd = ::open(host.c_str(), flags | O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+int openFileForSync(const std::string& host) {
+  const int fd = openForSync(host);
   if (fd < 0) throw Failure(systemReason("open", host, errno));
   return fd;
 }
 
+// 0, or the errno of a sync that failed for another reason than a signal.
 template <typename Sync>
-void retrySync(Sync sync, int fd, const std::string& host) {
+int retried(Sync sync) {
   int done;
   do {
-    done = sync(fd);
+    done = sync();
   } while (done != 0 && errno == EINTR);
-  if (done != 0) throw Failure(systemReason("sync", host, errno));
+  return done == 0 ? 0 : errno;
+}
+
+template <typename Sync>
+void retrySync(Sync sync, int fd, const std::string& host) {
+  if (const int err = retried([&] { return sync(fd, host); })) throw Failure(systemReason("sync", host, err));
 }
 
 // One file system of the batch: a descriptor of its first file, through which syncfs
@@ -63,16 +75,19 @@ struct FileSystemOfBatch {
 
 // Starts writing out every file before waiting for any, in groups that stay within the
 // limit of open files, so that the disk takes the group's writes together.
-void syncEachFile(const std::vector<std::string>& hosts) {
+void syncEachFile(const std::vector<std::string>& hosts, HostSyncs& syncs) {
   constexpr size_t kGroup = 128;
   for (size_t first = 0; first < hosts.size(); first += kGroup) {
     std::vector<std::pair<int, const std::string*>> group;
     try {
       for (size_t k = first; k < hosts.size() && k < first + kGroup; ++k) {
-        group.emplace_back(openForSync(hosts[k]), &hosts[k]);
-        (void)::sync_file_range(group.back().first, 0, 0, SYNC_FILE_RANGE_WRITE);
+        group.emplace_back(openFileForSync(hosts[k]), &hosts[k]);
+        // Only a start: what fails here is reported by the wait below.
+        (void)syncs.startWriteOut(group.back().first, hosts[k]);
       }
-      for (auto& [fd, host] : group) retrySync(::fdatasync, fd, *host);
+      for (auto& [fd, host] : group) {
+        retrySync([&syncs](int file, const std::string& name) { return syncs.syncFileData(file, name); }, fd, *host);
+      }
     } catch (...) {
       for (auto& entry : group) ::close(entry.first);
       throw;
@@ -83,7 +98,7 @@ void syncEachFile(const std::vector<std::string>& hosts) {
 
 }  // namespace
 
-void syncHostFiles(const std::vector<std::string>& hosts) {
+void syncHostFiles(const std::vector<std::string>& hosts, HostSyncs& syncs) {
   std::vector<FileSystemOfBatch> systems;
   auto closeAll = [&systems] {
     for (FileSystemOfBatch& system : systems) ::close(system.fd);
@@ -98,17 +113,18 @@ void syncHostFiles(const std::vector<std::string>& hosts) {
         if (known.device == st.st_dev) system = &known;
       }
       if (system == nullptr) {
-        const int fd = openForSync(host);
-        systems.push_back({st.st_dev, fd, host, syncfsCoversEveryFile(fd), {}});
+        const int fd = openFileForSync(host);
+        systems.push_back({st.st_dev, fd, host, syncfsCoversEveryFile(fd, host, syncs), {}});
         system = &systems.back();
       }
       if (!system->whole) system->each.push_back(host);
     }
     for (FileSystemOfBatch& system : systems) {
       if (system.whole) {
-        retrySync(::syncfs, system.fd, system.host);
+        retrySync([&syncs](int file, const std::string& name) { return syncs.syncFileSystem(file, name); },
+                  system.fd, system.host);
       } else {
-        syncEachFile(system.each);
+        syncEachFile(system.each, syncs);
       }
     }
   } catch (...) {
@@ -116,6 +132,16 @@ void syncHostFiles(const std::vector<std::string>& hosts) {
     throw;
   }
   closeAll();
+}
+
+void syncHostFolder(const std::string& host, HostSyncs& syncs) {
+  const int fd = openForSync(host, O_DIRECTORY);
+  if (fd < 0) throw Failure(systemReason("open folder", host, errno));
+  const int err = retried([&] { return syncs.syncFolder(fd, host); });
+  ::close(fd);
+  // EINVAL: a file system that cannot sync a folder on its own (it keeps names with the
+  // files' data); there is nothing more to wait for.
+  if (err != 0 && err != EINVAL) throw Failure(systemReason("sync folder", host, err));
 }
 
 }  // namespace qrb

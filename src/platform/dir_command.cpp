@@ -41,15 +41,24 @@ std::string padLeft(const std::string& text, size_t width) {
   return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
 
+// A pattern split once into its base and extension, for a listing that matches every
+// name of a folder with it.
+struct DosPattern {
+  explicit DosPattern(std::string_view pattern) {
+    splitName(pattern, base, ext);
+    if (pattern.find('.') == std::string_view::npos) ext = "";
+  }
+  bool matches(std::string_view name) const {
+    std::string_view nb, ne;
+    splitName(name, nb, ne);
+    return matchPart(nb, base) && matchPart(ne, ext);
+  }
+  std::string_view base, ext;
+};
+
 }  // namespace
 
-bool matchesDosPattern(std::string_view name, std::string_view pattern) {
-  std::string_view nb, ne, pb, pe;
-  splitName(name, nb, ne);
-  splitName(pattern, pb, pe);
-  if (pattern.find('.') == std::string_view::npos) pe = "";
-  return matchPart(nb, pb) && matchPart(ne, pe);
-}
+bool matchesDosPattern(std::string_view name, std::string_view pattern) { return DosPattern(pattern).matches(name); }
 
 std::string wideListing(std::string_view shownDirectory, std::string_view pattern,
                         const std::optional<std::vector<DirEntry>>& entries, ListingOrder order) {
@@ -59,9 +68,10 @@ std::string wideListing(std::string_view shownDirectory, std::string_view patter
   // The entries shown, as the host spells them, so that a reader opens that very entry.
   std::vector<const DirEntry*> shown;
   if (entries) {
+    const DosPattern matching(pattern);
     shown.reserve(entries->size());
     for (const DirEntry& e : *entries) {
-      if (e.regular && isDosName(e.name) && matchesDosPattern(e.name, pattern)) shown.push_back(&e);
+      if (e.regular && isDosName(e.name) && matching.matches(e.name)) shown.push_back(&e);
     }
   }
   if (shown.empty()) return out + " File not found" + crlf;

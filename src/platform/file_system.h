@@ -17,12 +17,21 @@ namespace qrb {
 // can take, so an account that may merely read the file cannot hold a run up.
 enum class Access { Default, Shared, Exclusive, ExclusiveWait };
 
-// Who besides the board's own account may read a file the program makes: nobody (Owner:
-// the configuration, the log, the league files, the work files), the board's group
-// (Group: packets and messages, which the mailer sharing that group sends, and the lists
-// the game shows), or whoever the umask lets (Umask: bulletins published for callers).
-// The umask can take permissions away from each of them.
-enum class Reach { Owner, Group, Umask };
+// Who besides the board's own account may read a file the program makes: nobody (Owner,
+// 0600: the configuration, the log, the league files, the work files), the board's group
+// (Group, 0640: packets and messages, which the mailer sharing that group sends, and the
+// lists the game shows), or every account (Published, 0644: bulletins for callers). No
+// other account may ever write one. The umask can take permissions away from each of
+// them, never add any.
+enum class Reach { Owner, Group, Published };
+
+// What the name of a file in a folder that other accounts may write holds (see
+// FileSystem::openNoFollow): a regular file, nothing, a symbolic link, or something else
+// (a folder, a FIFO, a socket, a device).
+enum class AtName { File, Nothing, Link, Special };
+
+// Why such a file is opened: to read an existing one, or to write one (made when missing).
+enum class OpenFor { Reading, Writing };
 
 struct DirEntry {
   std::string name;  // the host name, in its real case
@@ -32,9 +41,15 @@ struct DirEntry {
   int64_t modifiedNs = 0;  // modification time in nanoseconds; 0 from listNames
 };
 
+// The account a folder belongs to, when it is not the one the program runs as.
+struct FolderOwner {
+  unsigned long uid = 0;
+  std::string name;  // "" when the host has no name for the account
+};
+
 // Every operation either succeeds or throws Failure with the operation, the host path
 // and the reason. Paths may be DOS paths (C:\FD\NETMAIL\12.MSG) or host paths; see
-// PosixFileSystem for how they map onto the host.
+// HostFileSystem for how they map onto the host, whose own operations are HostFiles.
 class FileSystem {
  public:
   using Handle = int;
@@ -47,6 +62,15 @@ class FileSystem {
   // more than one (names that differ only in case), empty when none does; see
   // PathResolver::caseTwins. Nothing is changed.
   virtual std::vector<std::string> caseTwins(std::string_view path) = 0;
+  // The host path made independent of the current folder: a relative one is put under
+  // the current folder ("" and "." are that folder). Nothing is resolved or looked up.
+  virtual std::string absolutePath(std::string_view hostPath) = 0;
+  // When this program runs as root and the folder (resolved as for open; "" is the
+  // current folder) belongs to another account: that account. Nothing otherwise, also
+  // when the folder cannot be looked at (the step that uses it then says why). Files that
+  // root makes in a board's folders are root's, and the board's own runs and mailers can
+  // then neither replace nor delete them. Nothing is changed.
+  virtual std::optional<FolderOwner> otherOwnerWhenRoot(std::string_view folder) = 0;
   // Opens a file for reading and writing; a missing file is created empty, with no access
   // for anyone but the board's own account; an existing one is never truncated.
   virtual Handle open(std::string_view path, Access access) = 0;
@@ -87,6 +111,9 @@ class FileSystem {
   virtual void syncNames(std::string_view folder) = 0;
   // True when a file or folder of that name exists (names compare without case).
   virtual bool exists(std::string_view path) = 0;
+  // Why this account may not add or delete names in the folder (it may not write or
+  // search it, its file system is read-only), in the host's words; nothing when it may.
+  virtual std::optional<std::string> whyFolderCannotChange(std::string_view folder) = 0;
   // The entries of a folder, or nothing when the path is not a folder. An entry is
   // described as it is itself: a symbolic link is neither a folder nor a regular file.
   virtual std::optional<std::vector<DirEntry>> list(std::string_view directory) = 0;
@@ -103,6 +130,23 @@ class FileSystem {
   // link, never waits on a FIFO, and checks on the open descriptor that it is a regular
   // file. Nothing when the name is missing, is a symbolic link or is no regular file.
   virtual std::optional<Handle> openListed(std::string_view path) = 0;
+
+  // For the files of a folder that other accounts may write (the game's). The folders of
+  // the path resolve as for open; the last name is never followed as a symbolic link, a
+  // FIFO is never waited on, and what was opened is checked on its descriptor to be a
+  // regular file, so nothing is ever read, written or created through a link someone put
+  // there. Reading opens an existing file read-only: a file that another account made and
+  // this one may only read is read, and one that is missing is not made. Writing opens it
+  // for reading and writing, a missing one created open to the board's own account only;
+  // one that is there but that this account may only read is opened for reading only
+  // (`writable` false). The handle is open only when a regular file was found (`found` is
+  // File).
+  struct NoFollowOpen {
+    AtName found = AtName::Nothing;
+    Handle handle = -1;
+    bool writable = false;
+  };
+  virtual NoFollowOpen openNoFollow(std::string_view path, OpenFor purpose) = 0;
   // Moves the file into the folder `folderName` beside it, made when missing, under its
   // own name or, when that is taken, its name with ".1", ".2", ... up to ".999" added;
   // gives the name it got there. Nothing when `folderName` is taken by something that is

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/host_folder.h"
-
 namespace qrb {
 
 class HostProbe {
@@ -20,17 +18,6 @@ class HostProbe {
   // when it is missing, no folder, or may be searched but not read. A read that fails
   // part-way is a Failure.
   virtual std::optional<std::vector<std::string>> names(const std::string& hostFolder) = 0;
-};
-
-// The probe of the real host, through lstat and the folder reads.
-class PosixHostProbe : public HostProbe {
- public:
-  explicit PosixHostProbe(FolderReads& reads = hostFolderReads()) : reads_(reads) {}
-  bool exists(const std::string& hostPath) override;
-  std::optional<std::vector<std::string>> names(const std::string& hostFolder) override;
-
- private:
-  FolderReads& reads_;
 };
 
 }  // namespace qrb

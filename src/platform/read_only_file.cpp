@@ -12,13 +12,15 @@
 
 namespace qrb {
 
-std::optional<std::string> readWholeFile(FileSystem& files, std::string_view path, size_t limit) {
+std::optional<std::string> readWholeFile(FileSystem& files, std::string_view path, size_t limit, LinkAtName link) {
   // Named in full in every failure, whatever the current folder was.
   const std::string host = absoluteHostPath(files.hostPath(path));
   // O_NONBLOCK: a FIFO put in the file's place does not hold the run up.
-  int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  const int noFollow = link == LinkAtName::Refused ? O_NOFOLLOW : 0;
+  int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | noFollow);
   if (fd < 0) {
     if (errno == ENOENT) return std::nullopt;
+    if (errno == ELOOP && noFollow != 0) throw Failure("open " + host + ": a symbolic link; nothing is read through it");
     throw Failure(systemReason("open", host, errno));
   }
   struct Closer {

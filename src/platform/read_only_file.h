@@ -12,11 +12,18 @@
 
 namespace qrb {
 
+// Whether a symbolic link at a file's own name is followed. A file of a folder that
+// other accounts may write (the game's) is read only as what is there: a link put at its
+// name is refused, so that nothing is read through it.
+enum class LinkAtName { Followed, Refused };
+
 // The bytes of the file that `path` (a DOS or host path) resolves to through `files`, or
 // nothing when there is no such file. It is opened read-only: a missing file is not
 // created and a file the caller may only read is read. A Failure when it is not a
-// regular file, cannot be read, or holds more than `limit` bytes.
-std::optional<std::string> readWholeFile(FileSystem& files, std::string_view path, size_t limit);
+// regular file, is a link that `link` refuses, cannot be read, or holds more than
+// `limit` bytes.
+std::optional<std::string> readWholeFile(FileSystem& files, std::string_view path, size_t limit,
+                                         LinkAtName link = LinkAtName::Followed);
 
 // What reading a host file exactly as named gave: its bytes, or why not.
 struct HostFileRead {

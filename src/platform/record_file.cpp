@@ -2,6 +2,7 @@
 
 #include "platform/dos_path.h"
 #include "platform/failure.h"
+#include "platform/replacing_file.h"
 #include "platform/scratch_file.h"
 
 namespace qrb {
@@ -68,26 +69,15 @@ FileSystem::Handle createScratchFor(FileSystem& files, std::string_view path, st
 }
 
 void replaceWholeFile(FileSystem& files, std::string_view path, std::string_view bytes, Reach reach) {
-  std::string scratch;
-  // The scratch file stays open, its lock held, until it has its name: a run tidying the
-  // folder meanwhile sees it is alive.
-  RecordFile file(files, createScratchFor(files, path, scratch), 1);
-  file.writeBytes(0, bytes);
-  files.setPermissions(file.handle(), reach, path);
-  // On disk before it takes the name: a power cut leaves the old file or the new one,
-  // never a name that holds nothing.
-  files.syncData({scratch});
-  files.rename(scratch, path);
-  file.close();
+  ReplacingFile file(files, path, reach);
+  file.file().writeBytes(0, bytes);
+  file.commit(ReplacingFile::Durability::OnDisk);
 }
 
 void replaceWorkFile(FileSystem& files, std::string_view path, std::string_view bytes) {
-  std::string scratch;
-  RecordFile file(files, createScratchFor(files, path, scratch), 1);
-  file.writeBytes(0, bytes);
-  files.setPermissions(file.handle(), Reach::Owner, path);
-  files.rename(scratch, path);
-  file.close();
+  ReplacingFile file(files, path, Reach::Owner);
+  file.file().writeBytes(0, bytes);
+  file.commit(ReplacingFile::Durability::Unsynced);
 }
 
 }  // namespace qrb

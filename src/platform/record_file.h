@@ -56,7 +56,8 @@ std::string resolvedFolder(FileSystem& files, std::string_view folder);
 // it, so that a reader sees the old file or the new one, never half of either, and so
 // does the disk after a power cut. The rename itself reaches the disk when the caller
 // syncs the folder's names, at its commit point. The new file keeps the permissions and
-// group of the old one; the first one gets those of its reach.
+// group of the old one; the first one gets those of its reach. (A ReplacingFile with its
+// data on disk; one whose write fails is deleted again.)
 void replaceWholeFile(FileSystem& files, std::string_view path, std::string_view bytes, Reach reach = Reach::Owner);
 
 // The same without putting the data on disk first, for a work file that every run which

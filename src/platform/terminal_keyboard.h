@@ -8,8 +8,9 @@
 namespace qrb {
 
 // On a terminal, input is switched to non-canonical mode without echo for the life of
-// the object; the saved settings come back on every way out (destructor, exit, SIGINT,
-// SIGTERM). On a pipe or file, each byte is a key, a line ends at LF (a CR before it is
+// the object (on Windows: the console input without line input and echo, its key events
+// turned into the bytes a terminal sends); the saved settings come back on every way out
+// (destructor, exit, the stop signals). On a pipe or file, each byte is a key, a line ends at LF (a CR before it is
 // dropped) and end of input means no key will come.
 class TerminalKeyboard : public Keyboard {
  public:

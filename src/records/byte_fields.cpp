@@ -30,4 +30,14 @@ void writeInt16(std::string& b, size_t o, int16_t value) {
   b[o + 1] = static_cast<char>(v >> 8);
 }
 
+uint64_t readUint64(std::string_view b, size_t o) {
+  uint64_t v = 0;
+  for (size_t i = 0; i < 8; ++i) v |= uint64_t{static_cast<unsigned char>(b[o + i])} << (8 * i);
+  return v;
+}
+
+void writeUint64(std::string& b, size_t o, uint64_t value) {
+  for (size_t i = 0; i < 8; ++i) b[o + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
 }  // namespace qrb

@@ -16,5 +16,7 @@ int32_t readInt32(std::string_view bytes, size_t offset);
 void writeInt32(std::string& bytes, size_t offset, int32_t value);
 int16_t readInt16(std::string_view bytes, size_t offset);
 void writeInt16(std::string& bytes, size_t offset, int16_t value);
+uint64_t readUint64(std::string_view bytes, size_t offset);
+void writeUint64(std::string& bytes, size_t offset, uint64_t value);
 
 }  // namespace qrb

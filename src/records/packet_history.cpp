@@ -23,12 +23,6 @@ std::string headerBytes(int version, int recordLength) {
   return header;
 }
 
-uint64_t readHash(std::string_view bytes, size_t at) {
-  uint64_t hash = 0;
-  for (size_t i = 0; i < 8; ++i) hash |= uint64_t{static_cast<unsigned char>(bytes[at + i])} << (8 * i);
-  return hash;
-}
-
 bool validDate(const TakenPacket& entry) {
   return entry.year >= 1 && entry.year <= 9999 && entry.month >= 1 && entry.month <= 12 && entry.day >= 1 &&
          entry.day <= 31 && entry.hour <= 23 && entry.minute <= 59;
@@ -90,7 +84,7 @@ std::string TakenPacket::toBytes() const {
   bytes[12] = static_cast<char>(hour);
   bytes[13] = static_cast<char>(minute);
   writeInt16(bytes, 14, static_cast<int16_t>(count));
-  for (int i = 0; i < 8; ++i) bytes[16 + i] = static_cast<char>((hash >> (8 * i)) & 0xFF);
+  writeUint64(bytes, 16, hash);
   writeInt16(bytes, 24, zone);
   writeInt16(bytes, 26, net);
   return bytes;
@@ -115,7 +109,7 @@ std::optional<TakenPacket> TakenPacket::fromBytes(std::string_view bytes, int ve
   entry.hour = static_cast<unsigned char>(bytes[12]);
   entry.minute = static_cast<unsigned char>(bytes[13]);
   entry.count = static_cast<uint16_t>(readInt16(bytes, 14));
-  entry.hash = readHash(bytes, 16);
+  entry.hash = readUint64(bytes, 16);
   if (!validKind(entry.kind) || !validEvent(entry.event, version) || !validCount(entry, version)) return std::nullopt;
   if (!validDate(entry)) return std::nullopt;
   return entry;
@@ -129,7 +123,7 @@ std::optional<TakenPacket> TakenPacket::fromVersion1Bytes(std::string_view bytes
   entry.year = readInt16(bytes, 4);
   entry.month = static_cast<unsigned char>(bytes[6]);
   entry.day = static_cast<unsigned char>(bytes[7]);
-  entry.hash = readHash(bytes, 8);
+  entry.hash = readUint64(bytes, 8);
   if (!validKind(entry.kind) || bytes[3] != '\0' || !validDate(entry)) return std::nullopt;
   return entry;
 }

@@ -2,21 +2,20 @@
 
 #include <algorithm>
 
+#include "platform/clean_text.h"
 #include "records/byte_fields.h"
 
 namespace qrb {
 
 namespace {
 
-// Replaces the control bytes of the field at [from, from + width) of a record, up to
-// the last byte of its text; the blanks and NULs that pad it stay.
+// Replaces the control bytes of the field at [from, from + width) of a record but NUL:
+// the NULs and blanks that pad it stay as they are.
 void cleanNameField(std::string& records, size_t from, size_t width) {
   const size_t end = std::min(records.size(), from + width);
-  size_t textEnd = end;
-  while (textEnd > from && (records[textEnd - 1] == ' ' || records[textEnd - 1] == '\0')) --textEnd;
-  for (size_t i = from; i < textEnd; ++i) {
+  for (size_t i = from; i < end; ++i) {
     const auto b = static_cast<unsigned char>(records[i]);
-    if ((b >= 0x01 && b < 0x20) || b == 0x7F) records[i] = '?';
+    if (b != 0 && isControlByte(b)) records[i] = '?';
   }
 }
 

@@ -129,6 +129,12 @@ DiskState DiskModel::stateWith(const std::vector<std::string>& landedFolders, Da
   return state;
 }
 
+DiskState DiskModel::seen() const {
+  DiskState state;
+  for (const auto& [path, number] : namesNow_) state[path] = inodes_[static_cast<size_t>(number)].now;
+  return state;
+}
+
 std::vector<DiskState> DiskModel::cutStates() const {
   std::vector<std::string> folders;
   for (const auto& [folder, changes] : pending_) folders.push_back(folder);

@@ -38,6 +38,8 @@ class DiskModel {
   // them landed, each folder's alone, all but each folder's, and every name landed with
   // the data torn. No two are the same.
   std::vector<DiskState> cutStates() const;
+  // The files as the run sees them at this moment.
+  DiskState seen() const;
 
   // A host path as this model names it: absolute and without "." or ".." parts.
   static std::string normal(std::string_view path);

@@ -11,6 +11,7 @@ namespace qrb {
 FaultyFileSystem::AfterOperation::~AfterOperation() {
   if (number == files.cutAfter_ && files.disk_ != nullptr) {
     files.cutStates_ = files.disk_->cutStates();
+    files.cutSeen_ = files.disk_->seen();
     files.cutOperation_ = files.lastOperation_;
   }
   if (number == files.killAfter_) std::raise(SIGKILL);
@@ -19,10 +20,15 @@ FaultyFileSystem::AfterOperation::~AfterOperation() {
 void FaultyFileSystem::count(const std::string& what) {
   ++count_;
   lastOperation_ = what;
+  if (recording_) recorded_.push_back(what);
   if (count_ == failAt_) {
     failed_ = what;
     throw Failure(what + ": injected fault");
   }
+}
+
+void FaultyFileSystem::recordTarget(std::string_view target) {
+  if (recording_) recorded_.back() += " to " + std::string(target);
 }
 
 std::string FaultyFileSystem::pathOf(Handle file) const {
@@ -110,6 +116,7 @@ void FaultyFileSystem::rename(std::string_view from, std::string_view to) {
   count("rename " + source);
   AfterOperation guard = after();
   const std::string target = inner_.hostPath(to);
+  recordTarget(target);
   inner_.rename(from, to);
   if (disk_) disk_->renamed(source, target);
 }
@@ -117,6 +124,7 @@ void FaultyFileSystem::renameExact(std::string_view from, std::string_view to) {
   const std::string source = inner_.hostPath(from);
   count("rename " + source);
   AfterOperation guard = after();
+  recordTarget(to);
   inner_.renameExact(from, to);
   if (disk_) disk_->renamed(source, to);
 }
@@ -125,6 +133,7 @@ bool FaultyFileSystem::renameNoReplace(std::string_view from, std::string_view t
   count("rename " + source);
   AfterOperation guard = after();
   const std::string target = inner_.hostPath(to);
+  recordTarget(target);
   const bool done = inner_.renameNoReplace(from, to);
   if (done && disk_) disk_->renamed(source, target);
   return done;
@@ -148,6 +157,11 @@ bool FaultyFileSystem::exists(std::string_view path) {
   AfterOperation guard = after();
   return inner_.exists(path);
 }
+std::optional<std::string> FaultyFileSystem::whyFolderCannotChange(std::string_view folder) {
+  count("check access to " + (folder.empty() ? std::string(".") : inner_.hostPath(folder)));
+  AfterOperation guard = after();
+  return inner_.whyFolderCannotChange(folder);
+}
 std::optional<std::vector<DirEntry>> FaultyFileSystem::list(std::string_view directory) {
   count("list " + inner_.hostPath(directory));
   AfterOperation guard = after();
@@ -165,6 +179,18 @@ std::optional<FileSystem::Handle> FaultyFileSystem::openListed(std::string_view 
     if (file && disk_) disk_->opened(*file, inner_.hostPath(path), false);
     return file;
   });
+}
+FileSystem::NoFollowOpen FaultyFileSystem::openNoFollow(std::string_view path, OpenFor purpose) {
+  NoFollowOpen opened;
+  countedOpen("open", path, [&] {
+    const bool there = disk_ != nullptr && inner_.exists(path);
+    opened = inner_.openNoFollow(path, purpose);
+    std::optional<Handle> file;
+    if (opened.found == AtName::File) file = opened.handle;
+    if (file && disk_) disk_->opened(*file, inner_.hostPath(path), !there);
+    return file;
+  });
+  return opened;
 }
 std::optional<std::string> FaultyFileSystem::moveAside(std::string_view path, std::string_view folderName) {
   const std::string host = inner_.hostPath(path);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/date_text.h"
 #include "view/bulletin_screens.h"
 #include "view/bulletin_text.h"
 
@@ -67,11 +68,7 @@ std::string number(double value) {
   return text;
 }
 
-std::string isoTime(const DateTime& t) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
-  return text;
-}
+std::string isoTime(const DateTime& t) { return isoDateText(t) + "T" + timeOfDayText(t); }
 
 void topTable(std::string& out, const BulletinLeague& league) {
   out += "<h2>Top ten</h2>\n";

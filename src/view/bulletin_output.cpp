@@ -2,7 +2,7 @@
 
 #include "platform/dos_path.h"
 #include "platform/failure.h"
-#include "platform/record_file.h"
+#include "platform/replacing_file.h"
 #include "platform/scratch_file.h"
 
 namespace qrb::view {
@@ -22,34 +22,11 @@ void writeInPlace(FileSystem& files, const std::string& target, std::string_view
   // its own: a board's runs tidy away the old fixed-name form, and no other program
   // writing beside the same target can hold it. Those left by runs that were stopped go.
   removeDeadScratch(files, siblingPath(target, ""));
-  // The scratch file is held open, its lock marking it alive, until it has its name; it
-  // takes the permissions and group of the bulletin it replaces.
-  std::string scratch;
-  bool created = false;
-  FileSystem::Handle handle = -1;
-  try {
-    handle = createScratchFor(files, target, scratch);
-    created = true;
-    files.write(handle, 0, bytes);
-    files.setPermissions(handle, Reach::Umask, target);
-    files.renameExact(scratch, target);
-    FileSystem::Handle closing = handle;
-    handle = -1;
-    files.close(closing);
-  } catch (const Failure&) {
-    // Deleted before it is closed: once its lock is let go, it is any tidying run's.
-    try {
-      if (created && files.exists(scratch)) files.remove(scratch);
-    } catch (const Failure&) {
-    }
-    if (handle >= 0) {
-      try {
-        files.close(handle);
-      } catch (const Failure&) {
-      }
-    }
-    throw;
-  }
+  // It takes the permissions and group of the bulletin it replaces; one whose write
+  // fails is deleted again.
+  ReplacingFile bulletin(files, target, Reach::Published, ReplacingFile::Naming::Exact);
+  bulletin.file().writeBytes(0, bytes);
+  bulletin.commit(ReplacingFile::Durability::Unsynced);
 }
 
 }  // namespace qrb::view

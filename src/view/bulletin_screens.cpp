@@ -1,8 +1,8 @@
 #include "view/bulletin_screens.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "platform/date_text.h"
 #include "view/bulletin_text.h"
 #include "platform/version.h"
 
@@ -168,17 +168,9 @@ TextLine boardRow(const BulletinLeague& league, const BulletinBoard& b) {
 
 }  // namespace
 
-std::string madeText(const DateTime& made) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", made.year, made.month, made.day, made.hour, made.minute);
-  return text;
-}
+std::string madeText(const DateTime& made) { return isoDateText(made) + " " + hourMinuteText(made.hour, made.minute); }
 
-std::string dateText(const DateTime& date) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
-  return text;
-}
+std::string dateText(const DateTime& date) { return isoDateText(date); }
 
 std::string versionText() { return kVersionLine; }
 

@@ -30,9 +30,10 @@ std::string shownPath(FileSystem& files, std::string_view path) {
 }
 
 // The bytes of a file, nothing when it is missing; a BulletinProblem when it cannot be read.
-std::optional<std::string> readFile(FileSystem& files, std::string_view path) {
+std::optional<std::string> readFile(FileSystem& files, std::string_view path,
+                                    LinkAtName link = LinkAtName::Followed) {
   try {
-    return readWholeFile(files, path, kMaxBulletinFileBytes);
+    return readWholeFile(files, path, kMaxBulletinFileBytes, link);
   } catch (const Failure& failure) {
     throw BulletinProblem(std::string("cannot read the league's files: ") + failure.what());
   }
@@ -163,7 +164,8 @@ BulletinLeague loadBulletinLeague(FileSystem& files, const std::string& title, D
   league.coordinator = config.flagOn(config::coordinatorFlag);
 
   const std::string listPath = joinPath(config.text(config::gameDirectory), kTopListName);
-  std::optional<std::string> list = readFile(files, listPath);
+  // The game's account may write the game folder: a link at the list's name is not read.
+  std::optional<std::string> list = readFile(files, listPath, LinkAtName::Refused);
   if (!list && listNeeded) throw BulletinProblem("no league list yet: " + shownPath(files, listPath) + " not found");
   if (list) readLeagueList(*list, shownPath(files, listPath), league);
 

@@ -1,12 +1,11 @@
 #include "view/bulletin_text.h"
 
+#include "platform/clean_text.h"
 #include "platform/cp437.h"
 #include "platform/utf8.h"
 
 namespace qrb::view {
 namespace {
-
-bool controlByte(unsigned char b) { return b < 0x20 || b == 0x7F; }
 
 // The plain letters of the code page 437 letters 0x80 to 0xA5 ('?' where there is none).
 constexpr char kPlainLetters[] =
@@ -21,7 +20,7 @@ std::string bulletinText(std::string_view field) {
   while (end > 0 && (field[end - 1] == ' ' || field[end - 1] == '\0')) --end;
   std::string out(field.substr(0, end));
   for (char& c : out) {
-    if (controlByte(static_cast<unsigned char>(c))) c = '?';
+    if (isControlByte(static_cast<unsigned char>(c))) c = '?';
   }
   return out;
 }
@@ -54,7 +53,7 @@ std::string asciiText(std::string_view cp437) {
     unsigned char b = static_cast<unsigned char>(c);
     if (b >= 0x80 && b <= 0xA5) {
       c = kPlainLetters[b - 0x80];
-    } else if (b > 0x7E || controlByte(b)) {
+    } else if (b > 0x7E || isControlByte(b)) {
       c = '?';
     }
   }
@@ -71,7 +70,7 @@ std::string htmlText(std::string_view cp437) {
       case '"': out += "&quot;"; break;
       case '\'': out += "&#39;"; break;
       default:
-        if (controlByte(static_cast<unsigned char>(c))) {
+        if (isControlByte(static_cast<unsigned char>(c))) {
           out += '?';
         } else {
           out += cp437ToUtf8(std::string_view(&c, 1));

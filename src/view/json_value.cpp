@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/clean_text.h"
 #include "platform/utf8.h"
 
 namespace qrb::view {
@@ -103,7 +104,7 @@ std::string jsonString(std::string_view text) {
       case '\t': out += "\\t"; ++i; continue;
       default: break;
     }
-    if (b < 0x20 || b == 0x7F) {
+    if (isControlByte(b)) {
       char buf[8];
       std::snprintf(buf, sizeof buf, "\\u%04x", b);
       out += buf;

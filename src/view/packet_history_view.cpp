@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/date_text.h"
 #include "platform/record_file.h"
 #include "records/packet_history.h"
 #include "view/shown_text.h"
@@ -12,23 +13,9 @@ namespace qrb::view {
 namespace {
 
 // The date as the log writes it (a stale copy's line names it so), and for scripts.
-std::string logDate(const TakenPacket& entry) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d-%02d-%04d", entry.month, entry.day, entry.year);
-  return text;
-}
-
-std::string isoDate(const TakenPacket& entry) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", entry.year, entry.month, entry.day);
-  return text;
-}
-
-std::string timeText(const TakenPacket& entry) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%02d:%02d", entry.hour, entry.minute);
-  return text;
-}
+std::string logDate(const TakenPacket& entry) { return logDateText(entry.year, entry.month, entry.day); }
+std::string isoDate(const TakenPacket& entry) { return isoDateText(entry.year, entry.month, entry.day); }
+std::string timeText(const TakenPacket& entry) { return hourMinuteText(entry.hour, entry.minute); }
 
 std::string hashText(uint64_t hash) {
   char text[24];

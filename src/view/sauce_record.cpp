@@ -2,22 +2,13 @@
 
 #include <cstdio>
 
+#include "records/byte_fields.h"
 #include "view/bulletin_text.h"
 
 namespace qrb::view {
 namespace {
 
 void put(std::string& record, size_t offset, std::string_view bytes) { record.replace(offset, bytes.size(), bytes); }
-
-void putLittleEndian(std::string& record, size_t offset, uint32_t value, size_t width) {
-  for (size_t i = 0; i < width; ++i) record[offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
-uint32_t littleEndianAt(std::string_view record, size_t offset, size_t width) {
-  uint32_t value = 0;
-  for (size_t i = width; i-- > 0;) value = (value << 8) | static_cast<unsigned char>(record[offset + i]);
-  return value;
-}
 
 }  // namespace
 
@@ -30,11 +21,11 @@ std::string sauceRecord(const SauceFields& f) {
   char date[16];
   std::snprintf(date, sizeof date, "%04d%02d%02d", f.date.year % 10000, f.date.month % 100, f.date.day % 100);
   put(record, 82, std::string_view(date, 8));
-  putLittleEndian(record, 90, f.fileSize, 4);
+  writeInt32(record, 90, static_cast<int32_t>(f.fileSize));
   record[94] = 1;  // data type: character
   record[95] = static_cast<char>(f.fileType);
-  putLittleEndian(record, 96, f.width, 2);
-  putLittleEndian(record, 98, f.lines, 2);
+  writeInt16(record, 96, static_cast<int16_t>(f.width));
+  writeInt16(record, 98, static_cast<int16_t>(f.lines));
   // tinfo3, tinfo4, the comment count and the flags stay 0.
   put(record, 106, "IBM VGA");
   return record;
@@ -49,11 +40,11 @@ std::optional<ReadSauce> readSauce(std::string_view file) {
   sauce.author = std::string(r.substr(42, 20));
   sauce.group = std::string(r.substr(62, 20));
   sauce.date = std::string(r.substr(82, 8));
-  sauce.fileSize = littleEndianAt(r, 90, 4);
+  sauce.fileSize = static_cast<uint32_t>(readInt32(r, 90));
   sauce.dataType = static_cast<uint8_t>(r[94]);
   sauce.fileType = static_cast<uint8_t>(r[95]);
-  sauce.width = static_cast<uint16_t>(littleEndianAt(r, 96, 2));
-  sauce.lines = static_cast<uint16_t>(littleEndianAt(r, 98, 2));
+  sauce.width = static_cast<uint16_t>(readInt16(r, 96));
+  sauce.lines = static_cast<uint16_t>(readInt16(r, 98));
   sauce.comments = static_cast<uint8_t>(r[104]);
   sauce.flags = static_cast<uint8_t>(r[105]);
   sauce.font = std::string(r.substr(106, 22));

@@ -1,5 +1,6 @@
 #include "view/shown_text.h"
 
+#include "platform/clean_text.h"
 #include "platform/cp437.h"
 
 namespace qrb::view {
@@ -13,11 +14,9 @@ std::string shownText(std::string_view field) {
 std::string caretText(std::string_view bytes) {
   std::string out;
   for (unsigned char b : bytes) {
-    if (b < 0x20) {
+    if (isControlByte(b)) {
       out += '^';
-      out += static_cast<char>('@' + b);
-    } else if (b == 0x7F) {
-      out += "^?";
+      out += b == 0x7F ? '?' : static_cast<char>('@' + b);
     } else {
       out += cp437ToUtf8(std::string_view(reinterpret_cast<const char*>(&b), 1));
     }

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "records/league_records.h"
-#include "platform/host_probe.h"
+#include "platform/posix_host_probe.h"
 #include "platform/path_resolver.h"
 #include "platform/read_only_file.h"
 #include "view/bulletin_view.h"

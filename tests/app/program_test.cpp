@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "run/state/failure_handler.h"
-#include "support/test_board.h"
+#include "support/memory_platform.h"
 
 namespace qrb::test {
 namespace {
@@ -10,7 +10,7 @@ namespace {
 // (outer blanks removed, control bytes as "?"), since a scheduled run's screen goes
 // nowhere; no word and a help word write nothing there.
 TEST(ProgramTest, UsageForEmptyTailAndUnknownWord) {
-  TempDir dir;
+  MemoryBoard dir;
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -28,13 +28,13 @@ TEST(ProgramTest, UsageForEmptyTailAndUnknownWord) {
       {{"-h"}, kExitOk, ""},
       {{"--help", "-IBBSOUT"}, kExitUsage, "--help -IBBSOUT"}};
   for (const Case& c : cases) {
-    TestPlatform p;
+    MemoryPlatform p(dir);
     EXPECT_EQ(p.run(c.args), c.status);
-    EXPECT_EQ(p.screen.line(1), "## QRB-IBBS Interbbs Module ver2.0.2");
+    EXPECT_EQ(p.screen.line(1), "## QRB-IBBS Interbbs Module ver" QRB_VERSION);
     EXPECT_EQ(p.screen.line(4), "<Usage>");
     EXPECT_EQ(p.screen.line(11), "-IBBSOUT       Process Outgoing IBBS packets");
     EXPECT_EQ(p.screen.cell(1, 1).foreground, 7);
-    EXPECT_FALSE(fileExists("QRB-IBBS.CFG"));
+    EXPECT_FALSE(dir.fileExists("QRB-IBBS.CFG"));
     const std::string error = c.status == kExitUsage ? "qrb-ibbs: \"" + c.named +
                                                            "\" is not a command word; use -IBBSOUT, -IBBSIN or "
                                                            "-SETUP (qrb-ibbs --help)\n"
@@ -45,9 +45,9 @@ TEST(ProgramTest, UsageForEmptyTailAndUnknownWord) {
 
 // A run started in a folder without configuration leaves the folder as it was.
 TEST(ProgramTest, MissingConfigurationEndsWithError001AndCreatesNothing) {
-  TempDir dir;
+  MemoryBoard dir;
   for (const char* word : {"-IBBSOUT", " -ibbsin "}) {
-    TestPlatform p;
+    MemoryPlatform p(dir);
     EXPECT_EQ(p.run({word}), kExitFailure);
     EXPECT_EQ(p.screen.line(1), "ERROR:001" + std::string(kFailureText));
     EXPECT_NE(p.screen.line(2).find("QRB-IBBS.CFG"), std::string::npos);
@@ -56,7 +56,7 @@ TEST(ProgramTest, MissingConfigurationEndsWithError001AndCreatesNothing) {
                                "there with QRB-IBBS -SETUP";
     EXPECT_EQ(p.screen.line(2) + p.screen.line(3), reason);
     EXPECT_EQ(p.screen.errors(), "qrb-ibbs: ERROR:001: " + reason + "\n");
-    EXPECT_EQ(listNames(dir.path()), std::vector<std::string>{});
+    EXPECT_EQ(dir.listNames(dir.path()), std::vector<std::string>{});
   }
 }
 

@@ -32,7 +32,7 @@ TEST(ShellEndToEndTest, ExitStatusTellsUsageFailureAndSuccessApart) {
   saveConfig(boardConfig(dir.path()));
   BinaryRun run = runBinary(dir.path(), {" -IBBSIN "}, "\n", {"QRB_CHARSET=utf-8"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(readFile("log/QRB-IBBS.LOG").rfind(" << QRB_IBBS v2.0.2 Log Created on ", 0), 0u);
+  EXPECT_EQ(readFile("log/QRB-IBBS.LOG").rfind(" << QRB_IBBS v" QRB_VERSION " Log Created on ", 0), 0u);
   // The screen reaches the terminal as UTF-8: frame and logo glyphs, never raw CP437.
   EXPECT_NE(run.output.find("┌────"), std::string::npos);
   EXPECT_NE(run.output.find("▄"), std::string::npos);
@@ -82,12 +82,12 @@ TEST(ShellEndToEndTest, VersionAndHelpWords) {
     BinaryRun run = runBinary(dir.path(), c.args, "", {"QRB_CHARSET=utf-8"});
     EXPECT_EQ(run.status, c.status) << shown;
     if (c.shown == kUsage) {
-      EXPECT_EQ(run.output.rfind("\x1b[2J\x1b[H## QRB-IBBS Interbbs Module ver2.0.2\r\n", 0), 0u) << shown;
+      EXPECT_EQ(run.output.rfind("\x1b[2J\x1b[H## QRB-IBBS Interbbs Module ver" QRB_VERSION "\r\n", 0), 0u) << shown;
       EXPECT_TRUE(endsWith(run.output, std::string(kUsageScreenEnd) + kTerminalReset)) << shown;
     } else if (c.shown == kHelp) {
       EXPECT_EQ(run.output, helpText()) << shown;
     } else {
-      EXPECT_EQ(run.output, "qrb-ibbs 2.0.2\n") << shown;
+      EXPECT_EQ(run.output, "qrb-ibbs " QRB_VERSION "\n") << shown;
     }
     // A word that is no command is named on standard error, so that cron mails it.
     const std::string error = c.shown == kUsage ? "qrb-ibbs: \"" + shown +

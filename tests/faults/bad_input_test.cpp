@@ -393,7 +393,7 @@ TEST(BadInputTest, ReadOnlyFolders) {
   for (const Case& c : cases) {
     const std::string name = std::string(c.folder) + " read-only, " + c.word;
     NodeBoard b;
-    writeFile("log/QRB-IBBS.LOG", " << QRB_IBBS v2.0.2 Log Created on 03-01-2000 at 09:00:00 >>\r\n\r\n");
+    writeFile("log/QRB-IBBS.LOG", " << QRB_IBBS v" QRB_VERSION " Log Created on 03-01-2000 at 09:00:00 >>\r\n\r\n");
     ReadOnlyFolder folder(c.folder);
     ASSERT_TRUE(folder.ready()) << name;
     // The program is started in the folder after it was made read-only.

@@ -61,7 +61,7 @@ TEST(ConcurrentRunsTest, OfRunsOfOneBoardStartedTogetherTheFirstCompletesTheOthe
     EXPECT_FALSE(fileExists("game/QUORBA.PLK")) << round;
     EXPECT_FALSE(fileExists("QRB-IBBS.TMP")) << round;
     const std::string log = readFile("log/QRB-IBBS.LOG");
-    EXPECT_EQ(countOf(log, " << QRB_IBBS v2.0.2 Log Created on "), 1u) << round;
+    EXPECT_EQ(countOf(log, " << QRB_IBBS v" QRB_VERSION " Log Created on "), 1u) << round;
     EXPECT_EQ(countOf(log, "Starting QRB-IBBS in OUTBOUND Mode"), 1u) << round << log;
     EXPECT_EQ(countOf(log, "Packet to Node 1:234/1, attached to 5.MSG"), 1u) << round << log;
     EXPECT_EQ(countOf(log, "ERROR:"), 0u) << round << log;
@@ -71,10 +71,7 @@ TEST(ConcurrentRunsTest, OfRunsOfOneBoardStartedTogetherTheFirstCompletesTheOthe
 struct HubBoard {
   explicit HubBoard(const std::string& root) : root(root) {
     makeBoardFolders(root);
-    BoardSettings s;
-    s.ownAddress = "1:100/1";
-    s.coordinator = true;
-    s.bbsName = "Hub Board";
+    const BoardSettings s = hubBoard();
     saveConfig(boardConfig(root, s), root + "/QRB-IBBS.CFG");
     writeFile(root + "/QRB-NODE.DAT",
               nodeList({{1, 100, 1, "Hub Board"}, {1, 100, 7, "Node Seven"}, {1, 100, 12, "Node Twelve"}}));

@@ -17,12 +17,6 @@ namespace {
 
 const std::string kLogPrefix = ">03-05-2000 14:07:33 QR202 ";
 
-std::string joined(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const std::string& line : lines) out += "\n    " + line;
-  return out;
-}
-
 bool startsWith(const std::string& text, const std::string& lead) { return text.rfind(lead, 0) == 0; }
 
 // The failure handler writes its two lines to the log whenever the log was open when the

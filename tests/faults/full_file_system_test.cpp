@@ -3,11 +3,7 @@
 // or through the failure handler with the code of its step; once there is room again,
 // the next run completes the cycle and nothing is lost or written over.
 #include <gtest/gtest.h>
-#include <sys/mount.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
-
-#include <filesystem>
 
 #include "run/state/failure_handler.h"
 #include "support/board_scenarios.h"
@@ -17,14 +13,6 @@
 
 namespace qrb::test {
 namespace {
-
-namespace fs = std::filesystem;
-
-std::string joined(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const std::string& line : lines) out += "\n    " + line;
-  return out;
-}
 
 // Checks one run that had too little room: it ended normally, or through the failure
 // handler with one of the run's codes and the host's reason; then a run with room
@@ -68,33 +56,6 @@ TEST_P(FullFileSystem, FilesThatCannotGrowBeyondALimit) {
   }
   std::printf("[ faults   ] %s: %zu file size limits tried\n", scenario.name.c_str(), std::size(limits));
 }
-
-// A small file system of its own (tmpfs), mounted for the test, filled up to a few pages.
-class SmallFileSystem {
- public:
-  explicit SmallFileSystem(const std::string& path) : path_(path) {
-    makeDirs(path_);
-    mounted_ = mountForThisTest("tmpfs", path_, "size=256k");
-  }
-  ~SmallFileSystem() {
-    if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);
-  }
-  bool mounted() const { return mounted_; }
-  // Leaves `bytes` free, give or take a page.
-  void leaveFree(int64_t bytes) {
-    const std::string filler = path_ + "/filler";
-    fs::remove(filler);
-    struct statvfs st;
-    ASSERT_EQ(::statvfs(path_.c_str(), &st), 0);
-    const int64_t free = static_cast<int64_t>(st.f_bavail) * static_cast<int64_t>(st.f_frsize);
-    writeFile(filler, std::string(static_cast<size_t>(std::max<int64_t>(free - bytes, 0)), 'f'));
-  }
-  void makeRoom() { fs::remove(path_ + "/filler"); }
-
- private:
-  std::string path_;
-  bool mounted_ = false;
-};
 
 TEST_P(FullFileSystem, ASmallFileSystemWithFewPagesLeft) {
   const RunScenario& scenario = GetParam();

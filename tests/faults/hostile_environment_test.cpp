@@ -95,10 +95,7 @@ TEST(CleanTextTest, ControlBytesBecomeQuestionMarksAndCodePage437LettersStay) {
 TEST(HostileEnvironmentTest, ControlBytesInARefusedPacketsBbsNameGiveOneCleanLogLine) {
   TempDir dir;
   makeBoardFolders(".");
-  BoardSettings hub;
-  hub.ownAddress = "1:100/1";
-  hub.coordinator = true;
-  hub.bbsName = "Hub Board";
+  const BoardSettings hub = hubBoard();
   saveConfig(boardConfig(dir.path(), hub));
   writeFile("QRB-NODE.DAT", nodeList({{1, 100, 1, "Hub Board"}, {1, 100, 7, "Node Seven"}}));
   const std::string forged = "X\r\n>FORGED\x1b[2J\x1b[31m";

@@ -180,15 +180,11 @@ std::vector<Attack> attacks() {
 
 TEST(HostileOutputTest, NoControlByteOfANameOrPathReachesACallerOrASysop) {
   for (const Attack& attack : attacks()) {
-    SCOPED_TRACE(attack.name);
-    TempDir dir;
-    makeBoard(dir.path(), attack.coordinator);
-    attack.plant(dir.path());
-    try {
-      attack.runAndCheck(dir.path(), attack.name);
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << attack.name << ": " << e.what();  // a file that is not there; the next row still runs
-    }
+    runHostileRow(attack.name, [&attack](const std::string& root) {
+      makeBoard(root, attack.coordinator);
+      attack.plant(root);
+      attack.runAndCheck(root, attack.name);
+    });
   }
 }
 

@@ -26,23 +26,20 @@
 // without its packet, nothing written over; only a work file may be left over.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <set>
 #include <filesystem>
 
 #include "run/state/failure_handler.h"
 #include "support/board_scenarios.h"
+#include "support/commit_points.h"
 #include "support/test_board.h"
 
 namespace qrb::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string joined(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const std::string& line : lines) out += "\n    " + line;
-  return out;
-}
 
 // The prepared board as the disk holds it, and the modification times of its files (the
 // inbound listing shows the oldest first, so they must come back as they were).
@@ -124,6 +121,57 @@ TEST_P(PowerCut, ACutAfterAnyOperationLosesNothingAndTheNextRunCompletesTheCycle
   }
   std::printf("[ faults   ] %s: %ld positions of a power cut, %zu disk states tried\n", scenario.name.c_str(),
               clean.operations, tried);
+}
+
+// The step of each commit point has told the run it is done: a power cut at that moment
+// finds on disk what the step committed, as the run saw it then (not merely the old state
+// or the new one whole).
+TEST(PowerCutAtCommitPoints, ACutJustAfterTheStepIsDoneKeepsTheNewState) {
+  TempDir dir(TempDir::Where::InMemory);
+  const std::string root = DiskModel::normal(dir.path());
+  std::set<CommitPoint> walked;
+  for (const CommitPointEntry& entry : kCommitPoints) {
+    const RunScenario scenario = entry.scenario();
+    std::vector<std::string> operations;
+    {
+      prepareBoard(scenario, root);
+      TestPlatform clean;
+      clean.setKeys(scenario.keys);
+      clean.files.record();
+      ASSERT_EQ(clean.run({scenario.word}), kExitOk) << entry.name << ": " << clean.screen.line(2);
+      operations = clean.files.recorded();
+    }
+    const long done = stepDoneAfter(entry, operations, root);
+    ASSERT_GT(done, 0) << entry.name << ": the run never gives up " << entry.givesUp.path;
+
+    prepareBoard(scenario, root);
+    DiskModel disk(preparedDisk(root).files);
+    TestPlatform cut;
+    cut.setKeys(scenario.keys);
+    cut.files.keepDisk(disk);
+    cut.files.cutPowerAfter(done);
+    cut.run({scenario.word});
+    const std::string where = entry.name + ", power cut after operation " + std::to_string(done) + " (" +
+                              cut.files.cutOperation() + ")";
+    size_t kept = 0;
+    for (const auto& [path, bytes] : cut.files.cutSeen()) {
+      const bool committed = std::any_of(entry.kept.begin(), entry.kept.end(), [&, &p = path](const std::string& k) {
+        return p.rfind(root + "/" + k, 0) == 0;
+      });
+      if (!committed) continue;
+      ++kept;
+      for (size_t k = 0; k < cut.files.cutStates().size(); ++k) {
+        const DiskState& state = cut.files.cutStates()[k];
+        auto found = state.find(path);
+        EXPECT_TRUE(found != state.end() && found->second == bytes)
+            << where << ", disk state " << k + 1 << ": " << path
+            << (found == state.end() ? " is not on disk" : " is not on disk as the run wrote it");
+      }
+    }
+    EXPECT_GT(kept, 0u) << where << ": none of what the step commits is there";
+    walked.insert(entry.point);
+  }
+  EXPECT_EQ(walked.size(), static_cast<size_t>(kCommitPointCount)) << "a commit point without a row";
 }
 
 std::string scenarioName(const ::testing::TestParamInfo<RunScenario>& info) {

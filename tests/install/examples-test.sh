@@ -5,11 +5,14 @@
 #   mailers     the binkd and crashmail examples carry the same league lines (inbound
 #               folders, outbound, packet folder, routes, file attaches, session
 #               passwords) as the configurations scripts/mailers/mailers.sh writes for
-#               the same boards; binkd and crashmail (where installed) take them; the
-#               sample node list compiles to those boards
+#               the same boards; binkd and crashmail (where installed) take them;
+#               mailer-step fails on crashmail's lost and bad messages and tidies only
+#               old stored messages that are done with; the sample node list compiles
+#               to those boards
 #   schedulers  the crontabs and units run qrb-ibbs with its command words in the
-#               board's folder, as the board's account, with umask 027, and hide no
-#               mailer's failure
+#               board's folder, as the board's account, with umask 027, hide no
+#               mailer's failure, mail every unit's failure, and let no unit write
+#               etc/ (but crashmail's own folder, for the units that run it)
 #   units       the systemd units pass systemd-analyze verify, and systemd-analyze
 #               security rates each at most 4.5
 set -euo pipefail
@@ -98,7 +101,7 @@ check_mailers() {
   for role in node coordinator; do
     acct=nightowl
     [[ $role == coordinator ]] && acct=central
-    mkdir -p "$root/$acct"/{log,etc} "$root/$acct"/mail/{inbound,outbound,tmp,packets,netmail,bad,partial,insecure}
+    mkdir -p "$root/$acct"/{log,etc/crashmail} "$root/$acct"/mail/{inbound,outbound,tmp,packets,netmail,bad,partial,insecure}
     if [[ -x $(mailers_binkd) ]]; then
       cfg=$root/$acct/etc/binkd.cfg
       sed -e "s#/srv/bbs/#$root/#g" "$examples/binkd.cfg.$role" >"$cfg"
@@ -118,7 +121,7 @@ check_mailers() {
       fail "binkd is not installed: examples/binkd.cfg.$role cannot be parsed (apt-get install binkd)"
     fi
     if command -v crashmail >/dev/null 2>&1; then
-      cfg=$root/$acct/etc/crashmail.prefs
+      cfg=$root/$acct/etc/crashmail/crashmail.prefs
       sed -e "s#/srv/bbs/#$root/#g" "$examples/crashmail.prefs.$role" >"$cfg"
       out=$(cd "$root" && timeout 30 crashmail SETTINGS "$cfg" SCAN </dev/null 2>&1) ||
         fail "crashmail does not take examples/crashmail.prefs.$role:"$'\n'"$out"
@@ -131,15 +134,16 @@ check_mailers() {
       ((EUID == 0)) && as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
       # (A copy of the step, where nobody may read it.)
       cp "$examples/mailer-step" "$work/mailer-step"
-      chmod 0755 "$work" "$work/mailer-step" "$root" "$root/$acct"
-      chmod 0555 "$root/$acct/etc"
+      chmod 0755 "$work" "$work/mailer-step" "$root" "$root/$acct" "$root/$acct/etc"
+      chmod 0555 "$root/$acct/etc/crashmail"
       if out=$("${as[@]}" sh "$work/mailer-step" scan "$cfg" 2>&1); then
         fail "crashmail without a writable folder for its lock did not fail"
       else
         [[ $out == *"lock file"* && $out == *"failed (exit status 10)"* ]] ||
           fail "mailer-step does not show crashmail's failure: $out"
       fi
-      chmod 0755 "$root/$acct/etc"
+      chmod 0755 "$root/$acct/etc/crashmail"
+      [[ $role == node ]] && check_mailer_losses "$root/$acct" "$cfg"
     else
       fail "crashmail is not installed: examples/crashmail.prefs.$role cannot be read (apt-get install crashmail)"
     fi
@@ -164,6 +168,52 @@ check_mailers() {
     fail "the co-ordinator's mailer examples serve '$served', the node list holds '$listed'"
 }
 
+# What crashmail drops while it ends with status 0 is a failed step: a message to an
+# address it has no route for ("message lost"), a packet it sets aside as bad. Then
+# mailer-step tidy deletes old stored messages that are done with, and no other.
+# BOARD is the node's tree of the examples below a scratch root, PREFS its crashmail.
+check_mailer_losses() {
+  local board=$1 cfg=$2 out ibbs=$1/ibbs
+  [[ -x $binary ]] || { fail "no program $binary to write a message with"; return; }
+  mkdir -p "$ibbs/data" "$board/game"
+  cp "$examples/QUORBA.IBT" "$examples/QUORBA.PLK" "$board/game/"
+  # A route-to that is an address, but not one crashmail routes: 1:101/1.
+  printf 'C\nA\n1:100/2\nB\n1:101/1\nC\n%s\nD\n%s\nE\n%s\nF\n%s\nG\n%s\nH\n%s\nQ\nQ\n' "$board/game" "$ibbs" \
+    "$ibbs/data" "$board/mail/netmail" "$board/mail/inbound" "$board/log" |
+    (cd "$ibbs" && TERM=dumb timeout 30 "$binary" -SETUP >/dev/null 2>&1) &&
+    (cd "$ibbs" && TERM=dumb timeout 30 "$binary" -IBBSOUT >/dev/null 2>&1) ||
+    { fail "qrb-ibbs could not write a message to 1:101/1"; return; }
+  if out=$(sh "$examples/mailer-step" scan "$cfg" 2>&1); then
+    fail "mailer-step scan took a lost message for a good step: $out"
+  else
+    [[ $out == *"1:101/1"*"message lost"* && $out == *"lost messages or set them aside"* ]] ||
+      fail "mailer-step scan does not show the lost message: $out"
+  fi
+  printf 'not a packet' >"$board/mail/inbound/0badf00d.pkt"
+  if out=$(sh "$examples/mailer-step" toss "$cfg" 2>&1); then
+    fail "mailer-step toss took a bad packet for a good step: $out"
+  else
+    [[ $out == *"0badf00d.pkt to .bad"* ]] || fail "mailer-step toss does not show the bad packet: $out"
+  fi
+  out=$(sh "$examples/mailer-step" toss "$cfg" 2>&1) || fail "a bad packet set aside before fails every toss: $out"
+
+  # tidy: by age and by the Sent attribute (0x0008 in the word at byte 186).
+  local netmail=$board/mail/netmail name attr age
+  rm -f "$netmail"/*
+  for name in 2:0x0019:40 3:0x0191:40 4:0x0019:1 5:0x0008:31; do
+    IFS=: read -r name attr age <<<"$name"
+    perl -e 'print "\0" x 186, pack("v", hex shift), "\0" x 2, "body\0"' "$attr" >"$netmail/$name.msg"
+    touch -d "$age days ago" "$netmail/$name.msg"
+  done
+  printf 'short' >"$netmail/6.msg" && touch -d '40 days ago' "$netmail/6.msg"
+  out=$(sh "$examples/mailer-step" tidy "$netmail" 30 2>&1) && [[ -z $out ]] || fail "mailer-step tidy failed or was not quiet: $out"
+  [[ $(cd "$netmail" && echo *) == "3.msg 4.msg 6.msg" ]] ||
+    fail "mailer-step tidy left $(cd "$netmail" && echo *), not 3.msg (unsent) 4.msg (new) 6.msg (no header)"
+  if out=$(sh "$examples/mailer-step" tidy "$netmail" 3x 2>&1); then
+    fail "mailer-step tidy took 3x for a number of days"
+  fi
+}
+
 check_schedulers() {
   local f line
   for f in "$examples"/crontab.*; do
@@ -179,6 +229,13 @@ check_schedulers() {
         [[ $line != *'>'* ]] || fail "${f##*/}: the health report is hidden from cron's mail: $line"
         continue
       fi
+      # The nightly tidy: logrotate as the account, its own state, and the netmail.
+      if [[ $line == *logrotate* ]]; then
+        [[ $line == *'logrotate --state "$HOME/log/logrotate.state" "$HOME/etc/logrotate.conf"'* &&
+          $line == *'mailer-step tidy "$HOME/mail/netmail" "$KEEP_NETMAIL_DAYS"'* && $line != *'>'* ]] ||
+          fail "${f##*/}: the tidy line does not rotate the board's logs and tidy its netmail, loudly: $line"
+        continue
+      fi
       [[ $line =~ qrb-ibbs\ -IBBSOUT\ \>/dev/null && $line =~ qrb-ibbs\ -IBBSIN\ \>/dev/null ]] ||
         fail "${f##*/}: the line does not run -IBBSOUT and -IBBSIN with their screens sent to /dev/null: $line"
       # Only the screens go to /dev/null; the mailers' failures must reach cron's mail.
@@ -188,17 +245,30 @@ check_schedulers() {
         fail "${f##*/}: crashmail or binkd run without mailer-step, their failures unseen: $line"
     done <"$f"
   done
+  grep -qx 'KEEP_NETMAIL_DAYS=30' "$examples/crontab.node" && grep -qx 'KEEP_NETMAIL_DAYS=30' "$examples/crontab.coordinator" ||
+    fail "a crontab does not keep stored netmail 30 days by default"
   local unit
-  for unit in out in poll hub bulletin binkd; do
+  for unit in out in poll hub bulletin binkd health tidy; do
     f=$examples/qrb-ibbs-$unit@.service
     [[ -f $f ]] || { fail "no unit qrb-ibbs-$unit@.service"; continue; }
     grep -qx 'User=%i' "$f" || fail "${f##*/} does not run as the board's account"
     grep -qx 'UMask=0027' "$f" || fail "${f##*/} does not set umask 027"
-    grep -qx 'ReadWritePaths=/srv/bbs/%i' "$f" || fail "${f##*/} may write more than the board's folders"
     grep -qx 'StandardError=journal' "$f" || fail "${f##*/} does not send failures to the journal"
+    grep -qx 'OnFailure=qrb-ibbs-failed@%i.service' "$f" || fail "${f##*/} does not mail its failure"
     ! grep -qE '^Exec[A-Za-z]*=[-@:+!]*(/usr/s?bin/)?(crashmail|binkd +-p)' "$f" ||
       fail "${f##*/} runs a mailer without mailer-step"
+    [[ $unit == health ]] && continue
+    grep -qx 'ReadWritePaths=/srv/bbs/%i' "$f" || fail "${f##*/} may write more than the board's folders"
+    # binkd.cfg can make binkd run commands: no unit may write etc/, those that run
+    # crashmail only its own folder, for crashmail's lock.
+    grep -qx 'ReadOnlyPaths=/srv/bbs/%i/etc' "$f" || fail "${f##*/} may write etc/, binkd.cfg among it"
+    if grep -q 'mailer-step \(toss\|scan\)' "$f"; then
+      grep -qx 'ReadWritePaths=/srv/bbs/%i/etc/crashmail' "$f" || fail "${f##*/} cannot write crashmail's lock"
+    else
+      ! grep -q '^ReadWritePaths=.*/etc' "$f" || fail "${f##*/} may write in etc/ without running crashmail"
+    fi
   done
+  [[ $(grep -c '^ReadWritePaths=' "$examples/qrb-ibbs-health@.service") == 0 ]] || fail "health@ may write"
   grep -qx 'ExecStart=/usr/bin/qrb-ibbs -IBBSOUT' "$examples/qrb-ibbs-out@.service" || fail "out@ does not run -IBBSOUT"
   grep -qx 'ExecStart=/usr/bin/qrb-ibbs -IBBSIN' "$examples/qrb-ibbs-in@.service" || fail "in@ does not run -IBBSIN"
   [[ $(grep -cxE 'ExecStart=/usr/bin/qrb-ibbs -IBBS(IN|OUT)' "$examples/qrb-ibbs-hub@.service") == 2 ]] ||
@@ -209,10 +279,17 @@ check_schedulers() {
   for unit in poll hub; do
     [[ -f $examples/qrb-ibbs-$unit@.timer ]] || fail "no timer for qrb-ibbs-$unit@.service"
   done
-  grep -q 'qrb-bulletin --health' "$examples/crontab.coordinator" || fail "crontab.coordinator does not mail the health report"
-  grep -qx 'ExecStart=/usr/bin/qrb-bulletin --health' "$examples/qrb-ibbs-health@.service" &&
+  for f in crontab.coordinator crontab.node; do
+    grep -q 'qrb-bulletin --health' "$examples/$f" || fail "$f does not mail the health report"
+  done
+  # A report with a line fails the unit, whose failure is mailed.
+  grep -qxF "ExecStart=/bin/sh -c 'report=\$\$(/usr/bin/qrb-bulletin --health) || exit; [ -z \"\$\$report\" ] || { echo \"\$\$report\"; exit 1; }'" \
+    "$examples/qrb-ibbs-health@.service" &&
     grep -qx 'StandardOutput=journal' "$examples/qrb-ibbs-health@.service" &&
-    [[ -f $examples/qrb-ibbs-health@.timer ]] || fail "health@ does not put the daily health report in the journal"
+    [[ -f $examples/qrb-ibbs-health@.timer ]] || fail "health@ does not put the daily health report in the journal and the mail"
+  grep -qx 'ExecStart=/usr/local/bin/failure-mail %i' "$examples/qrb-ibbs-failed@.service" ||
+    fail "failed@ does not mail the failure"
+  [[ -f $examples/qrb-ibbs-tidy@.timer ]] || fail "no timer for qrb-ibbs-tidy@.service"
   for unit in in hub; do
     grep -qx 'Wants=qrb-ibbs-bulletin@%i.service' "$examples/qrb-ibbs-$unit@.service" &&
       grep -qx 'Before=qrb-ibbs-bulletin@%i.service' "$examples/qrb-ibbs-$unit@.service" ||
@@ -233,10 +310,15 @@ check_units() {
   [[ -x $bulletin ]] || { fail "no program $bulletin"; return; }
   [[ -x $binkd ]] || { fail "binkd is not installed: the units cannot be verified (apt-get install binkd)"; return; }
   cp "$examples/mailer-step" "$work/mailer-step" && chmod 755 "$work/mailer-step"
+  cp "$examples/failure-mail" "$work/failure-mail" && chmod 755 "$work/failure-mail"
+  local logrotate
+  logrotate=$(command -v logrotate || echo /usr/sbin/logrotate)
+  [[ -x $logrotate ]] || { fail "logrotate is not installed: the units cannot be verified (apt-get install logrotate)"; return; }
   for unit in "$examples"/qrb-ibbs-*@.service "$examples"/qrb-ibbs-*@.timer; do
     unit=${unit##*/}
     sed -e "s#/usr/bin/qrb-ibbs #$binary #; s#/usr/bin/qrb-ibbs\$#$binary#" -e "s#/usr/bin/qrb-bulletin#$bulletin#" \
       -e "s#/usr/local/bin/mailer-step#$work/mailer-step#" -e "s#/usr/sbin/binkd#$binkd#" \
+      -e "s#/usr/local/bin/failure-mail#$work/failure-mail#" -e "s#/usr/sbin/logrotate#$logrotate#" \
       "$examples/$unit" >"$work/${unit/@/@nightowl}"
     units+=("$work/${unit/@/@nightowl}")
   done

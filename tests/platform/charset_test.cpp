@@ -23,6 +23,15 @@ TEST(CharsetTest, LocaleCodesetsAndOverrideWords) {
   for (const char* other : {"", "latin1", "ISO-8859-1", "utf-16", "cp850"}) EXPECT_EQ(charsetNamed(other), std::nullopt) << other;
 }
 
+TEST(CharsetTest, WindowsConsoleCodePages) {
+  struct Case {
+    unsigned codePage;
+    Charset set;
+  } pages[] = {{65001, Charset::Utf8}, {437, Charset::Cp437}, {850, Charset::Ascii}, {1252, Charset::Ascii},
+               {20127, Charset::Ascii}, {0, Charset::Ascii},   {65000, Charset::Ascii}};
+  for (const Case& c : pages) EXPECT_EQ(charsetOfCodePage(c.codePage), c.set) << c.codePage;
+}
+
 TEST(CharsetTest, ScreenTextsInEachSet) {
   struct Case {
     std::string cp437;

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/posix_file_system.h"
-#include "support/test_board.h"
+#include "support/memory_board.h"
 
 namespace qrb::test {
 namespace {
@@ -11,12 +10,12 @@ namespace {
 // The names a step read give every name the answer the host's own look-up gives: the
 // spelling that the case rule finds, or none.
 TEST(FolderNamesTest, MatchAsTheHostsLookUpDoes) {
-  TempDir dir;
+  MemoryBoard dir;
   const std::vector<std::string> stored = {"12.MSG", "12.msg", "13.Msg", "13.mSG", "QRO00012.001",
                                            "qro00013.001", "Mixed.Txt", "longer-name.dat"};
-  makeDirs("f");
-  for (const std::string& name : stored) writeFile("f/" + name, "x");
-  PosixFileSystem files;
+  dir.makeDirs("f");
+  for (const std::string& name : stored) dir.writeFile("f/" + name, "x");
+  FileSystem& files = dir.files;
   const FolderNames names(*files.listNames("f"));
   for (const std::string asked : {"12.MSG", "12.msg", "12.Msg", "13.msg", "13.MSG", "13.mSG", "14.msg",
                                    "QRO00012.001", "qRo00012.001", "QRO00013.001", "QRO00014.001", "MIXED.TXT",

@@ -2,7 +2,7 @@
 
 #include "platform/failure.h"
 #include "platform/listing_lines.h"
-#include "support/test_board.h"
+#include "support/memory_platform.h"
 
 namespace qrb::test {
 namespace {
@@ -15,10 +15,9 @@ TEST(TextLinesTest, EveryLineEndOfADosShellEndsALine) {
 }
 
 TEST(TextLinesTest, AMissingFileIsAFailureAndIsNotCreated) {
-  TempDir dir;
-  TestPlatform p;
+  MemoryPlatform p;
   EXPECT_THROW(readTextLines(p.files, "NOLIST.DAT"), Failure);
-  EXPECT_FALSE(fileExists("NOLIST.DAT"));
+  EXPECT_FALSE(p.board.fileExists("NOLIST.DAT"));
 }
 
 }  // namespace

@@ -23,116 +23,6 @@ class PosixFileSystemTest : public ::testing::Test {
   PosixFileSystem files;
 };
 
-TEST_F(PosixFileSystemTest, ResolvesEveryComponentIgnoringCase) {
-  makeDirs("srv/bbs/Quorba");
-  writeFile("srv/bbs/Quorba/quorba.ibt", "x");
-  ASSERT_EQ(::symlink((dir.path() + "/srv/bbs").c_str(), "c:"), 0);
-  struct Case {
-    const char* path;
-    std::string host;
-  } cases[] = {
-      {"C:\\QUORBA\\QUORBA.IBT", "c:/Quorba/quorba.ibt"},      // drive C through the c: link
-      {"c:\\quorba\\NEW.DAT", "c:/Quorba/NEW.DAT"},            // a new file keeps the program's spelling
-      {"\\QUORBA\\QUORBA.IBT", "c:/Quorba/quorba.ibt"},        // no drive: drive C
-      {"SRV\\BBS\\QUORBA\\QUORBA.IBT", "srv/bbs/Quorba/quorba.ibt"},  // relative
-      {"srv/BBS/quorba/QUORBA.IBT", "srv/bbs/Quorba/quorba.ibt"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(files.hostPath(c.path), c.host) << c.path;
-  std::string absolute = dir.path() + "/SRV/BBS/QUORBA/QUORBA.IBT";
-  EXPECT_EQ(files.hostPath(absolute), dir.path() + "/srv/bbs/Quorba/quorba.ibt");
-  EXPECT_EQ(readWholeFile(files, "C:\\QUORBA\\QUORBA.IBT", Access::Shared), "x");
-}
-
-TEST_F(PosixFileSystemTest, ExactNameWinsOverOtherCase) {
-  writeFile("A.MSG", "upper");
-  writeFile("a.msg", "lower");
-  EXPECT_EQ(files.hostPath("a.msg"), "a.msg");
-  EXPECT_EQ(files.hostPath("A.MSG"), "A.MSG");
-  EXPECT_EQ(files.hostPath("A.msg"), "A.MSG");  // the name in upper case
-}
-
-// Another case: the name in upper case, else in lower case, else the first match in
-// byte order, whether short names find it by trying their variants, long ones by reading
-// the folder, or a folder met before by the names it was found to hold.
-class CaseRuleTest : public PosixFileSystemTest, public ::testing::WithParamInterface<std::string> {};
-
-TEST_P(CaseRuleTest, OtherCaseTakesUpperThenLowerThenTheFirstMatchInByteOrder) {
-  const std::string folder = GetParam();
-  if (!folder.empty()) makeDirs(folder);
-  for (const char* name : {"12.msG", "12.mSg", "12.msg", "13.msG", "13.mSg", "quorba.plk", "Quorba.Plk", "Quorba.Ibt",
-                           "quorBA.ibt", "QRO00012.007", "qro00012.007", "7"}) {
-    writeFile(folder + name, name);
-  }
-  struct Case {
-    const char* path;
-    const char* host;
-  } cases[] = {
-      {"12.MSG", "12.msg"},  {"12.Msg", "12.msg"},
-      {"13.MSG", "13.mSg"},  // three letters: the variants are tried
-      {"14.MSG", "14.MSG"},  // no variant exists: the name as written
-      {"QUORBA.PLK", "quorba.plk"},
-      {"QUORBA.IBT", "Quorba.Ibt"},  // more letters: the folder is read
-      {"qro00012.007", "qro00012.007"}, {"Qro00012.007", "QRO00012.007"},
-      {"7", "7"},            {"8", "8"},  // no letters at all
-  };
-  const std::string dosFolder = folder.empty() ? "" : "BOX\\";
-  for (int pass = 0; pass < 2; ++pass) {  // the second pass finds the folder remembered
-    for (const Case& c : cases) EXPECT_EQ(files.hostPath(dosFolder + c.path), folder + c.host) << c.path;
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Folders, CaseRuleTest, ::testing::Values("", "box/"));
-
-TEST_F(PosixFileSystemTest, ExistsFindsFilesAndFoldersInAnyCase) {
-  makeDirs("srv/bbs/Quorba");
-  makeDirs("srv/BBS");  // a folder spelled as written wins over the other case
-  writeFile("srv/bbs/Quorba/quorba.ibt", "x");
-  ASSERT_EQ(::symlink("srv/bbs/Quorba/gone", "dangling"), 0);
-  struct Case {
-    const char* path;
-    bool exists;
-  } cases[] = {
-      {"SRV\\bbs\\QUORBA\\QUORBA.IBT", true}, {"srv/bbs/Quorba/quorba.ibt", true},
-      {"srv/BBS/Quorba/quorba.ibt", false},   {"srv/bbs/Quorba/QUORBA.PLK", false},
-      {"srv\\bbs\\quorba", true},             {"srv/bbs/quorba/.", true},
-      {"srv/bbs/quorba/..", true},            {"nowhere/quorba.ibt", false},
-      {"DANGLING", true},                     {"C:", true},  // no C: link: the host root
-  };
-  for (const Case& c : cases) EXPECT_EQ(files.exists(c.path), c.exists) << c.path;
-}
-
-TEST_F(PosixFileSystemTest, ScratchNamesResolveOnlyAsWritten) {
-  writeFile(".QRB-MESSAGE.NEW", "someone else's");
-  EXPECT_EQ(files.hostPath(".qrb-message.new"), ".qrb-message.new");
-  writeFile(".qrb-message.new", "ours");
-  EXPECT_EQ(readWholeFile(files, ".qrb-message.new", Access::Default), "ours");
-  EXPECT_EQ(files.hostPath(".Qrb-Message.New"), ".QRB-MESSAGE.NEW");  // not the prefix: folded
-}
-
-TEST_F(PosixFileSystemTest, DriveWithoutLinkIsTheHostRoot) {
-  EXPECT_EQ(files.hostPath("D:\\TMP"), "/tmp");
-  EXPECT_EQ(files.hostPath("\\QRB-IBBS.LOG"), "/QRB-IBBS.LOG");
-}
-
-TEST_F(PosixFileSystemTest, RecordFilesCreateNeverTruncateAndReadZerosBeyondTheEnd) {
-  {
-    RecordFile f(files, "LIST.DAT", 74, Access::Shared);
-    EXPECT_EQ(f.length(), 0);
-    f.write(2, std::string(74, 'b'));
-    f.close();
-  }
-  EXPECT_EQ(readFile("LIST.DAT"), std::string(74, '\0') + std::string(74, 'b'));
-  writeFile("LIST.DAT", std::string(150, 'z'));
-  RecordFile f(files, "list.dat", 74, Access::Default);
-  EXPECT_EQ(f.count(), 2);
-  f.write(1, "short");
-  EXPECT_EQ(f.read(3), std::string(2, 'z') + std::string(72, '\0'));
-  f.close();
-  std::string bytes = readFile("LIST.DAT");
-  EXPECT_EQ(bytes.size(), 150u);
-  EXPECT_EQ(bytes.substr(0, 6), std::string("short") + '\0');
-}
-
 TEST_F(PosixFileSystemTest, FailuresNameTheOperationAndHostPath) {
   auto reason = [](auto&& op) -> std::string {
     try {
@@ -147,23 +37,6 @@ TEST_F(PosixFileSystemTest, FailuresNameTheOperationAndHostPath) {
             "open NOWHERE/X.DAT: No such file or directory");
   makeDirs("FOLDER");
   EXPECT_EQ(reason([&] { files.open("FOLDER", Access::Shared); }).rfind("open FOLDER:", 0), 0u);
-}
-
-TEST_F(PosixFileSystemTest, APathWithANulByteReachesNoFile) {
-  // The system would end the path at the NUL: "NM<NUL>X\\1.MSG" would be the file NM.
-  makeDirs("NM");
-  writeFile("NM/1.MSG", "stored");
-  writeFile("KEEP", "keep");
-  const std::string nul = std::string("NM") + '\0' + "X\\1.MSG";
-  EXPECT_THROW(files.exists(nul), Failure);
-  EXPECT_THROW(files.list(std::string("NM") + '\0'), Failure);
-  EXPECT_THROW(files.open(nul, Access::Shared), Failure);
-  EXPECT_THROW(files.remove(nul), Failure);
-  EXPECT_THROW(files.rename("KEEP", nul), Failure);
-  EXPECT_THROW(files.renameNoReplace(nul, "OTHER"), Failure);
-  EXPECT_EQ(listNames("."), (std::vector<std::string>{"KEEP", "NM"}));
-  EXPECT_EQ(listNames("NM"), std::vector<std::string>{"1.MSG"});
-  EXPECT_EQ(readFile("NM/1.MSG"), "stored");
 }
 
 // The names of a folder with their kinds, from the folder alone: every entry once, a
@@ -199,24 +72,6 @@ TEST_F(PosixFileSystemTest, ListingByNamesGivesEveryEntryWithItsKind) {
   EXPECT_THROW(files.listNames(std::string("NM") + '\0'), Failure);
 }
 
-TEST_F(PosixFileSystemTest, RenameNoReplaceRefusesATakenNameInAnyCase) {
-  writeFile("new.tmp", "body");
-  writeFile("12.MSG", "old");
-  EXPECT_FALSE(files.renameNoReplace("new.tmp", "12.msg"));
-  EXPECT_EQ(readFile("12.MSG"), "old");
-  EXPECT_TRUE(files.renameNoReplace("new.tmp", "13.msg"));
-  EXPECT_EQ(readFile("13.msg"), "body");
-  EXPECT_FALSE(fileExists("new.tmp"));
-  EXPECT_TRUE(files.exists("13.MSG"));
-}
-
-TEST_F(PosixFileSystemTest, ReplaceWholeFileLeavesExactlyTheNewBytes) {
-  writeFile("TOP-IBBS.DAT", std::string(500, 'o'));
-  replaceWholeFile(files, "TOP-IBBS.DAT", "new");
-  EXPECT_EQ(readFile("TOP-IBBS.DAT"), "new");
-  EXPECT_EQ(listNames("."), std::vector<std::string>{"TOP-IBBS.DAT"});
-}
-
 // The syncs reach the host: a batch of hundreds of files is synced whole, and a file or
 // folder that cannot be synced is a failure naming it, never passed over.
 TEST_F(PosixFileSystemTest, SyncsAreFailuresWhenTheHostCannotSync) {
@@ -240,66 +95,6 @@ TEST_F(PosixFileSystemTest, SyncsAreFailuresWhenTheHostCannotSync) {
   }
   EXPECT_THROW(files.syncNames("NO-FOLDER"), Failure);
   EXPECT_THROW(files.syncNames("F1"), Failure);  // a file is no folder
-}
-
-// A listed name is opened as written, read-only, and only when it is a regular file that
-// is no link: the rest are passed over without being created, followed or waited on.
-TEST_F(PosixFileSystemTest, AListedNameOpensOnlyTheRegularFileOfThatVerySpelling) {
-  makeDirs("IN/FOLDER.001");
-  writeFile("IN/qri00002.001", "real");
-  writeFile("target.dat", "target");
-  ASSERT_EQ(::symlink("../target.dat", "IN/LINK.001"), 0);
-  ASSERT_EQ(::symlink("../made.dat", "IN/DANGLE.001"), 0);
-  ASSERT_EQ(::mkfifo("IN/FIFO.001", 0600), 0);
-  for (const char* name : {"LINK.001", "DANGLE.001", "FIFO.001", "FOLDER.001", "QRI00002.001", "MISSING.001"}) {
-    EXPECT_EQ(files.openListed(std::string("IN\\") + name), std::nullopt) << name;
-  }
-  EXPECT_FALSE(fileExists("made.dat")) << "the open created the dangling link's target";
-  EXPECT_FALSE(fileExists("IN/MISSING.001"));
-  std::optional<FileSystem::Handle> real = files.openListed("in\\qri00002.001");
-  ASSERT_TRUE(real.has_value());
-  EXPECT_EQ(files.read(*real, 0, 4), "real");
-  EXPECT_THROW(files.write(*real, 0, "x"), Failure);  // read-only
-  files.close(*real);
-  EXPECT_EQ(readFile("target.dat"), "target");
-}
-
-TEST_F(PosixFileSystemTest, MovingAsideMakesTheFolderAndNeverReplacesOrFollows) {
-  makeDirs("IN");
-  for (const char* bytes : {"first", "second", "third"}) {
-    writeFile("IN/Qro00002.001", bytes);
-    files.moveAside("IN\\Qro00002.001", "BAD");
-  }
-  EXPECT_EQ(listNames("IN"), std::vector<std::string>{"BAD"});
-  EXPECT_EQ(readFile("IN/BAD/Qro00002.001"), "first");
-  EXPECT_EQ(readFile("IN/BAD/Qro00002.001.1"), "second");
-  EXPECT_EQ(readFile("IN/BAD/Qro00002.001.2"), "third");
-  // A BAD that is a link to another folder, or a file, takes nothing.
-  makeDirs("ELSEWHERE");
-  makeDirs("IN2");
-  ASSERT_EQ(::symlink("../ELSEWHERE", "IN2/BAD"), 0);
-  writeFile("IN2/QRI00002.001", "x");
-  EXPECT_EQ(files.moveAside("IN2\\QRI00002.001", "BAD"), std::nullopt);
-  EXPECT_EQ(listNames("ELSEWHERE"), std::vector<std::string>{});
-  writeFile("IN/BAD2", "a file");
-  writeFile("IN/QRI00003.001", "x");
-  EXPECT_EQ(files.moveAside("IN\\QRI00003.001", "BAD2"), std::nullopt);
-  EXPECT_TRUE(fileExists("IN/QRI00003.001"));
-}
-
-// A packet refused again and again takes the suffixes .1 to .999 in turn; then BAD has
-// no room for it, and it stays where it is.
-TEST_F(PosixFileSystemTest, MovingAsideTakesEverySuffixUpTo999AndThenNone) {
-  makeDirs("IN/BAD");
-  writeFile("IN/BAD/QRI00002.001", "0");
-  for (int k = 1; k <= 998; ++k) writeFile("IN/BAD/QRI00002.001." + std::to_string(k), std::to_string(k));
-  writeFile("IN/QRI00002.001", "last");
-  EXPECT_EQ(files.moveAside("IN\\QRI00002.001", "BAD"), std::optional<std::string>("BAD/QRI00002.001.999"));
-  EXPECT_EQ(readFile("IN/BAD/QRI00002.001.999"), "last");
-  writeFile("IN/QRI00002.001", "no room");
-  EXPECT_EQ(files.moveAside("IN\\QRI00002.001", "BAD"), std::nullopt);
-  EXPECT_EQ(readFile("IN/QRI00002.001"), "no room");
-  EXPECT_EQ(listNames("IN/BAD").size(), 1000u);
 }
 
 mode_t umaskNow() {
@@ -356,6 +151,8 @@ TEST_F(PosixFileSystemTest, NewFilesAreTheBoardsAloneAndAReplacedFileKeepsItsMod
   writeFile("OLD.DAT", "old");
   ASSERT_EQ(::chown("OLD.DAT", static_cast<uid_t>(-1), group), 0);
   ASSERT_EQ(::chmod("OLD.DAT", 0664), 0);
+  writeFile("OPEN.DAT", "made by an earlier version under umask 000");
+  ASSERT_EQ(::chmod("OPEN.DAT", 0666), 0);
   struct Row {
     Reach reach;
     const char* like;
@@ -363,9 +160,10 @@ TEST_F(PosixFileSystemTest, NewFilesAreTheBoardsAloneAndAReplacedFileKeepsItsMod
   } rows[] = {
       {Reach::Owner, "", static_cast<mode_t>(0600 & ~umaskNow())},
       {Reach::Group, "", static_cast<mode_t>(0640 & ~umaskNow())},
-      {Reach::Umask, "", static_cast<mode_t>(0666 & ~umaskNow())},
+      {Reach::Published, "", static_cast<mode_t>(0644 & ~umaskNow())},
       {Reach::Owner, "MISSING.DAT", static_cast<mode_t>(0600 & ~umaskNow())},
       {Reach::Owner, "old.dat", 0664},  // the old file as the case rule finds it
+      {Reach::Published, "OPEN.DAT", 0664},  // but never writable by every account
   };
   for (const Row& row : rows) {
     FileSystem::Handle file = files.open("NEW.DAT", Access::Default);
@@ -376,6 +174,51 @@ TEST_F(PosixFileSystemTest, NewFilesAreTheBoardsAloneAndAReplacedFileKeepsItsMod
   struct stat st{};
   ASSERT_EQ(::stat("NEW.DAT", &st), 0);
   EXPECT_EQ(st.st_gid, group);
+}
+
+// A file of a folder that other accounts may write is opened only as the regular file at
+// its name: a link there is reported, never followed (nor its target made), a FIFO never
+// waited on, and reading never makes a missing file.
+TEST_F(PosixFileSystemTest, ANoFollowOpenTakesOnlyTheRegularFileAtTheName) {
+  makeDirs("GAME/FOLDER.DAT");
+  writeFile("GAME/quorba.plk", "QUORBA.PLK");
+  writeFile("secret.cfg", "password");
+  ASSERT_EQ(::symlink("../secret.cfg", "GAME/LINK.DAT"), 0);
+  ASSERT_EQ(::symlink("../made.dat", "GAME/DANGLE.DAT"), 0);
+  ASSERT_EQ(::mkfifo("GAME/FIFO.DAT", 0600), 0);
+  struct Row {
+    const char* name;
+    OpenFor purpose;
+    AtName found;
+  } rows[] = {
+      {"QUORBA.PLK", OpenFor::Reading, AtName::File},   {"QUORBA.PLK", OpenFor::Writing, AtName::File},
+      {"MISSING.DAT", OpenFor::Reading, AtName::Nothing}, {"LINK.DAT", OpenFor::Reading, AtName::Link},
+      {"LINK.DAT", OpenFor::Writing, AtName::Link},     {"DANGLE.DAT", OpenFor::Reading, AtName::Link},
+      {"DANGLE.DAT", OpenFor::Writing, AtName::Link},   {"FIFO.DAT", OpenFor::Reading, AtName::Special},
+      {"FIFO.DAT", OpenFor::Writing, AtName::Special},  {"FOLDER.DAT", OpenFor::Reading, AtName::Special},
+      {"FOLDER.DAT", OpenFor::Writing, AtName::Special},
+  };
+  for (const Row& row : rows) {
+    const std::string why = std::string(row.name) + (row.purpose == OpenFor::Reading ? ", reading" : ", writing");
+    const FileSystem::NoFollowOpen opened = files.openNoFollow(std::string("GAME\\") + row.name, row.purpose);
+    EXPECT_EQ(opened.found, row.found) << why;
+    if (opened.found != AtName::File) continue;
+    EXPECT_EQ(opened.writable, row.purpose == OpenFor::Writing) << why;
+    EXPECT_EQ(files.read(opened.handle, 0, 10), "QUORBA.PLK") << why;
+    if (!opened.writable) {
+      EXPECT_THROW(files.write(opened.handle, 0, "x"), Failure) << why;
+    }
+    files.close(opened.handle);
+  }
+  EXPECT_FALSE(fileExists("made.dat")) << "an open made the dangling link's target";
+  EXPECT_FALSE(fileExists("GAME/MISSING.DAT"));
+  EXPECT_EQ(readFile("secret.cfg"), "password");
+
+  // Writing makes a missing file, the board's alone.
+  const FileSystem::NoFollowOpen made = files.openNoFollow("GAME\\NEW.DAT", OpenFor::Writing);
+  ASSERT_EQ(made.found, AtName::File);
+  files.close(made.handle);
+  EXPECT_EQ(modeOf("GAME/NEW.DAT"), 0600 & ~umaskNow());
 }
 
 TEST(OutsideNamesTest, NamesThatWouldLeaveTheFolderAreRefused) {

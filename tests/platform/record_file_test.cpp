@@ -1,11 +1,9 @@
 #include "platform/record_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "platform/dos_path.h"
-#include "platform/posix_file_system.h"
-#include "support/test_board.h"
+#include "support/memory_board.h"
 
 namespace qrb::test {
 namespace {
@@ -13,11 +11,11 @@ namespace {
 // A folder matched once for a step finds the same files as the folder joined to every
 // name: DOS paths through a drive link, the drive root, relative, host and missing folders.
 TEST(ResolvedFolderTest, FindsWhatTheConfiguredFolderFinds) {
-  TempDir dir;
-  PosixFileSystem files;
-  makeDirs("srv/Fd/NetMail");
-  writeFile("srv/Fd/NetMail/12.msg", "x");
-  ASSERT_EQ(::symlink((dir.path() + "/srv").c_str(), "c:"), 0);
+  MemoryBoard dir;
+  FileSystem& files = dir.files;
+  dir.makeDirs("srv/Fd/NetMail");
+  dir.writeFile("srv/Fd/NetMail/12.msg", "x");
+  dir.makeLink("c:", dir.path() + "/srv");
   const std::string host = dir.path() + "/SRV/FD/NETMAIL";
   for (const std::string folder : {"C:\\FD\\NETMAIL", "c:\\fd\\netmail\\", "", "\\FD", "SRV\\FD\\NETMAIL", "srv/fd",
                                    host.c_str(), "C:\\NOWHERE\\NETMAIL", "C:"}) {

@@ -2,20 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/posix_file_system.h"
 #include "testing/faulty_file_system.h"
-#include "support/test_board.h"
+#include "support/memory_board.h"
 
 namespace qrb::test {
 namespace {
 
 TEST(RecordReaderTest, GivesTheRecordsThatSingleReadsGiveAChunkAtATime) {
-  TempDir dir;
+  MemoryBoard dir;
   std::string bytes;
   for (char c = 'a'; c <= 'g'; ++c) bytes += std::string(4, c);
-  writeFile("LIST.DAT", bytes + "hh");  // seven records and a partial one
-  PosixFileSystem real;
-  FaultyFileSystem files(real);
+  dir.writeFile("LIST.DAT", bytes + "hh");  // seven records and a partial one
+  FaultyFileSystem files(dir.files);
   RecordFile file(files, "LIST.DAT", 4, Access::Shared);
   const long before = files.operations();
   RecordReader reader(file, 9, 12);  // three records a chunk, two records beyond the end

@@ -15,6 +15,7 @@
 #include "platform/posix_file_system.h"
 #include "platform/process.h"
 #include "platform/record_file.h"
+#include "support/memory_board.h"
 #include "support/test_board.h"
 
 namespace qrb::test {
@@ -86,13 +87,12 @@ TEST(ScratchFileTest, TidyingDeletesOnlyTheScratchFilesWhoseLockNobodyHolds) {
 // A file is put in place through a scratch file of its own, never through a fixed name
 // another run could hold at the same moment.
 TEST(ScratchFileTest, AWholeFileIsWrittenUnderAScratchNameNoOtherFileHas) {
-  TempDir dir;
-  writeFile(".qrb-TOP-IBBS.DAT.new", "another run's");
-  PosixFileSystem files;
-  replaceWholeFile(files, "TOP-IBBS.DAT", "new list");
-  EXPECT_EQ(readFile("TOP-IBBS.DAT"), "new list");
-  EXPECT_EQ(readFile(".qrb-TOP-IBBS.DAT.new"), "another run's");
-  EXPECT_EQ(listNames("."), (std::vector<std::string>{".qrb-TOP-IBBS.DAT.new", "TOP-IBBS.DAT"}));
+  MemoryBoard dir;
+  dir.writeFile(".qrb-TOP-IBBS.DAT.new", "another run's");
+  replaceWholeFile(dir.files, "TOP-IBBS.DAT", "new list");
+  EXPECT_EQ(dir.readFile("TOP-IBBS.DAT"), "new list");
+  EXPECT_EQ(dir.readFile(".qrb-TOP-IBBS.DAT.new"), "another run's");
+  EXPECT_EQ(dir.listNames("."), (std::vector<std::string>{".qrb-TOP-IBBS.DAT.new", "TOP-IBBS.DAT"}));
 }
 
 }  // namespace

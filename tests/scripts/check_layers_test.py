@@ -10,7 +10,11 @@ SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "s
 CMAKE = """
 # platform/ is the bottom, low/ uses it, high/ uses low/, side/ uses low/ only
 qrb_layer(platform SOURCES
-  src/platform/host.cpp)
+  src/platform/host.cpp src/platform/screen.h)
+qrb_host_part(platform posix SOURCES
+  src/platform/posix/screen.cpp)
+qrb_host_part(platform windows SOURCES
+  src/platform/windows/screen.cpp)
 qrb_layer(low USES platform SOURCES
   src/low/a.h src/low/a.cpp)
 qrb_layer(high USES low SOURCES
@@ -25,6 +29,9 @@ CLEAN = {
     "src/low/a.h": "#pragma once\n#include <string>\n",
     "src/low/a.cpp": '#include "low/a.h"\n',
     "src/platform/host.cpp": "#include <fcntl.h>\n#include <sys/stat.h>\n#include <unistd.h>\n#include <cstdio>\n",
+    "src/platform/screen.h": "#pragma once\n#include <string>\n",
+    "src/platform/posix/screen.cpp": '#include "platform/screen.h"\n#include <unistd.h>\n',
+    "src/platform/windows/screen.cpp": '#include "platform/screen.h"\n#include <windows.h>\n#include <io.h>\n',
     "src/high/b.h": '#pragma once\n#include "low/a.h"\n',
     "src/high/b.cpp": '#include "high/b.h"\n#include "low/a.h"\n',
     "src/high/one/d.h": '#pragma once\n#include "high/two/e.h"\n',
@@ -49,6 +56,16 @@ ROWS = [
      "src/high/b.cpp: includes <unistd.h>; only src/platform/ may speak to the host"),
     ("system folder header outside the platform", {"src/side/c.cpp": "#include <cstring>\n# include <sys/stat.h>\n"},
      "src/side/c.cpp: includes <sys/stat.h>"),
+    ("Windows header outside the platform", {"src/high/b.cpp": '#include <windows.h>\n#include "high/b.h"\n'},
+     "src/high/b.cpp: includes <windows.h>; only src/platform/ may speak to the host"),
+    ("Windows header in the POSIX part", {"src/platform/posix/screen.cpp": "#include <Windows.h>\n"},
+     "src/platform/posix/screen.cpp: includes <Windows.h>; only the windows host part may"),
+    ("POSIX header in the Windows part", {"src/platform/windows/screen.cpp": "#include <termios.h>\n"},
+     "src/platform/windows/screen.cpp: includes <termios.h>; the windows host part may not"),
+    ("host header in a portable header", {"src/platform/screen.h": "#pragma once\n#include <sys/types.h>\n"},
+     "src/platform/screen.h: includes <sys/types.h>; a portable header may not name the host"),
+    ("host file outside its part", {"src/platform/posix/stray.cpp": "#include <cstdio>\n"},
+     "src/platform/posix/stray.cpp: in no layer"),
     ("sub-folders including each other", {"src/high/two/e.h": '#pragma once\n#include "high/one/d.h"\n'},
      "include cycle between folders: src/high/one <-> src/high/two"),
     ("cycle round three folders", {"src/high/b.h": '#pragma once\n#include "high/one/d.h"\n'},
@@ -90,6 +107,12 @@ def main():
     status, report = run({**CLEAN, "src/high/g.h": "#pragma once\n"}, shared)
     if status != 1 or "src/high/: holds files of 2 layers (high, side); a folder is one layer" not in report:
         failures.append(f"folder of two layers: status {status}, report {report!r}")
+    # A file of a host's folder listed as a portable source of its layer.
+    portable = CMAKE.replace("src/platform/host.cpp src/platform/screen.h)",
+                             "src/platform/host.cpp src/platform/screen.h src/platform/posix/extra.cpp)")
+    status, report = run({**CLEAN, "src/platform/posix/extra.cpp": "#include <cstdio>\n"}, portable)
+    if status != 1 or "src/platform/posix/extra.cpp: in src/platform/posix/ but not in its host part posix" not in report:
+        failures.append(f"host file in the portable part: status {status}, report {report!r}")
     for failure in failures:
         print("FAIL", failure, file=sys.stderr)
     return 1 if failures else 0

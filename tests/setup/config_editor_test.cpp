@@ -6,7 +6,7 @@ namespace qrb::test {
 namespace {
 
 // The menu row after the keys: its text and nothing but blanks behind it.
-void expectRow(const SetupSession& s, int row, const std::string& text, const std::string& keys) {
+void expectRow(const MemorySetupSession& s, int row, const std::string& text, const std::string& keys) {
   EXPECT_EQ(s.lastScreen().text(row), padded(text, 80)) << keys;
 }
 
@@ -31,8 +31,8 @@ TEST(ConfigEditorTest, FieldEntryRules) {
       {"C\nK\n\"Smith\" John\nJohn\n", 13, "(K) Sysop Name: John"},
   };
   for (const Case& c : cases) {
-    TempDir dir;
-    SetupSession s;
+    MemoryBoard dir;
+    MemorySetupSession s(dir);
     s.run(c.keys);
     expectRow(s, c.row, c.shown, c.keys);
   }
@@ -56,8 +56,8 @@ TEST(ConfigEditorTest, EntryPromptsAndInputColumns) {
       {'L', "Full BBS Name : ", 17},
   };
   for (const Case& c : cases) {
-    TempDir dir;
-    SetupSession s;
+    MemoryBoard dir;
+    MemorySetupSession s(dir);
     s.run(std::string("C\n") + c.letter + "\n");
     const ScreenBuffer& screen = s.lastScreen();
     expectCells(screen, 22, 1, c.prompt, colourRun(c.prompt, 'a'));
@@ -68,8 +68,8 @@ TEST(ConfigEditorTest, EntryPromptsAndInputColumns) {
 }
 
 TEST(ConfigEditorTest, RedoFromStartBelowTheRefusedLine) {
-  TempDir dir;
-  SetupSession s;
+  MemoryBoard dir;
+  MemorySetupSession s(dir);
   s.run("C\nK\nSmith, John\n");
   const ScreenBuffer& screen = s.lastScreen();
   EXPECT_EQ(screen.line(22), "Full Sysop Name : ? Smith, John");
@@ -80,19 +80,19 @@ TEST(ConfigEditorTest, RedoFromStartBelowTheRefusedLine) {
 
 // An option longer than one letter, or one not on the menu, is asked again in place.
 TEST(ConfigEditorTest, OtherOptionsAreAskedAgainWithoutARedraw) {
-  TempDir dir;
-  SetupSession plain;
+  MemoryBoard dir;
+  MemorySetupSession plain(dir);
   plain.run("C");
   for (const char* keys : {"C\nAB\n", "C\nqx\n\n  \nZ\n9\n", "C\n\"Q \"\n"}) {
-    SetupSession s;
+    MemorySetupSession s(dir);
     s.run(keys);
     EXPECT_EQ(s.clears(), plain.clears()) << keys;
     EXPECT_EQ(s.lastScreen().line(22), "Option:?") << keys;
     EXPECT_EQ(s.lastScreen().line(23), "") << keys;
-    EXPECT_FALSE(fileExists("QRB-IBBS.CFG")) << keys;
+    EXPECT_FALSE(dir.fileExists("QRB-IBBS.CFG")) << keys;
   }
   // A quoted single letter is that letter.
-  SetupSession quoted;
+  MemorySetupSession quoted(dir);
   quoted.run("C\n\" i\"\n");
   EXPECT_EQ(quoted.lastScreen().line(11), "(I) Attach Flag [Toggle]: HOLD");
   quoted.run("C\n\"i\"\n");
@@ -100,12 +100,12 @@ TEST(ConfigEditorTest, OtherOptionsAreAskedAgainWithoutARedraw) {
 }
 
 TEST(ConfigEditorTest, TogglesSwapZeroAndFive) {
-  TempDir dir;
-  SetupSession once;
+  MemoryBoard dir;
+  MemorySetupSession once(dir);
   once.run("C\nI\nj\n");
   EXPECT_EQ(once.lastScreen().line(11), "(I) Attach Flag [Toggle]: CRASH");
   EXPECT_EQ(once.lastScreen().line(12), "(J) Co Ordinator [Toggle]: YES");
-  SetupSession twice;
+  MemorySetupSession twice(dir);
   twice.run("C\nI\ni\n");
   EXPECT_EQ(twice.lastScreen().line(11), "(I) Attach Flag [Toggle]: HOLD");
 }
@@ -113,41 +113,41 @@ TEST(ConfigEditorTest, TogglesSwapZeroAndFive) {
 // A flag byte other than 0 and 5 shows as off, is left alone by its toggle (no redraw)
 // and is written back unchanged.
 TEST(ConfigEditorTest, OddFlagBytesAreLeftAlone) {
-  TempDir dir;
+  MemoryBoard dir;
   ConfigRecord r;
   r.setText(config::ownAddress, "1:2/3");
   r.setText(config::routeTo, "1:2/1");
   r.setByte(config::attachFlag, 3);
   r.setByte(config::coordinatorFlag, 1);
-  saveConfig(r);
-  SetupSession plain;
+  dir.saveConfig(r);
+  MemorySetupSession plain(dir);
   plain.run("C");
-  SetupSession s;
+  MemorySetupSession s(dir);
   s.run("C\nI\nJ\n");
   EXPECT_EQ(s.clears(), plain.clears());
   EXPECT_EQ(s.lastScreen().line(11), "(I) Attach Flag [Toggle]: HOLD");
   EXPECT_EQ(s.lastScreen().line(12), "(J) Co Ordinator [Toggle]: NO");
   EXPECT_EQ(s.lastScreen().line(4), "(B) Route To Address: 1:2/1");
-  SetupSession save;
+  MemorySetupSession save(dir);
   save.run("C\nI\nJ\nQ\n");
-  std::string saved = readFile("QRB-IBBS.CFG");
+  std::string saved = dir.readFile("QRB-IBBS.CFG");
   ASSERT_EQ(saved.size(), 506u);
   EXPECT_EQ(saved[config::attachFlag], 3);
   EXPECT_EQ(saved[config::coordinatorFlag], 1);
 }
 
 TEST(ConfigEditorTest, ExitWithoutSaveDropsTheEditsAndCReloads) {
-  TempDir dir;
-  SetupSession s;
+  MemoryBoard dir;
+  MemorySetupSession s(dir);
   s.run("C\nK\nAnn\nX\nC");
-  EXPECT_FALSE(fileExists("QRB-IBBS.CFG"));
+  EXPECT_FALSE(dir.fileExists("QRB-IBBS.CFG"));
   EXPECT_EQ(s.lastScreen().line(13), "(K) Sysop Name: Full SysOp Name");
 }
 
 TEST(ConfigEditorTest, LongTextsShowWholeUntilSaved) {
-  TempDir dir;
+  MemoryBoard dir;
   std::string name(40, 'n');
-  SetupSession s;
+  MemorySetupSession s(dir);
   s.run("C\nK\n" + name + "\n");
   EXPECT_EQ(s.lastScreen().line(13), "(K) Sysop Name: " + name);
 }

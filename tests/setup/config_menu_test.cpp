@@ -22,8 +22,8 @@ void expectMenuRow(const ScreenBuffer& screen, const MenuRow& r) {
 }
 
 TEST(ConfigMenuTest, DefaultsCellByCell) {
-  TempDir dir;
-  SetupSession s;
+  MemoryBoard dir;
+  MemorySetupSession s(dir);
   s.run("C");
   const ScreenBuffer& menu = s.lastScreen();
   expectCells(menu, 1, 1, "QRB-IBBS Configuration Menu.", std::string(28, '7'));
@@ -52,30 +52,30 @@ TEST(ConfigMenuTest, DefaultsCellByCell) {
   EXPECT_EQ(menu.cell(22, 60).foreground, 14);
   EXPECT_EQ(menu.line(23), "");
   // No file held a record: an empty one is left, as the load created it.
-  EXPECT_FALSE(fileExists("QRB-IBBS.CFG"));
+  EXPECT_FALSE(dir.fileExists("QRB-IBBS.CFG"));
 }
 
 TEST(ConfigMenuTest, CoordinatorShowsUsingNodelistAndRouteToKeepsItsValue) {
-  TempDir dir;
-  SetupSession s;
+  MemoryBoard dir;
+  MemorySetupSession s(dir);
   s.run("C\nB\n2:250/1\nJ\n");
   expectMenuRow(s.lastScreen(), {4, "(B) Route To Address: USING NODELIST", 14, 'e', 'd'});
   expectMenuRow(s.lastScreen(), {12, "(J) Co Ordinator [Toggle]: YES", 3, 'e', 'f'});
 
-  SetupSession again;
+  MemorySetupSession again(dir);
   again.run("C\nB\n2:250/1\nJ\nB\n3:3/3\nJ\n");
   expectMenuRow(again.lastScreen(), {4, "(B) Route To Address: 3:3/3", 5, 'e', 'f'});
   expectMenuRow(again.lastScreen(), {12, "(J) Co Ordinator [Toggle]: NO", 2, 'e', 'f'});
 }
 
 TEST(ConfigMenuTest, ValuesFromTheFileAreShownWithTheirBlanks) {
-  TempDir dir;
+  MemoryBoard dir;
   ConfigRecord r;
   r.setText(config::ownAddress, "  1:2/3");
   r.setText(config::sysopName, "Ann");
   r.setByte(config::attachFlag, kFlagOn);
-  saveConfig(r);
-  SetupSession s;
+  dir.saveConfig(r);
+  MemorySetupSession s(dir);
   s.run("C");
   const ScreenBuffer& menu = s.lastScreen();
   // The value is the whole 35-byte field.

@@ -68,7 +68,7 @@ TEST(NodelistCompilerTest, AnyKeyLeadsBackToTheMainMenu) {
   board.writeList(kSixLines);
   SetupSession s;
   s.run("N\n");
-  EXPECT_EQ(s.lastScreen().line(1), "QRB-IBBS Setup Utility v2.0.2");
+  EXPECT_EQ(s.lastScreen().line(1), "QRB-IBBS Setup Utility v" QRB_VERSION);
   EXPECT_EQ(s.p.keys.rest(), "");
 }
 
@@ -89,6 +89,8 @@ TEST(NodelistCompilerTest, LinesAndNames) {
       // Outer blanks of an address, and a point, are allowed; the point is not the node.
       {"  3:33/333.4  \r\nPoint\r\n", nodeBytes(3, 33, 333, "Point")},
       {"\x1a\x1a", ""},
+      // A line of 4096 characters is whole, whatever the blanks behind them.
+      {"1:1/1\r\n" + std::string(4096, 'x') + std::string(5000, ' ') + "\r\n", nodeBytes(1, 1, 1, std::string(35, 'x'))},
   };
   for (const Case& c : cases) {
     Board board;
@@ -134,7 +136,8 @@ TEST(NodelistCompilerTest, AWorkFileLeftByAStoppedCompileIsReplaced) {
 TEST(NodelistCompilerTest, ARunTidyingTheFolderMeanwhileNeverTakesTheNewList) {
   Board board;
   board.writeList(kSixLines);
-  TidyingFiles files(board.ibbs);
+  PosixFileSystem host, otherRun;
+  TidyingFiles files(host, otherRun, board.ibbs);
   SetupSession s;
   s.p.setKeys("N");
   DirCommand commands(files);
@@ -225,6 +228,30 @@ TEST(NodelistCompilerTest, FaultyListsLeaveTheOldNodeList) {
     expectCells(s.lastScreen(), 7, 1, c.message, colourRun(c.message, 'c'));
     EXPECT_EQ(s.lastScreen().line(8), "");
     expectCells(s.lastScreen(), 9, 1, "Press Any Key to Continue", std::string(25, 'e'));
+  }
+}
+
+// A line longer than any address or name is not read to its end: the compile stops there
+// (the progress rows show the line's first 4096 characters, wrapped over the screen).
+TEST(NodelistCompilerTest, ALineOfMoreThan4096CharactersEndsTheCompile) {
+  struct Case {
+    std::string list;
+    std::string message;
+  } cases[] = {
+      {"1:100/1\r\n" + std::string(4097, 'x') + "\r\n", "Line 2: more than 4096 characters"},
+      {"1:100/1" + std::string(4090, '1') + "\r\nFirst BBS\r\n", "Line 1: more than 4096 characters"},
+  };
+  for (const Case& c : cases) {
+    Board board;
+    board.writeList(c.list);
+    writeFile(board.ibbs + "/QRB-NODE.DAT", kThreeRecords);
+    SetupSession s;
+    EXPECT_EQ(s.run("N"), kExitOk);
+    EXPECT_EQ(board.nodes(), kThreeRecords) << c.message;
+    EXPECT_EQ(listNames(board.ibbs), (std::vector<std::string>{"QRB-NODE.DAT", "QRB-NODE.LST"}));
+    bool shown = false;
+    for (int row = 1; row <= 25; ++row) shown = shown || s.lastScreen().line(row).find(c.message) != std::string::npos;
+    EXPECT_TRUE(shown) << c.message;
   }
 }
 

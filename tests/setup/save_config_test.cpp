@@ -13,8 +13,8 @@ std::string int16Bytes(int v) {
 
 // The record a sysop makes from the defaults with a typical session.
 TEST(SaveConfigTest, TypicalSessionWritesTheWholeRecord) {
-  TempDir dir;
-  SetupSession s;
+  MemoryBoard dir;
+  MemorySetupSession s(dir);
   const std::string keys =
       "C\n"
       "a\n2:250/105\n"
@@ -33,25 +33,25 @@ TEST(SaveConfigTest, TypicalSessionWritesTheWholeRecord) {
                          std::string{'\x05', '\0', '\0'} + int16Bytes(2) + int16Bytes(250) + int16Bytes(105) +
                          padded("Smith, John", 33) + padded("The Late Night BBS", 34);
   ASSERT_EQ(expected.size(), 506u);
-  EXPECT_EQ(readFile("QRB-IBBS.CFG"), expected);
+  EXPECT_EQ(dir.readFile("QRB-IBBS.CFG"), expected);
   // Saving leads back to the main menu, from which Q quits.
-  EXPECT_EQ(s.screens.shots[s.screens.shots.size() - 1].line(1), "QRB-IBBS Setup Utility v2.0.2");
+  EXPECT_EQ(s.screens.shots[s.screens.shots.size() - 1].line(1), "QRB-IBBS Setup Utility v" QRB_VERSION);
 }
 
 // A record read from the file, trailing blanks, reserved byte and all, is saved back
 // byte for byte; a second record behind it is not touched.
 TEST(SaveConfigTest, ValuesReadAreWrittenBackUnchanged) {
-  TempDir dir;
+  MemoryBoard dir;
   ConfigRecord r = boardConfig("/srv/bbs");
   r.setText(config::sysopName, "  Ann  ");
   r.setByte(config::reserved, 0x2A);
   r.setByte(config::attachFlag, kFlagOn);
   std::string second(506, '\x77');
-  saveConfig(r);
-  writeFile("QRB-IBBS.CFG", r.bytes() + second);
-  SetupSession s;
+  dir.saveConfig(r);
+  dir.writeFile("QRB-IBBS.CFG", r.bytes() + second);
+  MemorySetupSession s(dir);
   s.run("C\nQ\n");
-  EXPECT_EQ(readFile("QRB-IBBS.CFG"), r.bytes() + second);
+  EXPECT_EQ(dir.readFile("QRB-IBBS.CFG"), r.bytes() + second);
 }
 
 TEST(SaveConfigTest, AddressNumbersComeFromTheOwnAddress) {
@@ -60,10 +60,10 @@ TEST(SaveConfigTest, AddressNumbersComeFromTheOwnAddress) {
     int zone, net, node;
   } cases[] = {{"2:250/105", 2, 250, 105}, {"  21:4321/7.9  ", 21, 4321, 7}, {"32767:0/32767", 32767, 0, 32767}};
   for (const Case& c : cases) {
-    TempDir dir;
-    SetupSession s;
+    MemoryBoard dir;
+    MemorySetupSession s(dir);
     s.run(std::string("C\nA\n\"") + c.typed + "\"\nQ\n");
-    std::string saved = readFile("QRB-IBBS.CFG");
+    std::string saved = dir.readFile("QRB-IBBS.CFG");
     ASSERT_EQ(saved.size(), 506u) << c.typed;
     EXPECT_EQ(saved.substr(433, 6), int16Bytes(c.zone) + int16Bytes(c.net) + int16Bytes(c.node)) << c.typed;
   }
@@ -83,19 +83,19 @@ TEST(SaveConfigTest, TextsLongerThanTheirFieldsAreRefusedAndTheEditsKept) {
     const std::string fits = c.letter == 'B' ? std::string(static_cast<size_t>(c.width) - 5, ' ') + "1:2/3"
                                              : "X" + std::string(static_cast<size_t>(c.width) - 1, 'Y');
     const std::string over = fits + "Z";
-    TempDir dir;
-    SetupSession s;
+    MemoryBoard dir;
+    MemorySetupSession s(dir);
     s.run(std::string("C\nA\n1:2/3\n") + c.letter + "\n\"" + over + "\"\nQ\n");
     const std::string message = "Too long - at most " + std::to_string(c.width) + " characters";
     expectCells(s.lastScreen(), 23, 1, message, colourRun(message, 'c'));
     EXPECT_EQ(s.lastScreen().line(22), "Option:?");
-    EXPECT_FALSE(fileExists("QRB-IBBS.CFG"));
+    EXPECT_FALSE(dir.fileExists("QRB-IBBS.CFG"));
 
     // The edit is still there: shortened, everything is saved.
-    SetupSession corrected;
+    MemorySetupSession corrected(dir);
     corrected.run(std::string("C\nA\n1:2/3\n") + c.letter + "\n\"" + over + "\"\nQ\n" + c.letter + "\n\"" + fits +
                   "\"\nQ\n");
-    const std::string saved = readFile("QRB-IBBS.CFG");
+    const std::string saved = dir.readFile("QRB-IBBS.CFG");
     ASSERT_EQ(saved.size(), 506u);
     EXPECT_EQ(saved.substr(static_cast<size_t>(c.offset), static_cast<size_t>(c.width)), fits);
     EXPECT_EQ(saved.substr(0, 5), "1:2/3");
@@ -109,8 +109,8 @@ TEST(SaveConfigTest, MalformedOwnAddressKeepsTheEdits) {
   for (const std::string& address : {std::string("1:2"), std::string("   "), std::string("fido"), std::string("1:2/3/4"),
                                      std::string("1:2/40000"), tooLong}) {
     SCOPED_TRACE(address);
-    TempDir dir;
-    SetupSession s;
+    MemoryBoard dir;
+    MemorySetupSession s(dir);
     std::string typed = "\"" + address + "\"";
     s.run("C\nL\nMy BBS\nA\n" + typed + "\nQ\n");
     const ScreenBuffer& screen = s.lastScreen();
@@ -118,12 +118,12 @@ TEST(SaveConfigTest, MalformedOwnAddressKeepsTheEdits) {
     expectCells(screen, 23, 1, message, colourRun(message, 'c'));
     EXPECT_EQ(screen.line(22), "Option:?") << address;
     EXPECT_EQ(screen.line(14), "(L) BBS Name: My BBS") << address;
-    EXPECT_FALSE(fileExists("QRB-IBBS.CFG")) << address;
+    EXPECT_FALSE(dir.fileExists("QRB-IBBS.CFG")) << address;
     EXPECT_EQ(s.status, kExitOk);
 
-    SetupSession corrected;
+    MemorySetupSession corrected(dir);
     corrected.run("C\nL\nMy BBS\nA\n" + typed + "\nQ\nA\n1:2/3\nQ\n");
-    std::string saved = readFile("QRB-IBBS.CFG");
+    std::string saved = dir.readFile("QRB-IBBS.CFG");
     ASSERT_EQ(saved.size(), 506u) << address;
     EXPECT_EQ(saved.substr(0, 35), padded("1:2/3", 35));
     EXPECT_EQ(saved.substr(472, 34), padded("My BBS", 34));
@@ -138,32 +138,32 @@ TEST(SaveConfigTest, MalformedRouteToOfANodeKeepsTheEdits) {
                                      std::string("1:2/3/4"), std::string("1:2/40000"), std::string("1:-2/3")}) {
     SCOPED_TRACE(routeTo);
     const std::string typed = "\"" + routeTo + "\"";
-    TempDir dir;
-    SetupSession s;
+    MemoryBoard dir;
+    MemorySetupSession s(dir);
     s.run("C\nA\n1:2/3\nL\nMy BBS\nB\n" + typed + "\nQ\n");
     const std::string message = kInvalidRouteToText;
     expectCells(s.lastScreen(), 23, 1, message, colourRun(message, 'c'));
     EXPECT_EQ(s.lastScreen().line(22), "Option:?");
-    EXPECT_FALSE(fileExists("QRB-IBBS.CFG"));
+    EXPECT_FALSE(dir.fileExists("QRB-IBBS.CFG"));
 
-    SetupSession corrected;
+    MemorySetupSession corrected(dir);
     corrected.run("C\nA\n1:2/3\nL\nMy BBS\nB\n" + typed + "\nQ\nB\n1:2/1\nQ\n");
-    std::string saved = readFile("QRB-IBBS.CFG");
+    std::string saved = dir.readFile("QRB-IBBS.CFG");
     ASSERT_EQ(saved.size(), 506u);
     EXPECT_EQ(saved.substr(35, 35), padded("1:2/1", 35));
     EXPECT_EQ(saved.substr(472, 34), padded("My BBS", 34));
 
-    TempDir coordinatorDir;
-    SetupSession coordinator;
+    MemoryBoard coordinatorDir;
+    MemorySetupSession coordinator(coordinatorDir);
     coordinator.run("C\nA\n1:2/3\nB\n" + typed + "\nJ\nQ\n");
-    ASSERT_EQ(readFile("QRB-IBBS.CFG").size(), 506u);
-    EXPECT_EQ(readFile("QRB-IBBS.CFG").substr(35, 35), padded(routeTo, 35));
+    ASSERT_EQ(coordinatorDir.readFile("QRB-IBBS.CFG").size(), 506u);
+    EXPECT_EQ(coordinatorDir.readFile("QRB-IBBS.CFG").substr(35, 35), padded(routeTo, 35));
   }
 }
 
 TEST(SaveConfigTest, TheMessageIsClearedByTheNextOption) {
-  TempDir dir;
-  SetupSession s;
+  MemoryBoard dir;
+  MemorySetupSession s(dir);
   s.run("C\nA\n1:2\nQ\nZ\n");
   EXPECT_EQ(s.lastScreen().line(23), "");
 }
@@ -171,14 +171,14 @@ TEST(SaveConfigTest, TheMessageIsClearedByTheNextOption) {
 // The editor sets no checkpoint: a file step that fails shows the failure text alone and
 // ends the run with status 1.
 TEST(SaveConfigTest, FailingFileStepsEndInTheFailureHandler) {
-  TempDir dir;
-  SetupSession count;
+  MemoryBoard dir;
+  MemorySetupSession count(dir);
   count.run("C\nQ\nC\nQ\n");
   long operations = count.p.files.operations();
   ASSERT_GT(operations, 0);
   for (long n = 1; n <= operations; ++n) {
-    TempDir each;
-    SetupSession s;
+    MemoryBoard each;
+    MemorySetupSession s(each);
     s.p.files.failAt(n);
     EXPECT_EQ(s.run("C\nQ\nC\nQ\n"), kExitFailure) << n;
     EXPECT_EQ(s.screens.now.line(1), std::string(kFailureText)) << n;

@@ -13,11 +13,12 @@ namespace qrb::test {
 namespace {
 
 TEST(SetupMenuTest, MainMenuCellByCell) {
-  TempDir dir;
-  SetupSession s;
+  MemoryBoard dir;
+  MemorySetupSession s(dir);
   EXPECT_EQ(s.run(""), kExitOk);
   const ScreenBuffer& menu = s.lastScreen();
-  expectCells(menu, 1, 1, "QRB-IBBS Setup Utility v2.0.2", std::string(29, '7'));
+  const std::string title = "QRB-IBBS Setup Utility v" QRB_VERSION;
+  expectCells(menu, 1, 1, title, std::string(title.size(), '7'));
   EXPECT_EQ(menu.line(2), "");
   // The first "(" shows in the title's grey; the other brackets are green.
   expectCells(menu, 3, 1, "(C) Configure QRB-IBBS", "7b2" + std::string(19, 'a'));
@@ -34,24 +35,24 @@ TEST(SetupMenuTest, MainMenuCellByCell) {
 
 TEST(SetupMenuTest, QuitClearsToGreyAndTouchesNoFile) {
   for (const char* keys : {"Q", "q", "xz\n\n9Q", ""}) {
-    TempDir dir;
-    SetupSession s;
+    MemoryBoard dir;
+    MemorySetupSession s(dir);
     EXPECT_EQ(s.run(keys), kExitOk) << keys;
     EXPECT_EQ(s.p.keys.rest(), "") << keys;
     // Stray keys are ignored: the menu is drawn once and cleared once by Quit.
     EXPECT_EQ(s.clears(), 3) << keys;
     EXPECT_EQ(s.screens.now.line(1), "");
     EXPECT_EQ(s.screens.now.foreground(), 7);
-    EXPECT_TRUE(listNames(".").empty()) << keys;
+    EXPECT_TRUE(dir.listNames(".").empty()) << keys;
   }
 }
 
 TEST(SetupMenuTest, LowerCaseLettersChooseLikeUpperCase) {
-  TempDir dir;
-  SetupSession s;
+  MemoryBoard dir;
+  MemorySetupSession s(dir);
   s.run("c");
   EXPECT_EQ(s.lastScreen().line(1), "QRB-IBBS Configuration Menu.");
-  SetupSession n;
+  MemorySetupSession n(dir);
   n.run("n");
   EXPECT_EQ(n.lastScreen().line(2), "No configuration saved yet - use (C) first");
 }
@@ -88,7 +89,7 @@ TEST(SetupMenuTest, RightArrowOnATerminalIsOneKeyThatChoosesNothing) {
     EXPECT_EQ(status, kExitOk);
     ASSERT_FALSE(s.screens.shots.empty());
     for (const ScreenBuffer& shot : s.screens.shots) EXPECT_NE(shot.line(1), "QRB-IBBS Configuration Menu.");
-    EXPECT_EQ(s.lastScreen().line(1), "QRB-IBBS Setup Utility v2.0.2");
+    EXPECT_EQ(s.lastScreen().line(1), "QRB-IBBS Setup Utility v" QRB_VERSION);
   }
   if (master >= 0) ::close(master);
   ::close(slave);
@@ -96,10 +97,10 @@ TEST(SetupMenuTest, RightArrowOnATerminalIsOneKeyThatChoosesNothing) {
 
 // Each of the editor and the compiler comes back to a freshly drawn main menu.
 TEST(SetupMenuTest, EditorAndCompilerReturnToTheMainMenu) {
-  TempDir dir;
-  SetupSession s;
+  MemoryBoard dir;
+  MemorySetupSession s(dir);
   EXPECT_EQ(s.run("C\nX\nN\n \n"), kExitOk);
-  EXPECT_EQ(s.lastScreen().line(1), "QRB-IBBS Setup Utility v2.0.2");
+  EXPECT_EQ(s.lastScreen().line(1), "QRB-IBBS Setup Utility v" QRB_VERSION);
   EXPECT_EQ(s.lastScreen().cursorRow(), 8);
   EXPECT_EQ(s.lastScreen().cursorColumn(), 8);
 }
@@ -108,10 +109,10 @@ TEST(SetupMenuTest, EditorAndCompilerReturnToTheMainMenu) {
 // so far is saved.
 TEST(SetupMenuTest, EndOfInputInTheEditorQuitsWithoutSaving) {
   for (const char* keys : {"C", "C\nA\n9:9/9\n", "C\nK\nSmith, John\n", "C\nL\nHalf a line"}) {
-    TempDir dir;
-    SetupSession s;
+    MemoryBoard dir;
+    MemorySetupSession s(dir);
     EXPECT_EQ(s.run(keys), kExitOk) << keys;
-    EXPECT_FALSE(fileExists("QRB-IBBS.CFG")) << keys;
+    EXPECT_FALSE(dir.fileExists("QRB-IBBS.CFG")) << keys;
     EXPECT_EQ(s.screens.now.line(1), "");
     EXPECT_EQ(s.screens.now.foreground(), 7);
   }

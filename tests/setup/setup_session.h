@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "support/memory_platform.h"
 #include "support/test_board.h"
 
 namespace qrb::test {
@@ -30,10 +31,15 @@ class ScreenHistory : public Console {
   std::vector<ScreenBuffer> shots;  // the screens in the order they were cleared
 };
 
-// One -SETUP run. When the keys are used up the run ends as on Quit, which clears the
-// screen: lastScreen() is the screen that was showing then.
-struct SetupSession {
-  TestPlatform p;
+// One -SETUP run on the platform of doubles `Base` (TestPlatform over the current
+// folder, or MemoryPlatform over a board in memory, given to the constructor). When the
+// keys are used up the run ends as on Quit, which clears the screen: lastScreen() is the
+// screen that was showing then.
+template <typename Base>
+struct SetupSessionOn {
+  template <typename... Over>
+  explicit SetupSessionOn(Over&... over) : p(over...) {}
+  Base p;
   ScreenHistory screens;
   int status = -1;
 
@@ -46,6 +52,9 @@ struct SetupSession {
   const ScreenBuffer& lastScreen() const { return screens.shots.back(); }
   int clears() const { return static_cast<int>(screens.shots.size()); }
 };
+
+using SetupSession = SetupSessionOn<TestPlatform>;
+using MemorySetupSession = SetupSessionOn<MemoryPlatform>;
 
 // Checks the characters of a row from a column on, and their colours: one hex digit per
 // cell ("a" light green, "f" bright white), all on black.

@@ -14,7 +14,7 @@ namespace qrb::test {
 namespace {
 
 const std::string kOldLog =
-    " << QRB_IBBS v2.0.2 Log Created on 03-01-2000 at 09:00:00 >>\r\n\r\n"
+    " << QRB_IBBS v" QRB_VERSION " Log Created on 03-01-2000 at 09:00:00 >>\r\n\r\n"
     ">03-01-2000 09:00:00 QR202 Starting QRB-IBBS in OUTBOUND Mode\r\n";
 
 std::string serialFile(int16_t value) { return littleEndian(value, 2); }
@@ -88,11 +88,8 @@ BoardSettings nodeSettings() {
 }
 
 BoardSettings hubSettings() {
-  BoardSettings s;
-  s.ownAddress = "1:100/1";
+  BoardSettings s = hubBoard();
   s.routeTo = "1:100/1";
-  s.coordinator = true;
-  s.bbsName = "Hub Board";
   return s;
 }
 
@@ -249,6 +246,20 @@ RunScenario coordinatorOutboundScenario() {
   ranked += scoreBytes("LEAD10", "Node Seven", "Old Champion", 90000);
   s.packets["1:100/7"] = ranked;
   s.packets["1:100/12"] = ranked;
+  return s;
+}
+
+RunScenario nodeListCompileScenario() {
+  RunScenario s;
+  s.name = "node list compile";
+  s.word = "-SETUP";
+  s.keys = "N";
+  s.prepare = [](const std::string& root) {
+    prepareBoardFiles(root, hubSettings());
+    writeFile(root + "/ibbs/QRB-NODE.DAT", nodeList({{1, 100, 1, "Old Hub"}}));
+    writeFile(root + "/ibbs/QRB-NODE.LST", "1:100/1\r\nHub Board\r\n1:100/7\r\nNode Seven\r\n");
+  };
+  s.steps = {RunStep::StartUp};
   return s;
 }
 

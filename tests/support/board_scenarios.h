@@ -15,6 +15,8 @@ RunScenario nodeOutboundOverLeftoversScenario();
 RunScenario nodeInboundScenario();
 RunScenario coordinatorInboundScenario();
 RunScenario coordinatorOutboundScenario();
+// A co-ordinator's -SETUP that compiles its node list over an older one.
+RunScenario nodeListCompileScenario();
 
 std::vector<RunScenario> wholeRunScenarios();
 

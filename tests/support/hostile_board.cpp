@@ -1,5 +1,9 @@
 #include "support/hostile_board.h"
 
+#include <gtest/gtest.h>
+
+#include <exception>
+
 #include "run/league/league_test_data.h"
 #include "support/test_board.h"
 
@@ -16,6 +20,16 @@ void makeHostileBoard(const std::string& root, bool coordinator) {
   if (coordinator) {
     writeFile(root + "/QRB-NODE.DAT",
               nodeList({{1, 100, 1, "Hub Board"}, {1, 100, 2, "Node Two"}, {1, 100, 3, "Node Three"}}));
+  }
+}
+
+void runHostileRow(const std::string& row, const std::function<void(const std::string& root)>& attack) {
+  SCOPED_TRACE(row);
+  TempDir dir;
+  try {
+    attack(dir.path());
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << row << ": " << e.what();
   }
 }
 

@@ -9,7 +9,12 @@ void ListingCommand::run(std::string_view commandLine, ListingOrder order) {
   orders.push_back(order);
   if (!writes_) return;
   std::string line(commandLine);
-  writeFile(line.substr(line.rfind('>') + 1), listing_);
+  const std::string target = line.substr(line.rfind('>') + 1);
+  if (board_ != nullptr) {
+    board_->writeFile(target, listing_);
+  } else {
+    writeFile(target, listing_);
+  }
 }
 
 }  // namespace qrb::test

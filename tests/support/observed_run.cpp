@@ -20,11 +20,13 @@ std::vector<std::string> stepLines(const std::vector<ScreenWrite>& writes) {
   return lines;
 }
 
-int ObservedPlatform::run(const std::vector<std::string>& arguments) { return runProgram(platform, arguments); }
+int runObserved(Platform& platform, const std::vector<std::string>& arguments) {
+  return runProgram(platform, arguments);
+}
 
-std::vector<std::string> ObservedPlatform::stepWords(int row) const {
+std::vector<std::string> stepWords(const std::vector<ScreenWrite>& writes, int row) {
   std::vector<std::string> words;
-  for (const ScreenWrite& w : console.writes) {
+  for (const ScreenWrite& w : writes) {
     if (w.row == row && w.column == 14 && w.text.find_first_not_of(' ') != std::string::npos) {
       words.push_back(std::to_string(w.colour) + ":" + w.text);
     }

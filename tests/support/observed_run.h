@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/memory_platform.h"
 #include "support/test_board.h"
 
 namespace qrb::test {
@@ -50,17 +51,31 @@ class SnapshotKeyboard : public Keyboard {
 // at column 14 of the Local, Global and D-base rows, the clearing blanks left out.
 std::vector<std::string> stepLines(const std::vector<ScreenWrite>& writes);
 
-struct ObservedPlatform {
-  TestPlatform base;
+// The words written at column 14 of a row, blanks left out, as "colour:word".
+std::vector<std::string> stepWords(const std::vector<ScreenWrite>& writes, int row);
+// Runs the program in-process on the platform, as the binary would with these arguments.
+int runObserved(Platform& platform, const std::vector<std::string>& arguments);
+
+// A run on the platform of doubles `Base` (TestPlatform over the current folder, or
+// MemoryPlatform over a board in memory, given to the constructor) with its screen
+// writes recorded.
+template <typename Base>
+struct Observed {
+  template <typename... Over>
+  explicit Observed(Over&... over) : base(over...) {}
+  Base base;
   RecordingConsole console{base.screen};
   SnapshotKeyboard keys{base.screen};
   Platform platform{console, keys, base.clock, base.files, base.commands};
 
-  int run(const std::vector<std::string>& arguments);
+  int run(const std::vector<std::string>& arguments) { return runObserved(platform, arguments); }
   // The words written at column 14 of a row, blanks left out, as "colour:word".
-  std::vector<std::string> stepWords(int row) const;
+  std::vector<std::string> stepWords(int row) const { return test::stepWords(console.writes, row); }
   // The last screen before the run ended.
   const ScreenBuffer& screen() const { return keys.last; }
 };
+
+using ObservedPlatform = Observed<TestPlatform>;
+using ObservedMemoryPlatform = Observed<MemoryPlatform>;
 
 }  // namespace qrb::test

@@ -81,6 +81,12 @@ void prepareBoard(const RunScenario& scenario, const std::string& root) {
   scenario.prepare(root);
 }
 
+std::string joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& line : lines) out += "\n    " + line;
+  return out;
+}
+
 CleanRun cleanRun(const RunScenario& scenario, const std::string& root) {
   CleanRun clean;
   prepareBoard(scenario, root);

@@ -21,7 +21,8 @@ FileTree snapshot(const std::string& root);
 // One run of a board from a prepared state.
 struct RunScenario {
   std::string name;
-  std::string word;  // "-IBBSOUT" or "-IBBSIN"
+  std::string word;  // "-IBBSOUT", "-IBBSIN" or "-SETUP"
+  std::string keys;  // typed at the setup's menus
   // Builds the board in `root`, the current folder (its folders exist and are empty).
   std::function<void(const std::string& root)> prepare;
   // The steps of the run whose checkpoints it works under.
@@ -69,6 +70,9 @@ CleanRun cleanRun(const RunScenario& scenario, const std::string& root);
 //   there are packets or the hidden scratch files of an interrupted replacement.
 std::vector<std::string> brokenRules(const RunScenario& scenario, const CleanRun& clean, const FileTree& after,
                                      const std::string& root);
+
+// The lines, each on a line of its own and indented, for a failure's message.
+std::string joined(const std::vector<std::string>& lines);
 
 // The checkpoint codes seen for positions 1, 2, ..., with repeats in a row dropped.
 std::vector<std::string> codeWalk(const std::vector<std::string>& codesByPosition);

@@ -78,6 +78,14 @@ void makeBoardFolders(const std::string& root) {
   for (const char* sub : {"game", "ibbs", "data", "netmail", "inbound", "log"}) makeDirs(root + "/" + sub);
 }
 
+BoardSettings hubBoard() {
+  BoardSettings s;
+  s.ownAddress = "1:100/1";
+  s.coordinator = true;
+  s.bbsName = "Hub Board";
+  return s;
+}
+
 ConfigRecord boardConfig(const std::string& root, const BoardSettings& s) {
   ConfigRecord r;
   r.setText(config::ownAddress, s.ownAddress);
@@ -104,9 +112,9 @@ ConfigRecord boardConfig(const std::string& root, const BoardSettings& s) {
 
 void saveConfig(const ConfigRecord& record, const std::string& path) { writeFile(path, record.bytes()); }
 
-TestPlatform::TestPlatform(FolderReads& reads)
+TestPlatform::TestPlatform(FolderReads& reads, HostSyncs& syncs)
     : clock(DateTime{2000, 3, 5, 14, 7, 33}),
-      realFiles(reads),
+      realFiles(reads, syncs),
       files(realFiles),
       commands(files),
       platform{screen, keys, clock, files, commands} {}

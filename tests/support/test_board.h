@@ -56,15 +56,17 @@ struct BoardSettings {
   std::string sysopName = "Test Sysop";
   std::string bbsName = "Test Board";
 };
+// The co-ordinator 1:100/1 "Hub Board"; the rest as above.
+BoardSettings hubBoard();
 ConfigRecord boardConfig(const std::string& root, const BoardSettings& settings = {});
 void makeBoardFolders(const std::string& root);
 void saveConfig(const ConfigRecord& record, const std::string& path = "QRB-IBBS.CFG");
 
 // A platform of doubles around the real files of the current folder, plus a fixed
 // clock (5 March 2000, 14:07:33 unless set) and a fault-injecting file layer; `reads`
-// reads the host's folders.
+// reads the host's folders and `syncs` puts files and folders on disk.
 struct TestPlatform {
-  explicit TestPlatform(FolderReads& reads = hostFolderReads());
+  explicit TestPlatform(FolderReads& reads = hostFolderReads(), HostSyncs& syncs = hostSyncs());
   ScreenBuffer screen;
   ScriptedKeyboard keys;
   FixedClock clock;

@@ -5,12 +5,12 @@
 namespace qrb::test {
 
 void TidyingFiles::write(Handle file, int64_t offset, std::string_view bytes) {
-  PosixFileSystem::write(file, offset, bytes);
+  FaultyFileSystem::write(file, offset, bytes);
   removeDeadScratch(otherRun_, folder_);
 }
 
 void TidyingFiles::close(Handle file) {
-  PosixFileSystem::close(file);
+  FaultyFileSystem::close(file);
   removeDeadScratch(otherRun_, folder_);
 }
 

@@ -10,6 +10,7 @@
 #include <regex>
 #include <sstream>
 
+#include "records/byte_fields.h"
 #include "records/packet_history.h"
 #include "records/score_record.h"
 #include "records/league_records.h"
@@ -142,7 +143,7 @@ TEST(BulletinTest, AsciiOfANodeIsTheTopListInPlainLines) {
       "All-time high score: 5100\r\n"
       "  by Rex Ortega of Harbour Light\r\n"
       "\r\n"
-      "Made 2026-12-21 04:05 by qrb-ibbs 2.0.2\r\n";
+      "Made 2026-12-21 04:05 by qrb-ibbs " QRB_VERSION "\r\n";
   EXPECT_EQ(run.out, expected);
   EXPECT_EQ(run.err, "");
 }
@@ -248,7 +249,7 @@ TEST(BulletinTest, SauceRecordDescribesTheArt) {
 
   EXPECT_EQ(sauce.substr(0, 7), "SAUCE00");
   EXPECT_EQ(sauce.substr(7, 35), "A title longer than the thirty-five");
-  EXPECT_EQ(sauce.substr(42, 20), "qrb-ibbs 2.0.2      ");
+  EXPECT_EQ(sauce.substr(42, 20), fixedText("qrb-ibbs " QRB_VERSION, 20));
   EXPECT_EQ(sauce.substr(62, 20), "Test Board          ") << "group: the board that made it";
   EXPECT_EQ(sauce.substr(82, 8), "20261221");
   EXPECT_EQ(static_cast<uint32_t>(signedLittleEndian(sauce, 90, 4)), art.size());
@@ -435,7 +436,7 @@ TEST(BulletinTest, WrongCommandLinesGiveUsageAndTwo) {
   }
   BulletinRun version = runWith({"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "qrb-ibbs 2.0.2\n");
+  EXPECT_EQ(version.out, "qrb-ibbs " QRB_VERSION "\n");
   EXPECT_EQ(runWith({"--help"}).status, 0);
 }
 

@@ -13,7 +13,7 @@ namespace {
 std::string bulletin(const std::string& art, size_t lines) {
   view::SauceFields fields;
   fields.title = "League of net 100";
-  fields.author = "qrb-ibbs 2.0.2";
+  fields.author = "qrb-ibbs " QRB_VERSION;
   fields.group = "Night Owl BBS";
   fields.date = DateTime{2026, 12, 21};
   fields.lines = static_cast<uint16_t>(lines);
@@ -30,7 +30,7 @@ TEST(BulletinViewTest, ShowsTheSauceRecordAndTheTextWithoutColourSequences) {
             "  SAUCE field  Value\n"
             "  -----------  -------------------\n"
             "  Title        \"League of net 100\"\n"
-            "  Author       \"qrb-ibbs 2.0.2\"\n"
+            "  Author       \"qrb-ibbs " QRB_VERSION "\"\n"
             "  Group        \"Night Owl BBS\"\n"
             "  Date         2026-12-21\n"
             "  Type         ANSI\n"

@@ -54,7 +54,7 @@ TEST(LogViewTest, TheLogOfARun) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out,
             "log/qrb-ibbs.log: the activity log, 4 lines\n"
-            " << QRB_IBBS v2.0.2 Log Created on 03-05-2000 at 14:07:33 >>\n"
+            " << QRB_IBBS v" QRB_VERSION " Log Created on 03-05-2000 at 14:07:33 >>\n"
             "\n"
             ">03-05-2000 14:07:33 QR202 Starting QRB-IBBS in OUTBOUND Mode\n"
             ">03-05-2000 14:07:33 QR202 Packet to Node 1:234/1, attached to 2.MSG\n");

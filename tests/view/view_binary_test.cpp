@@ -54,7 +54,7 @@ TEST(ViewBinaryTest, ShowsFilesAndReportsTheDamagedOne) {
   EXPECT_EQ(run.status, 2);
   run = runView("--version");
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, "qrb-ibbs 2.0.2\n");
+  EXPECT_EQ(run.out, "qrb-ibbs " QRB_VERSION "\n");
 }
 
 // The tables follow the locale's character set, or QRB_CHARSET; JSON stays UTF-8.

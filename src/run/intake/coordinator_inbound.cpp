@@ -2,9 +2,10 @@
 #include "run/intake/coordinator_inbound.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <limits>
-#include <set>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include "run/league/league_files.h"
 #include "records/league_records.h"
 #include "platform/dos_path.h"
+#include "platform/failure.h"
+#include "platform/no_follow_file.h"
 #include "platform/record_file.h"
 #include "platform/record_reader.h"
 #include "run/state/activity_log.h"
@@ -41,12 +44,39 @@ std::string nodeListKey(const NodeRecord& node) {
   return trimRight(upperAscii(node.bbsName).substr(0, kLeagueKeyLength));
 }
 
+// The news flag's path. Within a scan the game folder is checked and matched at the
+// first packet only; the flag's own name is looked up at every open.
+std::string newsFlagPath(RunState& state) {
+  if (!state.scanFolders) {
+    requireFolder(state, BoardFolder::Game);
+    return joinPath(state.settings.gameDirectory, kNewsFlagName);
+  }
+  std::string& host = state.scanFolders->gameHost;
+  if (host.empty()) {
+    requireFolder(state, BoardFolder::Game);
+    host = resolvedFolder(state.io.files, state.settings.gameDirectory);
+  }
+  return joinPath(host, kNewsFlagName);
+}
+
+// Sets the news flag in the game folder, which the game's account may write: never
+// through a link put at its name. A flag of the game's account that this one may only
+// read is set already when it holds content, and needs no write.
 void setNewsFlag(RunState& state) {
-  requireFolder(state, BoardFolder::Game);
-  RecordFile flag(state.io.files, joinPath(state.settings.gameDirectory, kNewsFlagName), 10, Access::Shared);
+  FileSystem& files = state.io.files;
+  const std::string path = newsFlagPath(state);
+  const FileSystem::NoFollowOpen opened = files.openNoFollow(path, OpenFor::Writing);
+  if (opened.found != AtName::File) throw Failure(noFollowReason(files, path, opened.found, OpenFor::Writing));
+  RecordFile flag(files, opened.handle, 10);
+  if (!opened.writable) {
+    const bool set = holdsContent(flag.length());
+    flag.close();
+    if (!set) throw Failure(systemReason("write", files.hostPath(path), EACCES));
+    return;
+  }
   flag.write(1, kNewsFlagName);
   flag.close();
-  noteWrittenInPlace(state, joinPath(state.settings.gameDirectory, kNewsFlagName));
+  noteWrittenInPlace(state, path);
 }
 
 // The records of a QRI packet that are filed, and so all that is ever read of it.
@@ -133,26 +163,50 @@ class NodePacketFiler : public PacketTaker {
   std::string name_;
 };
 
-// The node numbers of the node list, read once a run.
-const std::set<int16_t>& listedNodes(RunState& state) {
-  if (!state.listedNodes) {
-    setCheckpoint(state, Checkpoint::NodeListMatch);
-    RecordFile nodes(state.io.files, kNodeListName, kNodeRecordLength, Access::Shared);
-    const int64_t records = nodes.count();
+// A node list up to this size is kept in memory, with its records by node number; a
+// longer one is read a chunk at a time for every packet, as any list was before.
+constexpr int64_t kKeptNodeListBytes = int64_t{4} << 20;
+
+// The node records a packet of that name may come from: every record of its number,
+// unless the number is the co-ordinator's own (none when the name holds no number).
+// The node list is read for every packet, as it stands then; the records by number are
+// worked out again only when its bytes differ from those of the last read.
+std::vector<NodeRecord> sendersOf(RunState& state, std::optional<int16_t> claimed, int16_t ownNode) {
+  setCheckpoint(state, Checkpoint::NodeListMatch);
+  RecordFile nodes(state.io.files, kNodeListName, kNodeRecordLength, Access::Shared);
+  const int64_t records = nodes.count();
+  const bool wanted = claimed && *claimed != ownNode;
+  if (records * kNodeRecordLength > kKeptNodeListBytes) {
+    state.listedNodes.reset();
+    std::vector<NodeRecord> senders;
     RecordReader reader(nodes, records);
-    std::set<int16_t> numbers;
-    for (int64_t r = 1; r <= records; ++r) numbers.insert(NodeRecord::nodeOf(reader.record(r)));
+    for (int64_t r = 1; r <= records; ++r) {
+      const std::string_view bytes = reader.record(r);
+      if (wanted && NodeRecord::nodeOf(bytes) == *claimed) senders.push_back(NodeRecord::fromBytes(bytes));
+    }
     nodes.close();
-    state.listedNodes = std::move(numbers);
+    return senders;
   }
-  return *state.listedNodes;
+  std::string bytes = records > 0 ? nodes.readBytes(0, static_cast<size_t>(records * kNodeRecordLength)) : "";
+  nodes.close();
+  if (!state.listedNodes || state.listedNodes->bytes != bytes) {
+    ListedNodes listed{std::move(bytes), {}};
+    for (size_t at = 0; at < listed.bytes.size(); at += kNodeRecordLength) {
+      const NodeRecord record = NodeRecord::fromBytes(std::string_view(listed.bytes).substr(at, kNodeRecordLength));
+      listed.byNumber[record.node].push_back(record);
+    }
+    state.listedNodes = std::move(listed);
+  }
+  if (!wanted) return {};
+  const auto found = state.listedNodes->byNumber.find(*claimed);
+  return found == state.listedNodes->byNumber.end() ? std::vector<NodeRecord>{} : found->second;
 }
 
 // True when a packet of that name may be filed: its number is a listed node's, not the
 // co-ordinator's own.
 bool fromListedNode(RunState& state, std::optional<int16_t> claimed, int16_t ownNode) {
   if (!claimed || *claimed == ownNode) return false;
-  return listedNodes(state).count(*claimed) != 0;
+  return !sendersOf(state, claimed, ownNode).empty();
 }
 
 }  // namespace
@@ -186,19 +240,8 @@ void coordinatorInboundPacket(RunState& state, std::string_view listed, size_t p
 
   showMode(state, " CO-ORDINATOR INBOUND ", 28);
   showStep(state, kGlobalRow, kBrightWhite, "Scanning");
-  setCheckpoint(state, Checkpoint::NodeListMatch);
-  RecordFile nodes(state.io.files, kNodeListName, kNodeRecordLength, Access::Shared);
-  const int64_t records = nodes.count();
-  RecordReader reader(nodes, records);
   // Every node record of that number is a board the packet may come from.
-  std::vector<NodeRecord> senders;
-  for (int64_t r = 1; r <= records; ++r) {
-    const std::string_view bytes = reader.record(r);
-    const int16_t node = NodeRecord::nodeOf(bytes);
-    if (node == ownNode) continue;
-    if (node != claimed) continue;
-    senders.push_back(NodeRecord::fromBytes(bytes));
-  }
+  std::vector<NodeRecord> senders = sendersOf(state, claimed, ownNode);
   const bool fromNode = !senders.empty();
   if (!fromNode) {
     noteLeft(state, name);
@@ -216,7 +259,6 @@ void coordinatorInboundPacket(RunState& state, std::string_view listed, size_t p
                                       : "node " + number + " is not in the node list " + kNodeListName);
   }
   showStep(state, kDatabaseRow, kYellow, "Completed");
-  nodes.close();
   showStep(state, kGlobalRow, kYellow, "Completed");
 }
 

@@ -1,10 +1,11 @@
 #include "run/intake/history_file.h"
 
-#include <cstdio>
 
+#include "platform/date_text.h"
 #include "platform/dos_path.h"
 #include "platform/read_only_file.h"
 #include "platform/record_file.h"
+#include "platform/replacing_file.h"
 #include "records/history_boards.h"
 #include "records/kept_history.h"
 #include "records/league_records.h"
@@ -65,11 +66,7 @@ void placeOldEntries(RunState& state, PacketHistory& history) {
 
 }  // namespace
 
-std::string logDate(const TakenPacket& entry) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d-%02d-%04d", entry.month, entry.day, entry.year);
-  return text;
-}
+std::string logDate(const TakenPacket& entry) { return logDateText(entry.year, entry.month, entry.day); }
 
 TakenPacket entryDatedNow(RunState& state) {
   const DateTime now = state.io.clock.now();
@@ -103,20 +100,13 @@ KeptHistory& historyOf(RunState& state) {
 
 void writePacketHistory(RunState& state) {
   if (!state.packetHistory || !state.packetHistory->changed() || state.packetHistoryIgnored) return;
-  FileSystem& files = state.io.files;
-  std::string scratch;
-  // The scratch file stays open, its lock held, until it has its name.
-  RecordFile file(files, createScratchFor(files, kPacketHistoryName, scratch), 1);
-  file.writeBytes(0, state.packetHistory->fileBytes());
-  files.setPermissions(file.handle(), Reach::Owner, kPacketHistoryName);
   // The commit point of the intake: the new history, and the league files and news flag
   // the packets went into, are on disk in one batch before the history names them as
   // taken (which makes an older copy stale) and before any of them is deleted.
-  syncWithWrittenInPlace(state, {scratch});
-  files.rename(scratch, kPacketHistoryName);
-  file.close();
-  files.syncNames("");
-  if (state.settings.coordinator) files.syncNames(state.settings.gameDirectory);
+  ReplacingFile history(state.io.files, kPacketHistoryName, Reach::Owner);
+  history.file().writeBytes(0, state.packetHistory->fileBytes());
+  commitWithWrittenInPlace(state, history, "");
+  if (state.settings.coordinator) state.io.files.syncNames(state.settings.gameDirectory);
 }
 
 }  // namespace qrb

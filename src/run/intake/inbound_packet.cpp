@@ -74,7 +74,7 @@ void logPacketLeft(RunState& state, std::string_view name, std::string_view reas
 }
 
 bool takenInThisRun(const RunState& state, std::string_view path) {
-  return std::find(state.takenPackets.begin(), state.takenPackets.end(), path) != state.takenPackets.end();
+  return state.takenPackets.contains(path);
 }
 
 bool enterUnlessStale(RunState& state, std::string_view path, std::string_view name, char kind,
@@ -123,7 +123,7 @@ void noteRefused(RunState& state, std::string_view name, char kind, const Histor
   history.add(refused);
 }
 
-void packetTaken(RunState& state, std::string_view path) { state.takenPackets.emplace_back(path); }
+void packetTaken(RunState& state, std::string_view path) { state.takenPackets.add(path); }
 
 void deleteTakenPackets(RunState& state, Checkpoint deleteCode) {
   if (state.takenPackets.empty() && !(state.packetHistory && state.packetHistory->changed())) return;

@@ -3,6 +3,7 @@
 
 #include "platform/dos_path.h"
 #include "platform/listing_lines.h"
+#include "platform/record_file.h"
 #include "run/intake/coordinator_inbound.h"
 #include "run/intake/inbound_packet.h"
 #include "run/intake/left_files.h"
@@ -25,6 +26,7 @@ RunResult runInboundScan(RunState& state) {
   // folder that is not there would list as empty, and the run would seem to have found
   // nothing: it is a failure instead.
   requireFolder(state, BoardFolder::Inbound);
+  state.scanFolders = RunState::ScanFolders{resolvedFolder(files, inboundFolder(state)), ""};
   state.io.commands.run("dir /w " + inboundFolder(state) + "\\*.* >" + kInboundListingName);
   const bool coordinator = state.settings.coordinator;
   const std::string_view prefix = coordinator ? "QRI" : "QRO";
@@ -48,6 +50,7 @@ RunResult runInboundScan(RunState& state) {
   finishLeftFiles(state);
   // The packets taken are deleted once the history that names them is written.
   deleteTakenPackets(state, coordinator ? Checkpoint::PacketBlock : Checkpoint::ListInstall);
+  state.scanFolders.reset();
   files.remove(kInboundListingName);
   return finishRun(state);
 }

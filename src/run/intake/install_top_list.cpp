@@ -3,7 +3,7 @@
 #include "records/score_record.h"
 #include "records/board_files.h"
 #include "platform/dos_path.h"
-#include "platform/record_file.h"
+#include "platform/replacing_file.h"
 #include "platform/scratch_file.h"
 #include "run/state/required_folder.h"
 #include "run/state/run_state.h"
@@ -26,11 +26,11 @@ void installTopList(RunState& state, std::string_view records, Checkpoint code) 
   // Scratch lists of runs that were stopped are tidied away first.
   removeDeadScratch(state.io.files, state.settings.gameDirectory);
   // The game, run by the board's group, shows it; no name in it carries a control byte.
-  replaceWholeFile(state.io.files, joinPath(state.settings.gameDirectory, kTopListName), withCleanNames(records),
-                   Reach::Group);
   // A list replaced is a commit point: the new list is on disk under its name before the
   // run goes on to give up the packet or the flag it came from.
-  state.io.files.syncNames(state.settings.gameDirectory);
+  ReplacingFile list(state.io.files, joinPath(state.settings.gameDirectory, kTopListName), Reach::Group);
+  list.file().writeBytes(0, withCleanNames(records));
+  list.commitInFolder(state.settings.gameDirectory);
 }
 
 }  // namespace qrb

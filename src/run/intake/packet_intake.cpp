@@ -17,6 +17,7 @@ std::string_view candidateName(std::string_view line, size_t position) {
 }
 
 std::string inboundPacketPath(RunState& state, std::string_view name) {
+  if (state.scanFolders) return joinOutsideName(state.scanFolders->inboundHost, name);
   return joinOutsideName(resolvedFolder(state.io.files, state.config.text(config::inboundDirectory)), name);
 }
 

@@ -83,7 +83,8 @@ bool endsWithMsg(std::string_view name) {
 // A name as its piece of QRB-MSG.TMP: upper-cased, cut or padded with blanks to 12.
 void appendPiece(std::string& pieces, std::string_view name) {
   const size_t at = pieces.size();
-  pieces.append(upperAscii(name.substr(0, kPieceLength)));
+  pieces.append(name.substr(0, kPieceLength));
+  for (size_t i = at; i < pieces.size(); ++i) pieces[i] = upperAsciiChar(pieces[i]);
   pieces.resize(at + kPieceLength, ' ');
 }
 
@@ -176,7 +177,9 @@ int64_t nextMessageNumber(RunState& state) {
   const int64_t n = piecesFile.count();
   RecordReader reader(piecesFile, n);
   for (int64_t k = 1; k <= n; ++k) {
-    int32_t number = leadingNumber(trimRight(reader.record(k)));
+    const std::string_view piece = reader.record(k);
+    const size_t end = piece.find_last_not_of(' ');
+    int32_t number = leadingNumber(end == std::string_view::npos ? std::string_view() : piece.substr(0, end + 1));
     if (number > state.runningMaximum) state.runningMaximum = number;
   }
   piecesFile.close();

@@ -8,7 +8,6 @@
 #include "run/netmail/message_numbering.h"
 #include "run/netmail/packet_netmail.h"
 #include "records/msg_header.h"
-#include "platform/current_folder.h"
 #include "platform/dos_path.h"
 #include "platform/failure.h"
 #include "platform/record_file.h"
@@ -39,7 +38,7 @@ std::string packetSubject(RunState& state, std::string_view dataFolder, const st
     subject = state.io.files.hostPath(packetPath);
     if (subject.empty() || subject[0] != '/') {
       if (subject.rfind("./", 0) == 0) subject.erase(0, 2);
-      std::string here = absoluteHostPath(".");
+      std::string here = state.io.files.absolutePath(".");
       subject = here + (here.back() == '/' ? "" : "/") + subject;
     }
   } else {

@@ -63,15 +63,16 @@ RunResult runCoordinatorOutbound(RunState& state) {
   showMode(state, " CO-ORDINATOR OUTBOUND ", 28);
   setCheckpoint(state, Checkpoint::HubGameFiles);
   requireFolder(state, BoardFolder::Game);
-  if (!gameFileHoldsContent(state, newsFlag, 10, Access::Shared)) return finishRun(state);
-  if (!gameFileHoldsContent(state, joinPath(game, kLocalListName), kScoreRecordLength, Access::Default))
-    return finishRun(state);
+  if (!newsFlagSet(state, newsFlag)) return finishRun(state);
+  // Only the ten records that are filed of the own list are ever copied.
+  if (!localListHoldsContent(state, joinPath(game, kLocalListName), LocalCopy::FiledRecords)) return finishRun(state);
+  requireFlagCanBeCleared(state, newsFlag);
 
   // The own board's scores go into its block like any node's.
   showStep(state, kLocalRow, kLightGreen, "Scanning");
   nextMessageNumber(state);
   showStep(state, kLocalRow, kBrightWhite, "Sorting");
-  stampLocalScores(state, Checkpoint::HubWorkList, Checkpoint::HubLocalCopy);
+  stampLocalScores(state, Checkpoint::HubWorkList, Checkpoint::HubLocalCopy, LocalCopy::FiledRecords);
   showStep(state, kDatabaseRow, kBrightWhite, "Updating");
   fileLeagueBlock(state, ownBoardKey(state.config.text(config::bbsName)), kOwnBoardFiling, kWorkListName);
   showStep(state, kDatabaseRow, kYellow, "Completed");

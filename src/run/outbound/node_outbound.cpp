@@ -29,13 +29,14 @@ RunResult runNodeOutbound(RunState& state) {
   // Nothing new from the game: no packet. A flag file too short to count is cleared.
   setCheckpoint(state, Checkpoint::NodeGameFiles);
   requireFolder(state, BoardFolder::Game);
-  if (!gameFileHoldsContent(state, flagPath, 10, Access::Shared)) return finishRun(state);
+  if (!newsFlagSet(state, flagPath)) return finishRun(state);
   // No local list yet: the flag stays set, so the next run tries again.
-  if (!gameFileHoldsContent(state, localPath, kScoreRecordLength, Access::Default)) return finishRun(state);
+  if (!localListHoldsContent(state, localPath, LocalCopy::WholeList)) return finishRun(state);
+  requireFlagCanBeCleared(state, flagPath);
   showStep(state, kLocalRow, kLightGreen, "Scanning");
 
   nextMessageNumber(state);
-  stampLocalScores(state, Checkpoint::NodeWorkList, Checkpoint::NodeLocalCopy);
+  stampLocalScores(state, Checkpoint::NodeWorkList, Checkpoint::NodeLocalCopy, LocalCopy::WholeList);
   // A route-to text that is no address would still split into numbers (1:1xx/1 gives
   // 1:1/1), and the packet would go to a board nobody meant: refused before the serial
   // advances.

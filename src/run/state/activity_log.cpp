@@ -1,10 +1,10 @@
 // The activity log: an append-only text file that grows across all runs.
 #include "run/state/activity_log.h"
 
-#include <cstdio>
 #include <string>
 
 #include "platform/clean_text.h"
+#include "platform/date_text.h"
 #include "platform/dos_path.h"
 #include "platform/record_file.h"
 #include "run/state/required_folder.h"
@@ -13,22 +13,6 @@
 
 namespace qrb {
 namespace {
-
-std::string twoDigits(int n) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d", n);
-  return buf;
-}
-
-std::string dateText(const DateTime& t) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", t.month, t.day, t.year);
-  return buf;
-}
-
-std::string timeText(const DateTime& t) {
-  return twoDigits(t.hour) + ":" + twoDigits(t.minute) + ":" + twoDigits(t.second);
-}
 
 void writeText(RunState& state, std::string_view text) {
   state.io.files.write(*state.log.handle, state.log.writePosition, text);
@@ -57,14 +41,14 @@ void openLog(RunState& state) {
   state.log.handle = log;
   if (!holdsContent(state.log.writePosition)) {
     DateTime now = state.io.clock.now();
-    writeText(state, " << QRB_IBBS v" QRB_VERSION " Log Created on " + dateText(now) + " at " + timeText(now) + " >>" +
+    writeText(state, " << QRB_IBBS v" QRB_VERSION " Log Created on " + logDateText(now) + " at " + timeOfDayText(now) + " >>" +
                          std::string(kLineEnd) + std::string(kLineEnd));
   }
 }
 
 void logLine(RunState& state, std::string_view message) {
   DateTime now = state.io.clock.now();
-  std::string line = ">" + dateText(now) + " " + timeText(now) + " QR202 ";
+  std::string line = ">" + logDateText(now) + " " + timeOfDayText(now) + " QR202 ";
   // The line end is the program's own; nothing in the message can start another line.
   line += cleanText(message);
   line += kLineEnd;

@@ -3,16 +3,15 @@
 #include <optional>
 #include <string>
 
-#include "platform/current_folder.h"
 #include "platform/failure.h"
-#include "platform/folder_owner.h"
+#include "platform/file_system.h"
 
 namespace qrb {
 
-void requireBoardAccount(std::string_view word) {
-  std::optional<FolderOwner> owner = otherOwnerWhenRoot(".");
+void requireBoardAccount(FileSystem& files, std::string_view word) {
+  std::optional<FolderOwner> owner = files.otherOwnerWhenRoot("");
   if (!owner) return;
-  const std::string folder = absoluteHostPath(".");
+  const std::string folder = files.absolutePath(".");
   const std::string account = owner->name.empty() ? "user " + std::to_string(owner->uid) : owner->name;
   // An account without a name has no runuser line to give.
   const std::string how =

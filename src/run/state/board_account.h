@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "platform/file_system.h"
+
 namespace qrb {
 
 // Under the checkpoint current: a Failure, before anything is written, when the program
@@ -10,7 +12,7 @@ namespace qrb {
 // that belongs to another account. Whatever root made there would be root's: a message
 // or packet that the board's mailer cannot send or delete, a lock file or a list that
 // the board's own runs cannot open. The reason names the account to run as, with the
-// command word `word`.
-void requireBoardAccount(std::string_view word);
+// command word `word`. The folder and its owner are asked of `files`.
+void requireBoardAccount(FileSystem& files, std::string_view word);
 
 }  // namespace qrb

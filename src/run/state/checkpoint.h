@@ -75,7 +75,7 @@ struct CheckpointEntry {
 // them current (a step that loops starts again at its first).
 inline constexpr std::array<CheckpointEntry, 39> kCheckpoints{{
     {Checkpoint::ConfigRead, "ERROR:001", "opening QRB-IBBS.CFG and reading its record", RunStep::StartUp},
-    {Checkpoint::LogOpen, "ERROR:002", "opening the log, the status screen and the inbound listing", RunStep::StartUp},
+    {Checkpoint::LogOpen, "ERROR:002", "opening the log, tidying the current folder, the status screen and the inbound listing", RunStep::StartUp},
 
     {Checkpoint::NodeGameFiles, "ERROR:013", "testing QUORBA.PLK and QUORBA.IBT", RunStep::NodeOutbound},
     {Checkpoint::NodeWorkList, "ERROR:003", "creating QRB-IBBS.TMP", RunStep::NodeOutbound},

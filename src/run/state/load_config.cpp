@@ -5,16 +5,30 @@
 #include <optional>
 #include <string>
 
-#include "platform/current_folder.h"
 #include "platform/failure.h"
+#include "platform/folder_names.h"
 #include "platform/record_file.h"
 #include "platform/scratch_file.h"
 #include "run/state/activity_log.h"
+#include "records/board_files.h"
 #include "records/config_record.h"
 #include "run/state/run_state.h"
 #include "run/state/status_screen.h"
 
 namespace qrb {
+namespace {
+
+// The work list of a failed outbound run, found among the names of the current folder.
+// Anything else of that name stays, for the outbound run to report.
+void removeLeftWorkList(FileSystem& files, const std::vector<DirEntry>& entries) {
+  const std::optional<std::string> name = FolderNames(entries).match(kWorkListName);
+  if (!name) return;
+  for (const DirEntry& entry : entries) {
+    if (entry.name == *name && entry.regular) files.remove(*name);
+  }
+}
+
+}  // namespace
 
 void loadConfig(RunState& state) {
   setCheckpoint(state, Checkpoint::ConfigRead);
@@ -22,7 +36,7 @@ void loadConfig(RunState& state) {
   // Nothing is made in a folder that holds no configuration: a run started in the wrong
   // folder leaves it as it was.
   if (!files.exists(kConfigFileName)) {
-    throw Failure("read " + absoluteHostPath(files.hostPath(kConfigFileName)) +
+    throw Failure("read " + files.absolutePath(files.hostPath(kConfigFileName)) +
                   ": no such file; start the program in the board's folder, or make one there with "
                   "QRB-IBBS -SETUP");
   }
@@ -59,8 +73,13 @@ void loadConfig(RunState& state) {
 
   openLog(state);
   // With the log held no other run of this board is at work: scratch files that earlier
-  // runs left in the current folder (listings, the packet history) can go.
-  removeDeadScratch(files, "");
+  // runs left in the current folder (listings, the packet history) can go, and so can a
+  // work list that a failed outbound run left, before this run writes anything else: a
+  // disk that its write filled up is not kept full.
+  if (const std::optional<std::vector<DirEntry>> here = files.listNames(".")) {
+    removeDeadScratch(files, "", *here);
+    removeLeftWorkList(files, *here);
+  }
   drawStatusScreen(state);
 }
 

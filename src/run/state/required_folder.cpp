@@ -104,7 +104,13 @@ void requireFolder(RunState& state, BoardFolder folder) {
   refuseCaseTwins(state, folder, configured, folderPath);
   // A folder's own "." is there only when the folder is (a file has none).
   if (files.exists(joinPath(configured, "."))) return;
-  if (files.exists(folderPath)) throw Failure(notFolderReason(folder, configured, files.hostPath(folderPath)));
+  if (files.exists(folderPath)) {
+    // A folder that this account may not look into shows no "." either: it is there,
+    // and opening it gives the host's reason (permission denied) naming the folder.
+    // Only what cannot be opened as a folder at all is "not a folder".
+    files.list(folderPath);
+    throw Failure(notFolderReason(folder, configured, files.hostPath(folderPath)));
+  }
   throw Failure(missingFolderReason(folder, configured, files.hostPath(lowerAscii(folderPath))));
 }
 

@@ -2,11 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/folder_names.h"
@@ -14,6 +17,7 @@
 #include "platform/record_file.h"
 #include "records/config_record.h"
 #include "records/kept_history.h"
+#include "records/league_records.h"
 #include "run/state/checkpoint.h"
 #include "run/state/parse_address.h"
 #include "run/state/run_result.h"
@@ -37,6 +41,35 @@ struct RunSettings {
   std::string ownAddress;
   std::string logDirectory;
   std::string gameDirectory;
+};
+
+// A node list as read (its bytes) and its records by node number, each number's in the
+// order of the list.
+struct ListedNodes {
+  using ByNumber = std::map<int16_t, std::vector<NodeRecord>>;
+  std::string bytes;
+  ByNumber byNumber;
+};
+
+// The paths of the packets taken in a run, in the order they were taken; whether a path
+// is among them is found without going through them all.
+class TakenPackets {
+ public:
+  void add(std::string_view path) {
+    if (known_.emplace(path).second) order_.emplace_back(path);
+  }
+  bool contains(std::string_view path) const { return known_.find(path) != known_.end(); }
+  bool empty() const { return order_.empty(); }
+  void clear() {
+    order_.clear();
+    known_.clear();
+  }
+  std::vector<std::string>::const_iterator begin() const { return order_.begin(); }
+  std::vector<std::string>::const_iterator end() const { return order_.end(); }
+
+ private:
+  std::vector<std::string> order_;
+  std::set<std::string, std::less<>> known_;
 };
 
 struct RunState {
@@ -71,13 +104,29 @@ struct RunState {
   // is written.
   std::optional<KeptHistory> packetHistory;
   bool packetHistoryIgnored = false;
-  std::vector<std::string> takenPackets;
+  TakenPackets takenPackets;
   // Inbound: the names of the files of the inbound folder that are not this board's, as
   // the last run left them (read at the start of the scan) and as this run finds them;
-  // and the node numbers of the node list, read when a name left before is met again.
+  // and the node list as last read, with its records by node number.
   std::set<std::string> leftBefore;
   std::set<std::string> leftNow;
-  std::optional<std::set<int16_t>> listedNodes;
+  std::optional<ListedNodes> listedNodes;
+  // What the inbound scan keeps from its listing to its end: the host folder that it
+  // listed, in which every packet named by the listing is opened, and the game folder,
+  // checked and matched when the first packet sets the news flag.
+  struct ScanFolders {
+    std::string inboundHost, gameHost;
+  };
+  std::optional<ScanFolders> scanFolders;
+  // The league index as last read (its whole records), and the block of the first key
+  // of each spelling in it, right-trimmed: as stored, and upper-cased, each made when a
+  // filing first compares that way (run/league/league_files.cpp).
+  struct LeagueKeys {
+    using Blocks = std::unordered_map<std::string, int64_t>;
+    std::string bytes;
+    std::optional<Blocks> asStored, upperCased;
+  };
+  std::optional<LeagueKeys> leagueKeys;
   // Files written in place since the last commit point (run/state/written_in_place.h).
   std::vector<std::string> writtenInPlace;
   // Packets and messages written under scratch names, waiting for their names until the

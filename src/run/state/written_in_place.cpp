@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/replacing_file.h"
 #include "run/state/run_state.h"
 
 namespace qrb {
@@ -15,6 +16,11 @@ void syncWithWrittenInPlace(RunState& state, std::vector<std::string> files) {
   files.insert(files.end(), state.writtenInPlace.begin(), state.writtenInPlace.end());
   if (files.empty()) return;
   state.io.files.syncData(files);
+  state.writtenInPlace.clear();
+}
+
+void commitWithWrittenInPlace(RunState& state, ReplacingFile& file, std::string_view folder) {
+  file.commitInFolder(folder, state.writtenInPlace);
   state.writtenInPlace.clear();
 }
 

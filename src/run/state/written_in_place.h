@@ -9,6 +9,7 @@
 namespace qrb {
 
 struct RunState;
+class ReplacingFile;
 
 // Notes that the run wrote into the file at `path` in place; its data goes on disk at the
 // next commit point, in that point's batch.
@@ -17,5 +18,10 @@ void noteWrittenInPlace(RunState& state, std::string_view path);
 // Puts on disk, as one batch, the data of `files` and of every file written in place
 // since the last commit point.
 void syncWithWrittenInPlace(RunState& state, std::vector<std::string> files);
+
+// The commit point of a new file that names what the run wrote in place: its data on
+// disk in one batch with every file written in place since the last commit point, its
+// name, then the names of `folder` (the folder that holds it).
+void commitWithWrittenInPlace(RunState& state, ReplacingFile& file, std::string_view folder);
 
 }  // namespace qrb

@@ -14,6 +14,7 @@
 #include "run/state/activity_log.h"
 #include "support/board_state.h"
 #include "support/observed_run.h"
+#include "support/memory_platform.h"
 #include "support/test_board.h"
 
 namespace qrb::test {
@@ -24,30 +25,27 @@ const std::vector<std::string> kFiledSteps = {"15 15 Scanning", "15 15 Sorting",
 const std::vector<std::string> kPassedSteps = {"15 15 Scanning", "17 14 Completed", "15 14 Completed"};
 const std::string kStartLine = "Starting QRB-IBBS in CO-ORDINATOR INBOUND Mode";
 
-// The co-ordinator 1:100/1 "Hub Board" in a temporary folder, with a node list.
+// The co-ordinator 1:100/1 "Hub Board" on a board in memory, with a node list.
 class CoordinatorInboundTest : public ::testing::Test {
  protected:
-  TempDir dir;
-  TestPlatform p;
+  MemoryPlatform p;
+  MemoryBoard& dir = p.board;
   RecordingConsole console{p.screen};
   Platform platform{console, p.keys, p.clock, p.files, p.commands};
   RunState state{platform};
   std::string root = dir.path();
 
   void SetUp() override {
-    makeBoardFolders(root);
-    BoardSettings hub;
-    hub.ownAddress = "1:100/1";
-    hub.coordinator = true;
-    hub.bbsName = "Hub Board";
+    p.makeBoardFolders();
+    const BoardSettings hub = hubBoard();
     useBoard(state, boardConfig(root, hub));
     openLog(state);
   }
   void TearDown() override { closeLog(state); }
 
-  void nodes(const std::vector<NodeRecord>& list) { writeFile("QRB-NODE.DAT", nodeList(list)); }
+  void nodes(const std::vector<NodeRecord>& list) { dir.writeFile("QRB-NODE.DAT", nodeList(list)); }
   std::string inbound(const std::string& name) { return root + "/inbound/" + name; }
-  void packet(const std::string& name, const std::string& bytes) { writeFile(inbound(name), bytes); }
+  void packet(const std::string& name, const std::string& bytes) { dir.writeFile(inbound(name), bytes); }
   // Runs the procedure for every "QRI" of a listing line, and deletes the packets taken,
   // as the scan does.
   void scanLine(const std::string& line) {
@@ -56,8 +54,8 @@ class CoordinatorInboundTest : public ::testing::Test {
     deleteTakenPackets(state, Checkpoint::PacketBlock);
   }
   // The log lines after the creation banner, without their date, time and program tag.
-  std::vector<std::string> logMessages() { return logMessagesOf(readFile(root + "/log/QRB-IBBS.LOG")); }
-  bool newsFlagSet() { return fileExists(root + "/game/QUORBA.PLK"); }
+  std::vector<std::string> logMessages() { return logMessagesOf(dir.readFile(root + "/log/QRB-IBBS.LOG")); }
+  bool newsFlagSet() { return dir.fileExists(root + "/game/QUORBA.PLK"); }
 };
 
 TEST_F(CoordinatorInboundTest, ListedNodePacketIsFiledUnderItsBbsNameAndDeleted) {
@@ -65,10 +63,10 @@ TEST_F(CoordinatorInboundTest, ListedNodePacketIsFiledUnderItsBbsNameAndDeleted)
   packet("QRI00012.003", boardList("Node Twelve", "t", 10));
   scanLine("QRI00012.003    FOO.TXT");
   EXPECT_EQ(stepLines(console.writes), kFiledSteps);
-  EXPECT_FALSE(fileExists(inbound("QRI00012.003")));
-  EXPECT_EQ(readFile(root + "/game/QUORBA.PLK"), "QUORBA.PLK");
-  EXPECT_EQ(readFile("QRB-IBBS.IDX"), blankPadded("NODE TWELVE", 25));
-  EXPECT_EQ(readFile("QRB-IBBS.DAT"), boardList("Node Twelve", "t", 10));
+  EXPECT_FALSE(dir.fileExists(inbound("QRI00012.003")));
+  EXPECT_EQ(dir.readFile(root + "/game/QUORBA.PLK"), "QUORBA.PLK");
+  EXPECT_EQ(dir.readFile("QRB-IBBS.IDX"), blankPadded("NODE TWELVE", 25));
+  EXPECT_EQ(dir.readFile("QRB-IBBS.DAT"), boardList("Node Twelve", "t", 10));
   EXPECT_EQ(logMessages(), (std::vector<std::string>{
                                kStartLine, "Filed Inbound File: QRI00012.003 - BBS NODE TWELVE, node 1:100/12, 10 records"}));
   EXPECT_EQ(state.checkpoint, "ERROR:012");
@@ -115,9 +113,9 @@ TEST_F(CoordinatorInboundTest, PacketsThatMatchNoOtherNodeStayUntouched) {
     packet(c.name, boardList("Node Twelve", "t", 10));
     scanLine(c.line);
     EXPECT_EQ(stepLines(console.writes), kPassedSteps) << c.what;
-    EXPECT_EQ(readFile(inbound(c.name)), boardList("Node Twelve", "t", 10)) << c.what;
-    EXPECT_FALSE(fileExists("QRB-IBBS.IDX")) << c.what;
-    EXPECT_FALSE(fileExists("QRB-IBBS.DAT")) << c.what;
+    EXPECT_EQ(dir.readFile(inbound(c.name)), boardList("Node Twelve", "t", 10)) << c.what;
+    EXPECT_FALSE(dir.fileExists("QRB-IBBS.IDX")) << c.what;
+    EXPECT_FALSE(dir.fileExists("QRB-IBBS.DAT")) << c.what;
     EXPECT_FALSE(newsFlagSet()) << c.what;
   }
   EXPECT_EQ(logMessages(), logged);
@@ -129,8 +127,8 @@ TEST_F(CoordinatorInboundTest, DuplicateNodeNumbersFileOnceAndLeaveNoEmptyFile) 
   packet("QRI00012.003", boardList("Node Twelve", "t", 10));
   scanLine("QRI00012.003");
   EXPECT_EQ(stepLines(console.writes), kFiledSteps);
-  EXPECT_EQ(listNames(root + "/inbound"), std::vector<std::string>{});
-  EXPECT_EQ(readFile("QRB-IBBS.DAT"), boardList("Node Twelve", "t", 10));
+  EXPECT_EQ(dir.listNames(root + "/inbound"), std::vector<std::string>{});
+  EXPECT_EQ(dir.readFile("QRB-IBBS.DAT"), boardList("Node Twelve", "t", 10));
   // The packet is deleted at the end, once the history naming it is written.
   EXPECT_EQ(state.checkpoint, "ERROR:012");
 }
@@ -151,9 +149,52 @@ TEST_F(CoordinatorInboundTest, AFileLeftBeforeIsPassedOverSilentlyUntilItsBoardI
   nodes({{1, 100, 7, "Node Seven"}, {1, 100, 9, "Node Nine"}});
   scanLine("QRI00009.001");
   EXPECT_EQ(stepLines(console.writes), kFiledSteps);
-  EXPECT_EQ(readFile("QRB-IBBS.DAT"), boardList("Node Nine", "n", 10));
-  EXPECT_FALSE(fileExists(inbound("QRI00009.001")));
+  EXPECT_EQ(dir.readFile("QRB-IBBS.DAT"), boardList("Node Nine", "n", 10));
+  EXPECT_FALSE(dir.fileExists(inbound("QRI00009.001")));
   EXPECT_TRUE(state.leftNow.empty());
+}
+
+// A run remembers what it worked out of the node list and the index only while their
+// bytes stay the same: each packet is matched with them as they stand when it is taken.
+TEST_F(CoordinatorInboundTest, EveryPacketIsMatchedWithTheNodeListAndIndexAsTheyStandThen) {
+  nodes({{1, 100, 7, "Node Seven"}});
+  packet("QRI00007.001", boardList("Node Seven", "a", 10));
+  scanLine("QRI00007.001");
+  EXPECT_EQ(dir.readFile("QRB-IBBS.IDX"), blankPadded("NODE SEVEN", 25));
+
+  nodes({{1, 100, 7, "Lucky Seven"}});  // the sysop renamed the board and compiled the list
+  packet("QRI00007.002", boardList("Lucky Seven", "b", 10));
+  packet("QRI00007.003", boardList("Node Seven", "c", 10));
+  scanLine("QRI00007.002    QRI00007.003");
+  EXPECT_EQ(dir.readFile("QRB-IBBS.IDX"), blankPadded("NODE SEVEN", 25) + blankPadded("LUCKY SEVEN", 25));
+  EXPECT_EQ(dir.readFile("QRB-IBBS.DAT"), boardList("Node Seven", "a", 10) + boardList("Lucky Seven", "b", 10));
+  EXPECT_FALSE(dir.fileExists(inbound("QRI00007.003")));  // refused: it names the old board
+
+  dir.writeFile("QRB-IBBS.IDX", blankPadded("LUCKY SEVEN", 25) + blankPadded("NODE SEVEN", 25));
+  packet("QRI00007.004", boardList("Lucky Seven", "d", 10));
+  scanLine("QRI00007.004");
+  EXPECT_EQ(dir.readFile("QRB-IBBS.DAT"), boardList("Lucky Seven", "d", 10) + boardList("Lucky Seven", "b", 10));
+}
+
+// A node list and an index longer than a run keeps in memory are read a chunk at a time
+// for every packet: a board far into either is found all the same.
+TEST_F(CoordinatorInboundTest, ANodeListAndAnIndexTooLongToKeepAreSearchedWhole) {
+  std::vector<NodeRecord> list;
+  for (int k = 0; k < 110000; ++k) {
+    list.push_back({1, static_cast<int16_t>(200 + k / 30000), static_cast<int16_t>(2 + k % 30000), "Filler"});
+  }
+  list.push_back({1, 100, 7, "Node Seven"});
+  nodes(list);
+  std::string index;
+  for (int k = 0; k < 3000; ++k) index += blankPadded("FILLER " + std::to_string(k), 25);
+  index += blankPadded("NODE SEVEN", 25);
+  for (int k = 0; k < 170000; ++k) index += blankPadded("OTHER", 25);
+  dir.writeFile("QRB-IBBS.IDX", index);
+  packet("QRI00007.001", boardList("Node Seven", "a", 10));
+  scanLine("QRI00007.001");
+  EXPECT_FALSE(dir.fileExists(inbound("QRI00007.001")));
+  EXPECT_EQ(dir.readFile("QRB-IBBS.IDX"), index);
+  EXPECT_EQ(dir.readFile("QRB-IBBS.DAT").substr(3000 * 740), boardList("Node Seven", "a", 10));
 }
 
 TEST_F(CoordinatorInboundTest, OddExtensionsAndTwoPacketsOfOneNodeAreFiledInListingOrder) {
@@ -161,9 +202,9 @@ TEST_F(CoordinatorInboundTest, OddExtensionsAndTwoPacketsOfOneNodeAreFiledInList
   packet("QRI00012.ABC", boardList("Node Twelve", "a", 10));
   packet("QRI00012.004", boardList("Node Twelve", "b", 3));
   scanLine("QRI00012.ABC    QRI00012.004");
-  EXPECT_EQ(listNames(root + "/inbound"), std::vector<std::string>{});
-  EXPECT_EQ(readFile("QRB-IBBS.IDX"), blankPadded("NODE TWELVE", 25));
-  EXPECT_EQ(readFile("QRB-IBBS.DAT"), boardList("Node Twelve", "b", 3) + std::string(7 * 74, '\0'));
+  EXPECT_EQ(dir.listNames(root + "/inbound"), std::vector<std::string>{});
+  EXPECT_EQ(dir.readFile("QRB-IBBS.IDX"), blankPadded("NODE TWELVE", 25));
+  EXPECT_EQ(dir.readFile("QRB-IBBS.DAT"), boardList("Node Twelve", "b", 3) + std::string(7 * 74, '\0'));
   EXPECT_EQ(logMessages(), (std::vector<std::string>{
                                kStartLine, "Filed Inbound File: QRI00012.ABC - BBS NODE TWELVE, node 1:100/12, 10 records",
                                kStartLine, "Filed Inbound File: QRI00012.004 - BBS NODE TWELVE, node 1:100/12, 3 records"}));
@@ -174,27 +215,27 @@ TEST_F(CoordinatorInboundTest, EmptyPacketIsDeletedWithoutFiling) {
   packet("QRI00012.001", "X");
   scanLine("QRI00012.001");
   EXPECT_EQ(stepLines(console.writes), kPassedSteps);
-  EXPECT_FALSE(fileExists(inbound("QRI00012.001")));
-  EXPECT_FALSE(fileExists("QRB-IBBS.IDX"));
+  EXPECT_FALSE(dir.fileExists(inbound("QRI00012.001")));
+  EXPECT_FALSE(dir.fileExists("QRB-IBBS.IDX"));
   EXPECT_FALSE(newsFlagSet());
 }
 
 TEST_F(CoordinatorInboundTest, PacketNamingAnotherBoardIsRefusedAndMovedIntoBad) {
   nodes({{1, 100, 12, "Node Twelve"}, {1, 100, 13, "Node Thirteen"}});
-  writeFile("QRB-IBBS.IDX", blankPadded("HUB BOARD", 25) + blankPadded("NODE THIRTEEN", 25));
+  dir.writeFile("QRB-IBBS.IDX", blankPadded("HUB BOARD", 25) + blankPadded("NODE THIRTEEN", 25));
   const std::string league = boardList("Hub Board", "h", 10) + boardList("Node Thirteen", "n", 10);
-  writeFile("QRB-IBBS.DAT", league);
+  dir.writeFile("QRB-IBBS.DAT", league);
   packet("QRI00012.001", boardList("node thirteen", "x", 10, 90000));
   packet("QRI00012.002", boardList("Hub Board", "x", 10, 90000));
   scanLine("QRI00012.001    QRI00012.002");
   EXPECT_EQ(stepLines(console.writes), (std::vector<std::string>{"15 15 Scanning", "15 15 Sorting", "17 14 Completed",
                                                      "15 14 Completed", "15 15 Scanning", "15 15 Sorting",
                                                      "17 14 Completed", "15 14 Completed"}));
-  EXPECT_EQ(listNames(root + "/inbound"), std::vector<std::string>{"BAD"});
-  EXPECT_EQ(readFile(inbound("BAD/QRI00012.001")), boardList("node thirteen", "x", 10, 90000));
-  EXPECT_EQ(readFile(inbound("BAD/QRI00012.002")), boardList("Hub Board", "x", 10, 90000));
-  EXPECT_EQ(readFile("QRB-IBBS.DAT"), league);
-  EXPECT_EQ(readFile("QRB-IBBS.IDX"), blankPadded("HUB BOARD", 25) + blankPadded("NODE THIRTEEN", 25));
+  EXPECT_EQ(dir.listNames(root + "/inbound"), std::vector<std::string>{"BAD"});
+  EXPECT_EQ(dir.readFile(inbound("BAD/QRI00012.001")), boardList("node thirteen", "x", 10, 90000));
+  EXPECT_EQ(dir.readFile(inbound("BAD/QRI00012.002")), boardList("Hub Board", "x", 10, 90000));
+  EXPECT_EQ(dir.readFile("QRB-IBBS.DAT"), league);
+  EXPECT_EQ(dir.readFile("QRB-IBBS.IDX"), blankPadded("HUB BOARD", 25) + blankPadded("NODE THIRTEEN", 25));
   EXPECT_FALSE(newsFlagSet());
   EXPECT_EQ(logMessages(),
             (std::vector<std::string>{
@@ -210,8 +251,8 @@ TEST_F(CoordinatorInboundTest, ALastPartialRecordNamingAnotherBoardIsRefused) {
   const std::string forged = boardList("Node Twelve", "x", 2) + scoreBytes("L3", "Node Thirteen", "y", 1).substr(0, 40);
   packet("QRI00012.001", forged);
   scanLine("QRI00012.001");
-  EXPECT_EQ(readFile(inbound("BAD/QRI00012.001")), forged);
-  EXPECT_FALSE(fileExists("QRB-IBBS.DAT"));
+  EXPECT_EQ(dir.readFile(inbound("BAD/QRI00012.001")), forged);
+  EXPECT_FALSE(dir.fileExists("QRB-IBBS.DAT"));
   EXPECT_FALSE(newsFlagSet());
   EXPECT_EQ(logMessages(),
             (std::vector<std::string>{
@@ -229,12 +270,12 @@ TEST_F(CoordinatorInboundTest, NodeListNamesCompareUpperCasedTrimmedAndCut) {
       {"ABCDEFGHIJKLMNOPQRSTUVWX YZ", "ABCDEFGHIJKLMNOPQRSTUVWX YZ"},
   };
   for (const Case& c : cases) {
-    std::remove("QRB-IBBS.IDX");
+    dir.remove("QRB-IBBS.IDX");
     nodes({{1, 100, 12, c.listed}});
     packet("QRI00012.001", boardList(c.stamped, "t", 10));
     scanLine("QRI00012.001");
-    EXPECT_FALSE(fileExists(inbound("QRI00012.001"))) << c.listed;
-    EXPECT_EQ(readFile("QRB-IBBS.IDX"), blankPadded(upperAscii(c.stamped), 25)) << c.listed;
+    EXPECT_FALSE(dir.fileExists(inbound("QRI00012.001"))) << c.listed;
+    EXPECT_EQ(dir.readFile("QRB-IBBS.IDX"), blankPadded(upperAscii(c.stamped), 25)) << c.listed;
   }
 }
 
@@ -243,7 +284,7 @@ TEST_F(CoordinatorInboundTest, CheckpointsFollowTheirOrder) {
   std::vector<std::string> codes;
   for (long failAt = 1;; ++failAt) {
     packet("QRI00012.001", boardList("Node Twelve", "t", 10));
-    std::remove("QRB-DUPE.DAT");  // the same operations every time
+    dir.remove("QRB-DUPE.DAT");  // the same operations every time
     state.packetHistory.reset();
     state.takenPackets.clear();
     long before = p.files.operations();

@@ -5,6 +5,7 @@
 #include "platform/record_file.h"
 #include "support/board_state.h"
 #include "support/score_lists.h"
+#include "support/memory_platform.h"
 #include "support/test_board.h"
 
 namespace qrb::test {
@@ -12,12 +13,12 @@ namespace {
 
 struct TopBoard {
   TopBoard() {
-    makeBoardFolders(dir.path());
+    p.makeBoardFolders();
     useBoard(state, boardConfig(dir.path()));
   }
   std::string top() const { return dir.path() + "/game/TOP-IBBS.DAT"; }
-  TempDir dir;
-  TestPlatform p;
+  MemoryPlatform p;
+  MemoryBoard& dir = p.board;
   RunState state{p.platform};
 };
 
@@ -34,23 +35,23 @@ TEST(InstallTopListTest, HoldsExactlyTheSourceWholeRecords) {
   };
   for (const Case& c : cases) {
     TopBoard b;
-    if (c.before != "-") writeFile(b.top(), c.before);
-    writeFile("SOURCE.LST", c.source);
+    if (c.before != "-") b.dir.writeFile(b.top(), c.before);
+    b.dir.writeFile("SOURCE.LST", c.source);
     RecordFile source(b.p.files, "SOURCE.LST", 74, Access::Default);
     installTopList(b.state, source, Checkpoint::ListInstall);
     EXPECT_FALSE(source.isOpen());
-    EXPECT_EQ(readFile(b.top()), c.source.substr(0, c.source.size() / 74 * 74));
+    EXPECT_EQ(b.dir.readFile(b.top()), c.source.substr(0, c.source.size() / 74 * 74));
     EXPECT_EQ(b.state.checkpoint, "ERROR:006");
-    EXPECT_TRUE(fileExists("SOURCE.LST"));
-    EXPECT_EQ(listNames(b.dir.path() + "/game"), std::vector<std::string>{"TOP-IBBS.DAT"});
+    EXPECT_TRUE(b.dir.fileExists("SOURCE.LST"));
+    EXPECT_EQ(b.dir.listNames(b.dir.path() + "/game"), std::vector<std::string>{"TOP-IBBS.DAT"});
   }
 }
 
 TEST(InstallTopListTest, AFailureAtAnyStepLeavesTheOldListWhole) {
   for (long n = 1;; ++n) {
     TopBoard b;
-    writeFile(b.top(), scoreList(11, "Old"));
-    writeFile("SOURCE.LST", scoreList(3));
+    b.dir.writeFile(b.top(), scoreList(11, "Old"));
+    b.dir.writeFile("SOURCE.LST", scoreList(3));
     RecordFile source(b.p.files, "SOURCE.LST", 74, Access::Default);
     b.p.files.failAt(b.p.files.operations() + n);
     try {
@@ -62,10 +63,10 @@ TEST(InstallTopListTest, AFailureAtAnyStepLeavesTheOldListWhole) {
       // failure there leaves it whole.
       const bool named = (failed.rfind("close ", 0) == 0 && failed.find("/.qrb-") != std::string::npos) ||
                          failed.rfind("sync folder ", 0) == 0;
-      EXPECT_EQ(readFile(b.top()), named ? scoreList(3) : scoreList(11, "Old")) << failed;
+      EXPECT_EQ(b.dir.readFile(b.top()), named ? scoreList(3) : scoreList(11, "Old")) << failed;
       continue;
     }
-    EXPECT_EQ(readFile(b.top()), scoreList(3));
+    EXPECT_EQ(b.dir.readFile(b.top()), scoreList(3));
     EXPECT_GT(n, 3);  // the copy takes several file steps, each of which failed above
     break;
   }

@@ -7,29 +7,30 @@
 #include "records/league_records.h"
 #include "run/league/league_test_data.h"
 #include "platform/failure.h"
-#include "support/test_board.h"
+#include "run/state/run_state.h"
+#include "support/memory_platform.h"
 
 namespace qrb::test {
 namespace {
 
 class FileLeagueBlockTest : public ::testing::Test {
  protected:
-  TempDir dir;
-  TestPlatform p;
+  MemoryPlatform p;
+  MemoryBoard& dir = p.board;
   RunState state{p.platform};
 
   std::string key(const std::string& name) { return blankPadded(name, 25); }
-  std::string index() { return readFile("QRB-IBBS.IDX"); }
-  std::string data() { return readFile("QRB-IBBS.DAT"); }
+  std::string index() { return dir.readFile("QRB-IBBS.IDX"); }
+  std::string data() { return dir.readFile("QRB-IBBS.DAT"); }
   // Records first to last (from 1) of the league data.
   std::string dataRecords(int first, int last) { return data().substr((first - 1) * 74u, (last - first + 1) * 74u); }
-  void packet(const std::string& bytes) { writeFile("PACKET.QRI", bytes); }
+  void packet(const std::string& bytes) { dir.writeFile("PACKET.QRI", bytes); }
 };
 
 TEST_F(FileLeagueBlockTest, NewBoardsGetConsecutiveKeysAndBlocksForBothCallers) {
   for (const FilingRules* rules : {&kNodePacketFiling, &kOwnBoardFiling}) {
-    std::remove("QRB-IBBS.IDX");
-    std::remove("QRB-IBBS.DAT");
+    dir.remove("QRB-IBBS.IDX");
+    dir.remove("QRB-IBBS.DAT");
     packet(boardList("Board A", "a", 10));
     fileLeagueBlock(state, "BOARD A", *rules, "PACKET.QRI");
     packet(boardList("Board B", "b", 10));
@@ -49,12 +50,12 @@ TEST_F(FileLeagueBlockTest, NewBoardsGetConsecutiveKeysAndBlocksForBothCallers) 
 
 TEST_F(FileLeagueBlockTest, IndexShorterThanOneRecordIsOverwrittenAndPartialTailIsNeverCompared) {
   packet(boardList("Board A", "a", 10));
-  writeFile("QRB-IBBS.IDX", "BOARD A");  // 7 bytes: no whole record, even though it reads alike
+  dir.writeFile("QRB-IBBS.IDX", "BOARD A");  // 7 bytes: no whole record, even though it reads alike
   fileLeagueBlock(state, "BOARD A", kNodePacketFiling, "PACKET.QRI");
   EXPECT_EQ(index(), key("BOARD A"));
   EXPECT_EQ(dataRecords(1, 10), boardList("Board A", "a", 10));
 
-  writeFile("QRB-IBBS.IDX", key("BOARD A") + "BOARD");  // one record and 5 partial bytes
+  dir.writeFile("QRB-IBBS.IDX", key("BOARD A") + "BOARD");  // one record and 5 partial bytes
   fileLeagueBlock(state, "BOARD", kNodePacketFiling, "PACKET.QRI");
   EXPECT_EQ(index(), key("BOARD A") + key("BOARD"));
   EXPECT_EQ(dataRecords(11, 20), boardList("Board A", "a", 10));
@@ -77,8 +78,8 @@ TEST_F(FileLeagueBlockTest, KeyMatchingPerCaller) {
       {"only a to z fold", "BOARD \x84", "BOARD \x8E", &kOwnBoardFiling, false},
   };
   for (const Case& c : cases) {
-    writeFile("QRB-IBBS.IDX", key("OTHER") + key(c.stored));
-    writeFile("QRB-IBBS.DAT", "");
+    dir.writeFile("QRB-IBBS.IDX", key("OTHER") + key(c.stored));
+    dir.writeFile("QRB-IBBS.DAT", "");
     packet(boardList("Board A", "a", 10));
     fileLeagueBlock(state, c.key, *c.rules, "PACKET.QRI");
     if (c.matches) {
@@ -113,14 +114,14 @@ TEST_F(FileLeagueBlockTest, RecordCountsOfBothCallers) {
       {"twelve own records: the first ten", &kOwnBoardFiling, boardList("A", "a", 12), boardList("A", "a", 10)},
   };
   for (const Case& c : cases) {
-    writeFile("QRB-IBBS.IDX", key("A") + key("NEXT"));
-    writeFile("QRB-IBBS.DAT", old + next);
+    dir.writeFile("QRB-IBBS.IDX", key("A") + key("NEXT"));
+    dir.writeFile("QRB-IBBS.DAT", old + next);
     packet(c.source);
     fileLeagueBlock(state, "A", *c.rules, "PACKET.QRI");
     EXPECT_EQ(dataRecords(1, 10), c.block) << c.what;
     EXPECT_EQ(dataRecords(11, 20), next) << c.what;
     EXPECT_EQ(data().size(), 20u * 74) << c.what;
-    EXPECT_EQ(readFile("PACKET.QRI"), c.source) << c.what;
+    EXPECT_EQ(dir.readFile("PACKET.QRI"), c.source) << c.what;
   }
 }
 
@@ -128,10 +129,10 @@ TEST_F(FileLeagueBlockTest, CheckpointsGuardIndexSourceAndDataInTurn) {
   for (const FilingRules* rules : {&kNodePacketFiling, &kOwnBoardFiling}) {
     std::vector<std::string> codes;
     for (long failAt = 1;; ++failAt) {
-      std::remove("QRB-IBBS.IDX");
-      std::remove("QRB-IBBS.DAT");
+      dir.remove("QRB-IBBS.IDX");
+      dir.remove("QRB-IBBS.DAT");
       packet(boardList("A", "a", 10));
-      TestPlatform fresh;
+      MemoryPlatform fresh(p.board);
       fresh.files.failAt(failAt);
       RunState run(fresh.platform);
       try {

@@ -9,7 +9,8 @@
 #include "records/high_score_record.h"
 #include "run/league/league_test_data.h"
 #include "platform/failure.h"
-#include "support/test_board.h"
+#include "run/state/run_state.h"
+#include "support/memory_platform.h"
 
 namespace qrb::test {
 namespace {
@@ -91,8 +92,8 @@ TEST(RankingTest, EntryFromScoreRecordTrimsNamesButKeepsLeadText) {
 
 class RankedListTest : public ::testing::Test {
  protected:
-  TempDir dir;
-  TestPlatform p;
+  MemoryPlatform p;
+  MemoryBoard& dir = p.board;
   RunState state{p.platform};
   RankingTable table;
 
@@ -110,13 +111,13 @@ TEST_F(RankedListTest, WritesTenPlacesAndTheNewHighScoreWhenNoneIsStored) {
   offer("LEADB", "Board B", "Bob", 300);
   writeRankedList(state, table);
   EXPECT_EQ(state.checkpoint, "ERROR:026");
-  std::string list = readFile("QRB-IBBS.TMP");
+  std::string list = dir.readFile("QRB-IBBS.TMP");
   ASSERT_EQ(list.size(), 11u * 74);
   EXPECT_EQ(recordOf(list, 1), scoreBytes("LEADA", "Board A", "Alice", 900));
   EXPECT_EQ(recordOf(list, 2), scoreBytes("LEADB", "Board B", "Bob", 300));
   for (int k = 3; k <= 10; ++k) EXPECT_EQ(recordOf(list, k), scoreBytes("", "", "", 0)) << k;
   EXPECT_EQ(recordOf(list, 11), scoreBytes("LEADA", "Board A", "Alice", 900));
-  EXPECT_EQ(readFile("QRB-IBBS.GHS"), highScore("Board A", "Alice", 900));
+  EXPECT_EQ(dir.readFile("QRB-IBBS.GHS"), highScore("Board A", "Alice", 900));
 }
 
 TEST_F(RankedListTest, HighScoreRule) {
@@ -136,17 +137,17 @@ TEST_F(RankedListTest, HighScoreRule) {
       {"an empty league and no file give blanks and zero", "", 0, highScore("", "", 0)},
   };
   for (const Case& c : cases) {
-    std::remove("QRB-IBBS.TMP");
-    std::remove("QRB-IBBS.GHS");
-    if (!c.stored.empty()) writeFile("QRB-IBBS.GHS", c.stored);
+    dir.remove("QRB-IBBS.TMP");
+    dir.remove("QRB-IBBS.GHS");
+    if (!c.stored.empty()) dir.writeFile("QRB-IBBS.GHS", c.stored);
     clearRanking(table);
     if (c.best != 0) offer("LEADA", "Board A", "Alice", c.best);
     writeRankedList(state, table);
-    EXPECT_EQ(readFile("QRB-IBBS.GHS"), c.expected) << c.what;
+    EXPECT_EQ(dir.readFile("QRB-IBBS.GHS"), c.expected) << c.what;
     // Record 11 names the holder as stored, with the lead text of the current place 1.
     HighScoreRecord holder = HighScoreRecord::fromBytes(c.expected);
     std::string lead = c.best != 0 ? "LEADA" : "";
-    EXPECT_EQ(recordOf(readFile("QRB-IBBS.TMP"), 11), scoreBytes(lead, holder.bbsName, holder.playerName, holder.score))
+    EXPECT_EQ(recordOf(dir.readFile("QRB-IBBS.TMP"), 11), scoreBytes(lead, holder.bbsName, holder.playerName, holder.score))
         << c.what;
   }
 }
@@ -156,23 +157,23 @@ TEST_F(RankedListTest, BytesAfterTheHighScoreStayAndZeroTextsPassAsStored) {
   std::string stored(64, '\0');
   stored.replace(60, 4, littleEndian(1000, 4));
   std::string tail = "TAIL-BYTES-KEPT-0123456789";
-  writeFile("QRB-IBBS.GHS", stored + tail);
+  dir.writeFile("QRB-IBBS.GHS", stored + tail);
   offer("LEADA", "Board A", "Alice", 900);
   writeRankedList(state, table);
-  EXPECT_EQ(readFile("QRB-IBBS.GHS"), stored + tail);
-  std::string eleventh = recordOf(readFile("QRB-IBBS.TMP"), 11);
+  EXPECT_EQ(dir.readFile("QRB-IBBS.GHS"), stored + tail);
+  std::string eleventh = recordOf(dir.readFile("QRB-IBBS.TMP"), 11);
   EXPECT_EQ(eleventh.substr(0, 10), blankPadded("LEADA", 10));
   EXPECT_EQ(eleventh.substr(10, 60), std::string(60, '\0'));
   EXPECT_EQ(signedLittleEndian(eleventh, 70, 4), 1000);
 }
 
 TEST_F(RankedListTest, FailureReportsItsOneCheckpoint) {
-  makeDirs("QRB-IBBS.GHS");  // a folder where the high score file belongs
+  dir.makeDirs("QRB-IBBS.GHS");  // a folder where the high score file belongs
   offer("LEADA", "Board A", "Alice", 900);
   state.checkpoint = "ERROR:021";
   EXPECT_THROW(writeRankedList(state, table), Failure);
   EXPECT_EQ(state.checkpoint, "ERROR:026");
-  EXPECT_EQ(readFile("QRB-IBBS.TMP").size(), 10u * 74);
+  EXPECT_EQ(dir.readFile("QRB-IBBS.TMP").size(), 10u * 74);
 }
 
 }  // namespace

@@ -1,54 +1,51 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
-#include <filesystem>
 #include <random>
 #include <set>
 
 #include "run/netmail/message_numbering.h"
 #include "platform/dir_command.h"
 #include "platform/failure.h"
-#include "platform/posix_file_system.h"
 #include "support/board_state.h"
 #include "support/listing_command.h"
+#include "support/memory_platform.h"
 #include "support/test_board.h"
 #include "support/tidying_files.h"
 
 namespace qrb::test {
 namespace {
 
-namespace fs = std::filesystem;
+constexpr int64_t kSecondNs = 1000000000;
+constexpr int64_t kDayNs = 24 * 3600 * kSecondNs;
 
 struct NumberingBoard {
   NumberingBoard() {
-    makeBoardFolders(dir.path());
+    p.makeBoardFolders();
     useBoard(state, boardConfig(dir.path()));
   }
   std::string netmail() const { return dir.path() + "/netmail"; }
   // Stored messages, the i-th one older than the (i+1)-th, so the listing keeps this order.
   void store(const std::vector<std::string>& names) {
-    auto t = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    const int64_t now = dir.files.host().time();
+    int64_t t = now - kDayNs;
     for (const std::string& name : names) {
-      writeFile(netmail() + "/" + name, std::string(190, 'h'));
-      fs::last_write_time(netmail() + "/" + name, t);
-      t += std::chrono::seconds(1);
+      dir.files.host().setTime(t);
+      dir.writeFile(netmail() + "/" + name, std::string(190, 'h'));
+      t += kSecondNs;
     }
+    dir.files.host().setTime(now);
   }
   // Only the board's own files are left in the current folder and the netmail folder.
   void expectNoWorkFiles(const std::vector<std::string>& stored) {
-    EXPECT_FALSE(fileExists("QRB-MSG.DAT"));
-    EXPECT_FALSE(fileExists("QRB-MSG.TMP"));
+    EXPECT_FALSE(dir.fileExists("QRB-MSG.DAT"));
+    EXPECT_FALSE(dir.fileExists("QRB-MSG.TMP"));
     std::vector<std::string> sorted = stored;
     std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(listNames(netmail()), sorted);
+    EXPECT_EQ(dir.listNames(netmail()), sorted);
   }
-  TempDir dir;
-  TestPlatform p;
+  MemoryPlatform p;
+  MemoryBoard& dir = p.board;
   RunState state{p.platform};
 };
 
@@ -85,7 +82,7 @@ TEST(MessageNumberingTest, ALaterCallOfTheRunContinuesFromTheFirst) {
   NumberingBoard b;
   b.store({"40.MSG", "41.MSG"});
   EXPECT_EQ(nextMessageNumber(b.state), 43);
-  fs::remove(b.netmail() + "/41.MSG");
+  b.dir.remove(b.netmail() + "/41.MSG");
   b.store({"50.msg"});
   const long before = b.p.files.operations();
   EXPECT_EQ(nextMessageNumber(b.state), 43);
@@ -102,51 +99,50 @@ TEST(MessageNumberingTest, ALaterCallOfTheRunContinuesFromTheFirst) {
 TEST(MessageNumberingTest, TheListingsReadOfTheFolderTidiesAwayDeadScratchFiles) {
   NumberingBoard b;
   b.store({"3.msg"});
-  writeFile(b.netmail() + "/.qrb-message.new", std::string(190, 'h'));
-  writeFile(b.netmail() + "/.qrb-4242-0badcafe.new", "*****");
+  b.dir.writeFile(b.netmail() + "/.qrb-message.new", std::string(190, 'h'));
+  b.dir.writeFile(b.netmail() + "/.qrb-4242-0badcafe.new", "*****");
   const std::string alive = b.netmail() + "/.qrb-77-12345678.new";
-  writeFile(alive, std::string(190, 'a'));
-  int held = ::open(alive.c_str(), O_RDWR);
-  ASSERT_GE(held, 0);
-  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
-  struct CountedReads : PosixFileSystem {
+  b.dir.writeFile(alive, std::string(190, 'a'));
+  const FileSystem::Handle held = b.dir.hold(alive);
+  struct CountedReads : FaultyFileSystem {
+    using FaultyFileSystem::FaultyFileSystem;
     std::optional<std::vector<DirEntry>> listNames(std::string_view folder) override {
       ++reads;
-      return PosixFileSystem::listNames(folder);
+      return FaultyFileSystem::listNames(folder);
     }
     std::optional<std::vector<DirEntry>> list(std::string_view folder) override {
       ++reads;
-      return PosixFileSystem::list(folder);
+      return FaultyFileSystem::list(folder);
     }
     int reads = 0;
-  } files;
+  } files(b.dir.files);
   DirCommand dir(files);
   Platform platform{b.p.screen, b.p.keys, b.p.clock, files, dir};
   RunState state(platform);
   useBoard(state, b.state.config);
   const int64_t first = nextMessageNumber(state);
-  ::close(held);
+  b.dir.release(held);
   EXPECT_EQ(first, 5);
-  EXPECT_EQ(listNames(b.netmail()), (std::vector<std::string>{".qrb-77-12345678.new", "3.msg"}));
+  EXPECT_EQ(b.dir.listNames(b.netmail()), (std::vector<std::string>{".qrb-77-12345678.new", "3.msg"}));
   EXPECT_EQ(files.reads, 1);
 
   // A listing made by another program tells nothing of the scratch files: the folder is
   // read for them.
   NumberingBoard c;
-  writeFile(c.netmail() + "/.qrb-message.new", std::string(190, 'h'));
-  ListingCommand dos("5.MSG\r\n");
+  c.dir.writeFile(c.netmail() + "/.qrb-message.new", std::string(190, 'h'));
+  ListingCommand dos(c.dir, "5.MSG\r\n");
   Platform other{c.p.screen, c.p.keys, c.p.clock, c.p.files, dos};
   RunState run(other);
   useBoard(run, c.state.config);
   EXPECT_EQ(nextMessageNumber(run), 7);
-  EXPECT_EQ(listNames(c.netmail()), std::vector<std::string>{});
+  EXPECT_EQ(c.dir.listNames(c.netmail()), std::vector<std::string>{});
 }
 
 TEST(MessageNumberingTest, AnExistingZeroMessageIsNeitherWrittenNorDeleted) {
   NumberingBoard b;
   b.store({"0.msg", "3.msg"});
   EXPECT_EQ(nextMessageNumber(b.state), 5);
-  EXPECT_EQ(readFile(b.netmail() + "/0.msg"), std::string(190, 'h'));
+  EXPECT_EQ(b.dir.readFile(b.netmail() + "/0.msg"), std::string(190, 'h'));
 }
 
 // A probe that a stopped run could not delete is ours, whatever its case: it is written
@@ -161,12 +157,12 @@ TEST(MessageNumberingTest, AProbeLeftByAStoppedRunIsTakenAway) {
   };
   for (const Case& c : cases) {
     NumberingBoard b;
-    writeFile(b.netmail() + "/" + c.name, c.bytes);
+    b.dir.writeFile(b.netmail() + "/" + c.name, c.bytes);
     b.store({"3.msg"});
     EXPECT_EQ(nextMessageNumber(b.state), 5) << c.bytes;
-    EXPECT_EQ(fileExists(b.netmail() + "/" + c.name), c.kept) << c.bytes;
+    EXPECT_EQ(b.dir.fileExists(b.netmail() + "/" + c.name), c.kept) << c.bytes;
     if (c.kept) {
-      EXPECT_EQ(readFile(b.netmail() + "/" + c.name), c.bytes);
+      EXPECT_EQ(b.dir.readFile(b.netmail() + "/" + c.name), c.bytes);
     }
   }
 }
@@ -179,63 +175,62 @@ TEST(MessageNumberingTest, AProbeThatAnotherRunHoldsIsLeftToIt) {
   NumberingBoard b;
   b.store({"3.msg"});
   const std::string probe = b.netmail() + "/0.MSG";
-  writeFile(probe, "*****");
-  int held = ::open(probe.c_str(), O_RDWR);
-  ASSERT_GE(held, 0);
-  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  b.dir.writeFile(probe, "*****");
+  const FileSystem::Handle held = b.dir.hold(probe);
   EXPECT_EQ(nextMessageNumber(b.state), 5);
-  EXPECT_EQ(readFile(probe), "*****");
-  ::close(held);
+  EXPECT_EQ(b.dir.readFile(probe), "*****");
+  b.dir.release(held);
 
   RunState next(b.p.platform);
   useBoard(next, b.state.config);
   nextMessageNumber(next);
-  EXPECT_FALSE(fileExists(probe)) << "a probe nobody holds is a stopped run's";
+  EXPECT_FALSE(b.dir.fileExists(probe)) << "a probe nobody holds is a stopped run's";
 
   // The own probe gone before the run deletes it: a listing command takes it away.
   struct TakingProbe : CommandInterpreter {
-    TakingProbe(FileSystem& files, std::string probe) : listing(files), probe(std::move(probe)) {}
+    TakingProbe(FileSystem& files, MemoryBoard& board, std::string probe)
+        : listing(files), board(board), probe(std::move(probe)) {}
     void run(std::string_view line, ListingOrder order) override {
       listing.run(line, order);
-      fs::remove(probe);
+      board.remove(probe);
     }
     DirCommand listing;
+    MemoryBoard& board;
     std::string probe;
   };
   NumberingBoard c;
   c.store({"3.msg"});
-  TakingProbe taking(c.p.files, c.netmail() + "/0.MSG");
+  TakingProbe taking(c.p.files, c.dir, c.netmail() + "/0.MSG");
   Platform platform{c.p.screen, c.p.keys, c.p.clock, c.p.files, taking};
   RunState state(platform);
   useBoard(state, boardConfig(c.dir.path()));
   EXPECT_EQ(nextMessageNumber(state), 5);
-  EXPECT_FALSE(fileExists(taking.probe));
+  EXPECT_FALSE(c.dir.fileExists(taking.probe));
 
   // The other run tidies the folder the moment this one lets go of a file: the scratch
   // file of a probe that found its name taken is gone by then, never left for the other
   // run to delete under it.
   NumberingBoard d;
   d.store({"3.msg"});
-  writeFile(d.netmail() + "/0.MSG", "*****");
-  int othersProbe = ::open((d.netmail() + "/0.MSG").c_str(), O_RDWR);
-  ASSERT_GE(othersProbe, 0);
-  ASSERT_EQ(::flock(othersProbe, LOCK_EX | LOCK_NB), 0);
-  TidyingFiles tidying(d.netmail());
+  d.dir.writeFile(d.netmail() + "/0.MSG", "*****");
+  const FileSystem::Handle othersProbe = d.dir.hold(d.netmail() + "/0.MSG");
+  HostFileSystem otherRun(d.dir.files.host());
+  TidyingFiles tidying(d.dir.files, otherRun, d.netmail());
   DirCommand tidyingListing(tidying);
   Platform tidied{d.p.screen, d.p.keys, d.p.clock, tidying, tidyingListing};
   RunState beside(tidied);
   useBoard(beside, d.state.config);
   EXPECT_EQ(nextMessageNumber(beside), 5);
-  ::close(othersProbe);
-  EXPECT_EQ(listNames(d.netmail()), (std::vector<std::string>{"0.MSG", "3.msg"}));
+  d.dir.release(othersProbe);
+  EXPECT_EQ(d.dir.listNames(d.netmail()), (std::vector<std::string>{"0.MSG", "3.msg"}));
 }
 
 TEST(MessageNumberingTest, PiecesLeftByAnInterruptedRunCountToo) {
   NumberingBoard b;
-  writeFile("QRB-MSG.TMP", "500.MSG     ");
+  b.dir.writeFile("QRB-MSG.TMP", "500.MSG     ");
   b.store({"3.MSG"});
   EXPECT_EQ(nextMessageNumber(b.state), 502);
-  EXPECT_FALSE(fileExists("QRB-MSG.TMP"));
+  EXPECT_FALSE(b.dir.fileExists("QRB-MSG.TMP"));
 }
 
 // A leftover cut inside a record: the pieces start at the record that length / 12 + 1
@@ -251,7 +246,7 @@ TEST(MessageNumberingTest, PiecesFollowALeftoverCutInsideARecord) {
   };
   for (const Case& c : cases) {
     NumberingBoard b;
-    writeFile("QRB-MSG.TMP", c.leftover);
+    b.dir.writeFile("QRB-MSG.TMP", c.leftover);
     b.store({"3.MSG", "900.MSG"});
     EXPECT_EQ(nextMessageNumber(b.state), c.counter + 1) << c.leftover;
   }
@@ -270,7 +265,7 @@ TEST(MessageNumberingTest, ReadsRealDosListings) {
   };
   for (const Case& c : cases) {
     NumberingBoard b;
-    ListingCommand dos(readFile(fixturesPath() + "/dirw/" + c.fixture));
+    ListingCommand dos(b.dir, readFile(fixturesPath() + "/dirw/" + c.fixture));
     Platform platform{b.p.screen, b.p.keys, b.p.clock, b.p.files, dos};
     RunState state(platform);
     useBoard(state, b.state.config);
@@ -297,17 +292,19 @@ class ListingInOrder : public CommandInterpreter {
 // Stores files and folders under the given host names in a random order, with random
 // modification times, so that the folder's order, the oldest-first order and the order
 // of the numbers all differ.
-void storeShuffled(const std::string& folder, std::vector<std::string> names, std::vector<std::string> folders,
-                   unsigned seed) {
+void storeShuffled(MemoryBoard& board, const std::string& folder, std::vector<std::string> names,
+                   std::vector<std::string> folders, unsigned seed) {
   std::mt19937 random(seed);
   std::shuffle(names.begin(), names.end(), random);
-  const auto base = fs::file_time_type::clock::now() - std::chrono::hours(24 * 365);
+  const int64_t now = board.files.host().time();
+  const int64_t base = now - 365 * kDayNs;
   std::uniform_int_distribution<int> seconds(0, 1000000);
   for (const std::string& name : names) {
-    writeFile(folder + "/" + name, std::string(190, 'h'));
-    fs::last_write_time(folder + "/" + name, base + std::chrono::seconds(seconds(random)));
+    board.files.host().setTime(base + seconds(random) * kSecondNs);
+    board.writeFile(folder + "/" + name, std::string(190, 'h'));
   }
-  for (const std::string& name : folders) makeDirs(folder + "/" + name);
+  board.files.host().setTime(now);
+  for (const std::string& name : folders) board.makeDirs(folder + "/" + name);
 }
 
 // The counter (one above the highest stored number) that one call makes over the
@@ -356,9 +353,9 @@ TEST(MessageNumberingTest, TheListingInStoredOrderGivesTheSameCounterAsTheOrdere
   unsigned seed = 1;
   for (const Case& c : cases) {
     NumberingBoard b;
-    storeShuffled(b.netmail(), c.files, c.folders, seed++);
+    storeShuffled(b.dir, b.netmail(), c.files, c.folders, seed++);
     if (c.what[0] != '1') {
-      ListingCommand dos(readFile(fixturesPath() + "/dirw/" + c.what));
+      ListingCommand dos(b.dir, readFile(fixturesPath() + "/dirw/" + c.what));
       Platform platform{b.p.screen, b.p.keys, b.p.clock, b.p.files, dos};
       RunState state(platform);
       useBoard(state, b.state.config);
@@ -374,7 +371,7 @@ TEST(MessageNumberingTest, TheListingInStoredOrderGivesTheSameCounterAsTheOrdere
 
 TEST(MessageNumberingTest, SkipsLinesThatBeginWithABlank) {
   NumberingBoard b;
-  ListingCommand dos(" Volume 77.MSG\r\n 88.MSG\r\n5.MSG           \r\n\r\n    1 file(s)  99.MSG\r\n");
+  ListingCommand dos(b.dir, " Volume 77.MSG\r\n 88.MSG\r\n5.MSG           \r\n\r\n    1 file(s)  99.MSG\r\n");
   Platform platform{b.p.screen, b.p.keys, b.p.clock, b.p.files, dos};
   RunState state(platform);
   useBoard(state, b.state.config);
@@ -384,23 +381,23 @@ TEST(MessageNumberingTest, SkipsLinesThatBeginWithABlank) {
 TEST(MessageNumberingTest, FailuresCarryTheCodeOfTheirStep) {
   {
     NumberingBoard b;  // no netmail folder
-    fs::remove_all(b.netmail());
+    b.dir.removeAll(b.netmail());
     EXPECT_THROW(nextMessageNumber(b.state), Failure);
     EXPECT_EQ(b.state.checkpoint, "ERROR:031");
   }
   {
     NumberingBoard b;  // the command writes no listing
-    ListingCommand silent("", false);
+    ListingCommand silent(b.dir, "", false);
     Platform platform{b.p.screen, b.p.keys, b.p.clock, b.p.files, silent};
     RunState state(platform);
     useBoard(state, b.state.config);
     EXPECT_THROW(nextMessageNumber(state), Failure);
     EXPECT_EQ(state.checkpoint, "ERROR:033");
-    EXPECT_EQ(listNames(b.netmail()), std::vector<std::string>{});  // the probe is gone
+    EXPECT_EQ(b.dir.listNames(b.netmail()), std::vector<std::string>{});  // the probe is gone
   }
   {
     NumberingBoard b;  // a number beyond 32 bits
-    writeFile("QRB-MSG.TMP", "99999999999 ");
+    b.dir.writeFile("QRB-MSG.TMP", "99999999999 ");
     EXPECT_THROW(nextMessageNumber(b.state), Failure);
     EXPECT_EQ(b.state.checkpoint, "ERROR:034");
   }
@@ -414,7 +411,7 @@ TEST(MessageNumberingTest, EveryFileStepFailsUnderItsCode) {
   for (long n = 1;; ++n) {
     NumberingBoard b;
     b.store({"7.MSG"});
-    writeFile(b.netmail() + "/.qrb-message.new", std::string(190, 'h'));
+    b.dir.writeFile(b.netmail() + "/.qrb-message.new", std::string(190, 'h'));
     b.p.files.failAt(b.p.files.operations() + n);
     int64_t first = 0;
     try {
@@ -428,7 +425,7 @@ TEST(MessageNumberingTest, EveryFileStepFailsUnderItsCode) {
       continue;
     }
     EXPECT_EQ(first, 9);
-    EXPECT_EQ(listNames(b.netmail()), std::vector<std::string>{"7.MSG"});
+    EXPECT_EQ(b.dir.listNames(b.netmail()), std::vector<std::string>{"7.MSG"});
     break;
   }
   EXPECT_EQ(codes, (std::set<std::string>{"ERROR:031", "ERROR:032", "ERROR:033", "ERROR:034", "ERROR:035"}));

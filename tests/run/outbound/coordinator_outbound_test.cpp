@@ -59,10 +59,7 @@ class CoordinatorOutboundTest : public ::testing::Test {
 
   void SetUp() override {
     makeBoardFolders(root);
-    BoardSettings hub;
-    hub.ownAddress = "1:100/1";
-    hub.coordinator = true;
-    hub.bbsName = "Hub Board";
+    const BoardSettings hub = hubBoard();
     saveConfig(boardConfig(root, hub));
     writeFile("QRB-IBBS.IDX", blankPadded("NODE SEVEN", 25));
     writeFile("QRB-IBBS.DAT", scoreBytes("L7A", "Node Seven", "Seven A", 500) +

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "records/config_record.h"
 #include "run/state/failure_handler.h"
 #include "support/message_bytes.h"
@@ -12,22 +10,20 @@
 namespace qrb::test {
 namespace {
 
-namespace fs = std::filesystem;
-
 struct OutboundBoard {
   explicit OutboundBoard(const BoardSettings& s = {}) {
-    makeBoardFolders(dir.path());
-    saveConfig(boardConfig(dir.path(), s));
+    dir.makeBoardFolders();
+    dir.saveConfig(boardConfig(dir.path(), s));
   }
   std::string game(const std::string& name) const { return dir.path() + "/game/" + name; }
   std::string netmail() const { return dir.path() + "/netmail"; }
   std::string data() const { return dir.path() + "/data"; }
-  std::string log() const { return readFile(dir.path() + "/log/QRB-IBBS.LOG"); }
-  void setNews() { writeFile(game("QUORBA.PLK"), "QUORBA.PLK"); }
-  TempDir dir;
+  std::string log() { return dir.readFile(dir.path() + "/log/QRB-IBBS.LOG"); }
+  void setNews() { dir.writeFile(game("QUORBA.PLK"), "QUORBA.PLK"); }
+  MemoryBoard dir;
 };
 
-const std::string kBanner = " << QRB_IBBS v2.0.2 Log Created on 03-05-2000 at 14:07:33 >>\r\n\r\n";
+const std::string kBanner = " << QRB_IBBS v" QRB_VERSION " Log Created on 03-05-2000 at 14:07:33 >>\r\n\r\n";
 const std::string kStamp = ">03-05-2000 14:07:33 QR202 ";
 
 std::string serialBytes(int16_t v) {
@@ -49,21 +45,21 @@ std::string stampedList() {
 TEST(NodeOutboundTest, SendsTheStampedLocalListWithItsMessage) {
   OutboundBoard b;
   b.setNews();
-  writeFile(b.game("QUORBA.IBT"), localList());
-  writeFile("PACKET.CTL", serialBytes(41));
-  writeFile(b.netmail() + "/41.msg", std::string(273, 'm'));
-  ObservedPlatform p;
+  b.dir.writeFile(b.game("QUORBA.IBT"), localList());
+  b.dir.writeFile("PACKET.CTL", serialBytes(41));
+  b.dir.writeFile(b.netmail() + "/41.msg", std::string(273, 'm'));
+  ObservedMemoryPlatform p(b.dir);
   EXPECT_EQ(p.run({"-IBBSOUT"}), kExitOk);
 
-  EXPECT_EQ(listNames(b.data()), std::vector<std::string>{"QRI00005.042"});
-  EXPECT_EQ(readFile(b.data() + "/QRI00005.042"), stampedList());
-  EXPECT_EQ(listNames(b.netmail()), (std::vector<std::string>{"41.msg", "43.msg"}));
-  EXPECT_EQ(readFile(b.netmail() + "/43.msg"),
+  EXPECT_EQ(b.dir.listNames(b.data()), std::vector<std::string>{"QRI00005.042"});
+  EXPECT_EQ(b.dir.readFile(b.data() + "/QRI00005.042"), stampedList());
+  EXPECT_EQ(b.dir.listNames(b.netmail()), (std::vector<std::string>{"41.msg", "43.msg"}));
+  EXPECT_EQ(b.dir.readFile(b.netmail() + "/43.msg"),
             messageBytes({b.data() + "/QRI00005.042", 1, 234, 1, 1, 234, 5, 0x0191, "1:234/1", "1:234/5"}));
-  EXPECT_EQ(readFile("PACKET.CTL"), serialBytes(42));
-  EXPECT_EQ(listNames(b.dir.path() + "/game"), std::vector<std::string>{"QUORBA.IBT"});
-  EXPECT_EQ(readFile(b.game("QUORBA.IBT")), localList());
-  EXPECT_FALSE(fileExists("QRB-IBBS.TMP"));
+  EXPECT_EQ(b.dir.readFile("PACKET.CTL"), serialBytes(42));
+  EXPECT_EQ(b.dir.listNames(b.dir.path() + "/game"), std::vector<std::string>{"QUORBA.IBT"});
+  EXPECT_EQ(b.dir.readFile(b.game("QUORBA.IBT")), localList());
+  EXPECT_FALSE(b.dir.fileExists("QRB-IBBS.TMP"));
   EXPECT_EQ(b.log(), kBanner + kStamp + "Starting QRB-IBBS in OUTBOUND Mode\r\n" + kStamp +
                          "Packet to Node 1:234/1, attached to 43.MSG\r\n");
 
@@ -94,22 +90,22 @@ TEST(NodeOutboundTest, TheNewsFlagAndTheLocalListDecideWhetherAPacketGoes) {
   };
   for (const Case& c : cases) {
     OutboundBoard b;
-    if (c.flag != nullptr) writeFile(b.game("QUORBA.PLK"), c.flag);
-    if (c.local != nullptr) writeFile(b.game("QUORBA.IBT"), std::string(c.local) == "list" ? localList() : c.local);
-    ObservedPlatform p;
+    if (c.flag != nullptr) b.dir.writeFile(b.game("QUORBA.PLK"), c.flag);
+    if (c.local != nullptr) b.dir.writeFile(b.game("QUORBA.IBT"), std::string(c.local) == "list" ? localList() : c.local);
+    ObservedMemoryPlatform p(b.dir);
     EXPECT_EQ(p.run({"-IBBSOUT"}), kExitOk) << c.what;
-    EXPECT_EQ(fileExists(b.game("QUORBA.PLK")), c.flagAfter) << c.what;
-    EXPECT_EQ(fileExists(b.game("QUORBA.IBT")), c.localAfter) << c.what;
-    EXPECT_EQ(listNames(b.data()).size(), c.sent ? 1u : 0u) << c.what;
-    EXPECT_EQ(listNames(b.netmail()).size(), c.sent ? 1u : 0u) << c.what;
-    EXPECT_FALSE(fileExists("QRB-IBBS.TMP")) << c.what;
+    EXPECT_EQ(b.dir.fileExists(b.game("QUORBA.PLK")), c.flagAfter) << c.what;
+    EXPECT_EQ(b.dir.fileExists(b.game("QUORBA.IBT")), c.localAfter) << c.what;
+    EXPECT_EQ(b.dir.listNames(b.data()).size(), c.sent ? 1u : 0u) << c.what;
+    EXPECT_EQ(b.dir.listNames(b.netmail()).size(), c.sent ? 1u : 0u) << c.what;
+    EXPECT_FALSE(b.dir.fileExists("QRB-IBBS.TMP")) << c.what;
     if (c.sent) {
-      EXPECT_EQ(readFile(b.data() + "/QRI00005.001"), "") << c.what;
-      EXPECT_EQ(readFile(b.netmail() + "/2.msg").size(), 273u) << c.what;
+      EXPECT_EQ(b.dir.readFile(b.data() + "/QRI00005.001"), "") << c.what;
+      EXPECT_EQ(b.dir.readFile(b.netmail() + "/2.msg").size(), 273u) << c.what;
     } else {
       EXPECT_EQ(b.log(), kBanner + kStamp + "Starting QRB-IBBS in OUTBOUND Mode\r\n") << c.what;
       EXPECT_EQ(p.stepWords(13), std::vector<std::string>{}) << c.what;
-      EXPECT_FALSE(fileExists("PACKET.CTL")) << c.what;
+      EXPECT_FALSE(b.dir.fileExists("PACKET.CTL")) << c.what;
     }
   }
 }
@@ -119,11 +115,11 @@ TEST(NodeOutboundTest, NegativeOwnNodeNamesThePacket) {
   s.ownAddress = "1:234/-5";
   OutboundBoard b(s);
   b.setNews();
-  writeFile(b.game("QUORBA.IBT"), localList());
-  ObservedPlatform p;
+  b.dir.writeFile(b.game("QUORBA.IBT"), localList());
+  ObservedMemoryPlatform p(b.dir);
   EXPECT_EQ(p.run({"-IBBSOUT"}), kExitOk);
-  EXPECT_EQ(listNames(b.data()), std::vector<std::string>{"QRI000-5.001"});
-  std::string message = readFile(b.netmail() + "/2.msg");
+  EXPECT_EQ(b.dir.listNames(b.data()), std::vector<std::string>{"QRI000-5.001"});
+  std::string message = b.dir.readFile(b.netmail() + "/2.msg");
   EXPECT_EQ(message, messageBytes({b.data() + "/QRI000-5.001", 1, 234, 1, 1, 234, -5, 0x0191, "1:234/1", "1:234/-5"}));
 }
 
@@ -142,17 +138,17 @@ TEST(NodeOutboundTest, AFailedRunKeepsTheFlagSetAndNamesItsStep) {
     if (c.code == "ERROR:004") s.routeTo = "1234";
     OutboundBoard b(s);
     b.setNews();
-    writeFile(b.game("QUORBA.IBT"), localList());
-    if (c.code == "ERROR:013") fs::rename(b.dir.path() + "/game", b.dir.path() + "/moved");
-    if (c.code == "ERROR:031") fs::remove_all(b.netmail());
-    if (c.code == "ERROR:028") fs::remove_all(b.data());
-    ObservedPlatform p;
+    b.dir.writeFile(b.game("QUORBA.IBT"), localList());
+    if (c.code == "ERROR:013") b.dir.rename(b.dir.path() + "/game", b.dir.path() + "/moved");
+    if (c.code == "ERROR:031") b.dir.removeAll(b.netmail());
+    if (c.code == "ERROR:028") b.dir.removeAll(b.data());
+    ObservedMemoryPlatform p(b.dir);
     EXPECT_EQ(p.run({"-IBBSOUT"}), kExitFailure) << c.what;
     EXPECT_EQ(p.base.screen.line(1), c.code + std::string(kFailureText)) << c.what;
     std::string folder = c.code == "ERROR:013" ? "/moved/" : "/game/";
-    EXPECT_TRUE(fileExists(b.dir.path() + folder + "QUORBA.PLK")) << c.what;
-    if (fs::exists(b.netmail())) {
-      EXPECT_EQ(listNames(b.netmail()), std::vector<std::string>{}) << c.what;
+    EXPECT_TRUE(b.dir.fileExists(b.dir.path() + folder + "QUORBA.PLK")) << c.what;
+    if (b.dir.fileExists(b.netmail())) {
+      EXPECT_EQ(b.dir.listNames(b.netmail()), std::vector<std::string>{}) << c.what;
     }
   }
 }
@@ -167,16 +163,16 @@ TEST(NodeOutboundTest, ARouteToThatIsNoAddressIsRefusedBeforeAnythingIsSent) {
     s.routeTo = routeTo;
     OutboundBoard b(s);
     b.setNews();
-    writeFile(b.game("QUORBA.IBT"), localList());
-    TestPlatform p;
+    b.dir.writeFile(b.game("QUORBA.IBT"), localList());
+    MemoryPlatform p(b.dir);
     EXPECT_EQ(p.run({"-IBBSOUT"}), kExitFailure) << routeTo;
     EXPECT_EQ(p.screen.errors(), "qrb-ibbs: ERROR:004: Route To Address (setup letter B) \"" + std::string(routeTo) +
                                           "\" is not a zone:net/node address; correct it with QRB-IBBS -SETUP\n")
         << routeTo;
-    EXPECT_FALSE(fileExists("PACKET.CTL")) << routeTo;
-    EXPECT_EQ(listNames(b.data()), std::vector<std::string>{}) << routeTo;
-    EXPECT_EQ(listNames(b.netmail()), std::vector<std::string>{}) << routeTo;
-    EXPECT_TRUE(fileExists(b.game("QUORBA.PLK"))) << routeTo;
+    EXPECT_FALSE(b.dir.fileExists("PACKET.CTL")) << routeTo;
+    EXPECT_EQ(b.dir.listNames(b.data()), std::vector<std::string>{}) << routeTo;
+    EXPECT_EQ(b.dir.listNames(b.netmail()), std::vector<std::string>{}) << routeTo;
+    EXPECT_TRUE(b.dir.fileExists(b.game("QUORBA.PLK"))) << routeTo;
   }
 }
 
@@ -187,28 +183,32 @@ TEST(NodeOutboundTest, ANetmailFolderWithNulBytesFailsAtTheProbe) {
   OutboundBoard b;
   ConfigRecord r = boardConfig(b.dir.path());
   r.setText(config::netmailDirectory, b.dir.path() + "/net" + std::string(3, '\0') + ">");
-  saveConfig(r);
+  b.dir.saveConfig(r);
   b.setNews();
-  writeFile(b.game("QUORBA.IBT"), localList());
-  ObservedPlatform p;
+  b.dir.writeFile(b.game("QUORBA.IBT"), localList());
+  ObservedMemoryPlatform p(b.dir);
   EXPECT_EQ(p.run({"-IBBSOUT"}), kExitFailure);
   EXPECT_EQ(p.base.screen.line(1), "ERROR:031" + std::string(kFailureText));
   EXPECT_NE(p.base.screen.line(2).find("followed by a NUL byte"), std::string::npos) << p.base.screen.line(2);
-  EXPECT_FALSE(fileExists(b.dir.path() + "/net"));
-  EXPECT_TRUE(fileExists(b.game("QUORBA.PLK")));
+  EXPECT_FALSE(b.dir.fileExists(b.dir.path() + "/net"));
+  EXPECT_TRUE(b.dir.fileExists(b.game("QUORBA.PLK")));
 }
 
 TEST(NodeOutboundTest, BuiltProgramWritesPacketAndMessage) {
-  OutboundBoard b;
-  b.setNews();
-  writeFile(b.game("QUORBA.IBT"), localList());
+  // The built program needs the board in a folder of the host.
+  TempDir dir;
+  makeBoardFolders(dir.path());
+  saveConfig(boardConfig(dir.path()));
+  const std::string data = dir.path() + "/data";
+  writeFile(dir.path() + "/game/QUORBA.PLK", "QUORBA.PLK");
+  writeFile(dir.path() + "/game/QUORBA.IBT", localList());
   writeFile("PACKET.CTL", serialBytes(998));
-  BinaryRun run = runBinary(b.dir.path(), {"-IBBSOUT"});
+  BinaryRun run = runBinary(dir.path(), {"-IBBSOUT"});
   EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_EQ(readFile(b.data() + "/QRI00005.999"), stampedList());
-  std::string message = readFile(b.netmail() + "/2.msg");
+  EXPECT_EQ(readFile(data + "/QRI00005.999"), stampedList());
+  std::string message = readFile(dir.path() + "/netmail" + "/2.msg");
   std::string expected =
-      messageBytes({b.data() + "/QRI00005.999", 1, 234, 1, 1, 234, 5, 0x0191, "1:234/1", "1:234/5"});
+      messageBytes({data + "/QRI00005.999", 1, 234, 1, 1, 234, 5, 0x0191, "1:234/1", "1:234/5"});
   ASSERT_EQ(message.size(), expected.size());
   // The real clock wrote the date: same shape, "DD Mon YY  HH:MM:SS" and a NUL.
   std::string date = message.substr(144, 20);
@@ -217,7 +217,7 @@ TEST(NodeOutboundTest, BuiltProgramWritesPacketAndMessage) {
   EXPECT_EQ(date[19], '\0');
   EXPECT_EQ(message.substr(0, 144), expected.substr(0, 144));
   EXPECT_EQ(message.substr(164), expected.substr(164));
-  EXPECT_FALSE(fileExists(b.game("QUORBA.PLK")));
+  EXPECT_FALSE(fileExists(dir.path() + "/game/QUORBA.PLK"));
   EXPECT_EQ(readFile("PACKET.CTL"), serialBytes(999));
 }
 

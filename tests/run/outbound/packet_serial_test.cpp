@@ -2,7 +2,8 @@
 
 #include "run/outbound/packet_serial.h"
 #include "records/packet_name.h"
-#include "support/test_board.h"
+#include "run/state/run_state.h"
+#include "support/memory_platform.h"
 #include "support/record_layouts.h"
 
 namespace qrb::test {
@@ -30,24 +31,22 @@ TEST(PacketSerialTest, AdvancesFrom001To999AndStartsAgain) {
       {"v", 1000, "001", 1}, {"v", 1500, "001", 1}, {"v", 32767, "001", 1},
   };
   for (const Case& c : cases) {
-    TempDir dir;
-    if (c.stored != nullptr) writeFile("PACKET.CTL", std::string(c.stored) == "v" ? int16Bytes(c.value) : "");
-    TestPlatform p;
+    MemoryPlatform p;
+    if (c.stored != nullptr) p.board.writeFile("PACKET.CTL", std::string(c.stored) == "v" ? int16Bytes(c.value) : "");
     RunState state(p.platform);
     state.checkpoint = "ERROR:004";
     EXPECT_EQ(nextPacketSerial(state), c.serial) << c.value;
-    EXPECT_EQ(readFile("PACKET.CTL"), int16Bytes(c.after)) << c.value;
+    EXPECT_EQ(p.board.readFile("PACKET.CTL"), int16Bytes(c.after)) << c.value;
     EXPECT_EQ(state.checkpoint, "ERROR:004");
   }
 }
 
 TEST(PacketSerialTest, KeepsWhatFollowsTheCounter) {
-  TempDir dir;
-  writeFile("PACKET.CTL", int16Bytes(41) + "xy");
-  TestPlatform p;
+  MemoryPlatform p;
+  p.board.writeFile("PACKET.CTL", int16Bytes(41) + "xy");
   RunState state(p.platform);
   EXPECT_EQ(nextPacketSerial(state), "042");
-  EXPECT_EQ(readFile("PACKET.CTL"), int16Bytes(42) + "xy");
+  EXPECT_EQ(p.board.readFile("PACKET.CTL"), int16Bytes(42) + "xy");
 }
 
 TEST(PacketNameTest, NodeNumberEndsAtCharacterEight) {

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "run/outbound/stamp_local_scores.h"
 #include "platform/failure.h"
 #include "support/board_state.h"
 #include "support/score_lists.h"
+#include "support/memory_platform.h"
 #include "support/test_board.h"
 #include "support/record_layouts.h"
 
@@ -14,13 +13,13 @@ namespace {
 
 struct StampBoard {
   explicit StampBoard(const std::string& bbsName = "Test Board") {
-    makeBoardFolders(dir.path());
+    p.makeBoardFolders();
     BoardSettings s;
     s.bbsName = bbsName;
     useBoard(state, boardConfig(dir.path(), s));
   }
-  TempDir dir;
-  TestPlatform p;
+  MemoryPlatform p;
+  MemoryBoard& dir = p.board;
   RunState state{p.platform};
 };
 
@@ -28,20 +27,20 @@ TEST(StampLocalScoresTest, WritesTheBoardNameIntoEveryWholeRecord) {
   StampBoard b("Test Board");
   std::string local = scoreBytes("0123456789", "Somewhere Else", "Alice", 12345) +
                       scoreBytes("ABCDEFGHIJ", "", "Bob", -3) + "trailing piece";
-  writeFile(b.dir.path() + "/game/QUORBA.IBT", local);
-  stampLocalScores(b.state, Checkpoint::NodeWorkList, Checkpoint::NodeLocalCopy);
-  EXPECT_EQ(readFile("QRB-IBBS.TMP"), scoreBytes("0123456789", "Test Board", "Alice", 12345) +
+  b.dir.writeFile(b.dir.path() + "/game/QUORBA.IBT", local);
+  stampLocalScores(b.state, Checkpoint::NodeWorkList, Checkpoint::NodeLocalCopy, LocalCopy::WholeList);
+  EXPECT_EQ(b.dir.readFile("QRB-IBBS.TMP"), scoreBytes("0123456789", "Test Board", "Alice", 12345) +
                                           scoreBytes("ABCDEFGHIJ", "Test Board", "Bob", -3));
-  EXPECT_EQ(readFile(b.dir.path() + "/game/QUORBA.IBT"), local);
+  EXPECT_EQ(b.dir.readFile(b.dir.path() + "/game/QUORBA.IBT"), local);
   EXPECT_EQ(b.state.checkpoint, "ERROR:004");
 }
 
 TEST(StampLocalScoresTest, NameIsCutAtOrPaddedToTwentyFiveCharacters) {
   for (const std::string& name : {std::string("A Board Name Of Thirty Chars!!"), std::string("Twelve Chars")}) {
     StampBoard b(name);
-    writeFile(b.dir.path() + "/game/QUORBA.IBT", scoreList(1));
-    stampLocalScores(b.state, Checkpoint::NodeWorkList, Checkpoint::NodeLocalCopy);
-    std::string stamped = readFile("QRB-IBBS.TMP").substr(10, 25);
+    b.dir.writeFile(b.dir.path() + "/game/QUORBA.IBT", scoreList(1));
+    stampLocalScores(b.state, Checkpoint::NodeWorkList, Checkpoint::NodeLocalCopy, LocalCopy::WholeList);
+    std::string stamped = b.dir.readFile("QRB-IBBS.TMP").substr(10, 25);
     EXPECT_EQ(stamped, blankPadded(name, 25));
     EXPECT_EQ(stamped.size(), 25u);
   }
@@ -50,24 +49,24 @@ TEST(StampLocalScoresTest, NameIsCutAtOrPaddedToTwentyFiveCharacters) {
 TEST(StampLocalScoresTest, StartsTheWorkListEmpty) {
   // A work list left behind by a failed run holds more records than the local list.
   StampBoard b;
-  writeFile("QRB-IBBS.TMP", scoreList(11, "Old"));
-  writeFile(b.dir.path() + "/game/QUORBA.IBT", scoreList(2));
-  stampLocalScores(b.state, Checkpoint::HubWorkList, Checkpoint::HubLocalCopy);
-  EXPECT_EQ(readFile("QRB-IBBS.TMP").size(), 2u * 74);
+  b.dir.writeFile("QRB-IBBS.TMP", scoreList(11, "Old"));
+  b.dir.writeFile(b.dir.path() + "/game/QUORBA.IBT", scoreList(2));
+  stampLocalScores(b.state, Checkpoint::HubWorkList, Checkpoint::HubLocalCopy, LocalCopy::FiledRecords);
+  EXPECT_EQ(b.dir.readFile("QRB-IBBS.TMP").size(), 2u * 74);
 }
 
 TEST(StampLocalScoresTest, FailuresCarryTheirCodes) {
   {
     StampBoard b;  // no game folder
-    std::filesystem::remove_all(b.dir.path() + "/game");
-    EXPECT_THROW(stampLocalScores(b.state, Checkpoint::NodeWorkList, Checkpoint::NodeLocalCopy), Failure);
+    b.dir.removeAll(b.dir.path() + "/game");
+    EXPECT_THROW(stampLocalScores(b.state, Checkpoint::NodeWorkList, Checkpoint::NodeLocalCopy, LocalCopy::WholeList), Failure);
     EXPECT_EQ(b.state.checkpoint, "ERROR:004");
   }
   {
     StampBoard b;  // the work list cannot be opened
-    writeFile(b.dir.path() + "/game/QUORBA.IBT", scoreList(1));
+    b.dir.writeFile(b.dir.path() + "/game/QUORBA.IBT", scoreList(1));
     b.p.files.failAt(b.p.files.operations() + 1);
-    EXPECT_THROW(stampLocalScores(b.state, Checkpoint::HubWorkList, Checkpoint::HubLocalCopy), Failure);
+    EXPECT_THROW(stampLocalScores(b.state, Checkpoint::HubWorkList, Checkpoint::HubLocalCopy, LocalCopy::FiledRecords), Failure);
     EXPECT_EQ(b.state.checkpoint, "ERROR:016");
   }
 }

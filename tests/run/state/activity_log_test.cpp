@@ -1,23 +1,23 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "run/state/activity_log.h"
-#include "support/test_board.h"
+#include "run/state/run_state.h"
+#include "support/memory_platform.h"
 
 namespace qrb::test {
 namespace {
 
-const std::string kBanner = " << QRB_IBBS v2.0.2 Log Created on 03-05-2000 at 14:07:33 >>\r\n\r\n";
+const std::string kBanner = " << QRB_IBBS v" QRB_VERSION " Log Created on 03-05-2000 at 14:07:33 >>\r\n\r\n";
 
 class ActivityLogTest : public ::testing::Test {
  protected:
   ActivityLogTest() : state(p.platform) { state.settings.logDirectory = "LOGS"; }
   void open() {
-    makeDirs("LOGS");
+    dir.makeDirs("LOGS");
     openLog(state);
   }
-  TempDir dir;
-  TestPlatform p;
+  MemoryPlatform p;
+  MemoryBoard& dir = p.board;
   RunState state;
 };
 
@@ -28,35 +28,35 @@ TEST_F(ActivityLogTest, ANewLogStartsWithTheBannerAndAnEmptyLine) {
   logLine(state, "Starting QRB-IBBS in OUTBOUND Mode");
   logLine(state, "");
   closeLog(state);
-  EXPECT_EQ(readFile("LOGS/QRB-IBBS.LOG"), kBanner +
+  EXPECT_EQ(dir.readFile("LOGS/QRB-IBBS.LOG"), kBanner +
                                                ">12-20-2026 09:05:01 QR202 Starting QRB-IBBS in OUTBOUND Mode\r\n"
                                                ">12-20-2026 09:05:01 QR202 \r\n");
 }
 
 TEST_F(ActivityLogTest, ALogShorterThanTwoBytesCountsAsNew) {
-  makeDirs("LOGS");
-  writeFile("LOGS/QRB-IBBS.LOG", "x");
+  dir.makeDirs("LOGS");
+  dir.writeFile("LOGS/QRB-IBBS.LOG", "x");
   open();
   closeLog(state);
-  EXPECT_EQ(readFile("LOGS/QRB-IBBS.LOG"), "x" + kBanner);
+  EXPECT_EQ(dir.readFile("LOGS/QRB-IBBS.LOG"), "x" + kBanner);
 }
 
 TEST_F(ActivityLogTest, ALongerLogIsAppendedToWithNothingBetween) {
-  makeDirs("LOGS");
-  writeFile("LOGS/QRB-IBBS.LOG", "old\r\n");
+  dir.makeDirs("LOGS");
+  dir.writeFile("LOGS/QRB-IBBS.LOG", "old\r\n");
   open();
   logLine(state, "Inbound File: QRO00012.005");
   closeLog(state);
-  EXPECT_EQ(readFile("LOGS/QRB-IBBS.LOG"), "old\r\n>03-05-2000 14:07:33 QR202 Inbound File: QRO00012.005\r\n");
+  EXPECT_EQ(dir.readFile("LOGS/QRB-IBBS.LOG"), "old\r\n>03-05-2000 14:07:33 QR202 Inbound File: QRO00012.005\r\n");
 }
 
 TEST_F(ActivityLogTest, ABlankLogFolderIsTheRootOfDriveC) {
-  makeDirs("croot");
-  ASSERT_EQ(::symlink("croot", "C:"), 0);
+  dir.makeDirs("croot");
+  dir.makeLink("C:", "croot");
   state.settings.logDirectory = "";
   openLog(state);
   closeLog(state);
-  EXPECT_EQ(readFile("croot/QRB-IBBS.LOG"), kBanner);
+  EXPECT_EQ(dir.readFile("croot/QRB-IBBS.LOG"), kBanner);
 }
 
 }  // namespace

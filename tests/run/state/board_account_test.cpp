@@ -14,6 +14,7 @@
 
 #include "platform/folder_owner.h"
 #include "run/league/league_test_data.h"
+#include "support/memory_platform.h"
 #include "support/test_board.h"
 
 namespace qrb::test {
@@ -89,6 +90,28 @@ TEST(BoardAccountTest, TheOwnerIsNamedOnlyForRootAndAnotherAccount) {
   ASSERT_TRUE(owner.has_value());
   EXPECT_EQ(owner->uid, 4242u);
   EXPECT_EQ(owner->name, accountName(4242));
+}
+
+// The same refusal in-process, on a board in memory whose host says the program runs as
+// root and the board's folder is another account's: the program asks its file system,
+// never the machine it runs on.
+TEST(BoardAccountTest, TheRefusalComesFromTheFileSystemsAnswer) {
+  MemoryBoard board;
+  board.makeBoardFolders();
+  board.saveConfig(boardConfig(board.path()));
+  board.files.host().runAsRoot();
+  board.files.host().giveTo(board.path(), FolderOwner{4242, "sysop"});
+  MemoryPlatform p(board);
+  EXPECT_EQ(p.run({"-IBBSOUT"}), 1);
+  EXPECT_EQ(p.screen.errors(), "qrb-ibbs: ERROR:001: running as root in /board, which belongs to sysop: nothing "
+                               "written, as the files root makes are closed to sysop's runs and mailers; run as "
+                               "sysop: runuser -u sysop -- qrb-ibbs -IBBSOUT\n");
+  EXPECT_EQ(board.listNames("log"), std::vector<std::string>{});
+
+  board.files.host().giveTo(board.path(), FolderOwner{0, "root"});
+  MemoryPlatform again(board);
+  EXPECT_EQ(again.run({"-IBBSOUT"}), 0);
+  EXPECT_EQ(board.listNames("log"), std::vector<std::string>{"QRB-IBBS.LOG"});
 }
 
 }  // namespace

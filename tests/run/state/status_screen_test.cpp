@@ -41,8 +41,8 @@ TEST_F(StatusScreenTest, LogoLiesInItsRowsAndColumnsInMagentaBlocks) {
 }
 
 TEST_F(StatusScreenTest, FramePanelAndLabels) {
-  expectText(7, 20, "Ver 2.0.2", 12);
-  EXPECT_EQ(p.screen.line(7), std::string(19, ' ') + "Ver 2.0.2");
+  expectText(7, 20, "Ver " QRB_VERSION, 12);
+  EXPECT_EQ(p.screen.line(7), std::string(19, ' ') + "Ver " QRB_VERSION);
   expectText(8, 1, " \xDA" + std::string(76, '\xC4') + "\xBF", 2);
   for (int row = 9; row <= 20; ++row) {
     EXPECT_EQ(p.screen.cell(row, 2).character, 0xB3);

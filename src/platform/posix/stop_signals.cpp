@@ -1,11 +1,12 @@
+// The stop signals on a POSIX host: SIGINT and SIGTERM give the terminal back, then end the run.
 #include "platform/stop_signals.h"
 
 #include <signal.h>
-#include <unistd.h>
 
 #include <cerrno>
 
 #include "platform/ansi_console.h"
+#include "platform/screen_stream.h"
 #include "platform/terminal_keyboard.h"
 
 namespace qrb {
@@ -13,22 +14,13 @@ namespace {
 
 volatile sig_atomic_t gScreenFd = -1;
 
-// Only async-signal-safe calls: tcsetattr (in restoreTerminal), write, signal, raise.
+// Only async-signal-safe calls: tcsetattr (in restoreTerminal), write (in writeScreen),
+// signal, raise.
 void onStop(int sig) {
   const int savedErrno = errno;
   restoreTerminal();
   const int fd = gScreenFd;
-  if (fd >= 0) {
-    const char* bytes = kResetColours;
-    size_t left = sizeof kResetColours - 1;
-    while (left > 0) {
-      ssize_t n = ::write(fd, bytes, left);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      bytes += n;
-      left -= static_cast<size_t>(n);
-    }
-  }
+  if (fd >= 0) writeScreen(fd, kResetColours);
   ::signal(sig, SIG_DFL);
   ::raise(sig);
   errno = savedErrno;

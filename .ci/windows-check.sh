@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# CI step: builds the project for 64-bit Windows with mingw-w64 and runs its tests under
+# wine. Usage: .ci/windows-check.sh [JOBS]
+# Installs what it needs (as root): Debian's mingw-w64 compiler of the POSIX thread model,
+# wine and wine64 (without the recommended wine32, which on a machine with armhf as a
+# foreign architecture would be the armhf build). GoogleTest is built for Windows from
+# Debian's sources (/usr/src/googletest), then the project with
+# cmake/toolchains/x86_64-w64-mingw32.cmake and warnings as errors into build-windows/.
+# Wine runs in a prefix of this script's own, in a temporary folder, made before the
+# build (test discovery runs the test program under wine); its server and services are
+# started before ctest (else the first test starts them, they keep its output pipe open
+# and ctest waits seconds per test), and that prefix's server is ended at the end, also
+# on failure. Wine gives a program a console only when it starts on a terminal: ctest
+# runs on a pseudo-terminal of script(1), so that the console tests have one. The tests
+# left out on Windows are printed with their reasons
+# (tests/left-out-on-windows.txt); the names of single tests there are left out of the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=${1:-6}
+
+need=()
+for pkg in g++-mingw-w64-x86-64-posix wine wine64 cmake make googletest bsdutils; do
+  dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
+done
+if ((${#need[@]})); then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q
+  apt-get install -y -q --no-install-recommends "${need[@]}"
+fi
+
+toolchain=$PWD/cmake/toolchains/x86_64-w64-mingw32.cmake
+build=$PWD/build-windows
+gtest=$build/googletest
+
+WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/qrb-wine.XXXXXX")
+export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+finish() {
+  local status=$?
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+  rm -rf "$WINEPREFIX"
+  exit "$status"
+}
+trap finish EXIT
+# Ended by CI (job_kill_all) or by hand: the prefix's server is ended all the same.
+trap 'exit 143' TERM
+trap 'exit 130' INT
+trap 'exit 129' HUP
+SECONDS=0
+wineserver -p
+wineboot -i >/dev/null 2>&1
+wine cmd /c exit >/dev/null 2>&1
+echo "windows-check: wine prefix $WINEPREFIX ready in ${SECONDS}s"
+
+echo "windows-check: tests left out on Windows, with their reasons:"
+grep -v '^#' tests/left-out-on-windows.txt | sed 's/^/  /'
+
+cmake -S /usr/src/googletest -B "$gtest/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  -DCMAKE_INSTALL_PREFIX="$gtest/prefix" -DBUILD_GMOCK=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$gtest/build" -j"$jobs" >/dev/null
+cmake --install "$gtest/build" >/dev/null
+
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DGTest_DIR="$gtest/prefix/lib/cmake/GTest" \
+  -DQRB_WERROR=ON
+cmake --build "$build" -j"$jobs"
+
+names=$(grep -v '^#' tests/left-out-on-windows.txt | awk '$1 !~ /^tests\// && NF {print $1}' | paste -sd'|' -)
+# The first program on the terminal starts wine's console services there; they are
+# started before ctest, as wine's other services were.
+run="wine cmd /c exit >/dev/null 2>&1; ctest --test-dir '$build' --output-on-failure -j$jobs"
+[[ -n $names ]] && run+=" -E '^($names)\$'"
+script -qec "$run" /dev/null </dev/null | tr -d '\r'
+

@@ -505,15 +505,17 @@ draw_poll_kill() { poll_kill=; if ((faulty && chaos)) && chance "$kill_percent";
 # busy CPU does not make polls miss their limit), the binkd of board SERVER perhaps
 # killed in between (with its sessions) and started again.
 parallel_nodes() {
-  local job=$1 target=$2 b pid kill_at=-1 started
+  local job=$1 target=$2 b pid kill_at=-1 started base
   shift 2
   jobs_running=()
+  # The binkd servers are jobs of this shell too.
+  base=$(jobs -rp | wc -l)
   ((faulty && chaos)) && chance 50 && kill_at=$((100 + RANDOM % 3000))
   started=${EPOCHREALTIME/./}
   for b in "$@"; do
     draw_run_kill
     draw_poll_kill
-    while (($(jobs -rp | wc -l) >= parallel)); do wait -n; done
+    while (($(jobs -rp | wc -l) >= base + parallel)); do wait -n; done
     "$job" "$b" "$run_kill" "$poll_kill" 2>>"$(root "$b")/log/jobs.err" &
     jobs_running+=($!)
     if ((kill_at >= 0 && (${EPOCHREALTIME/./} - started) / 1000 >= kill_at)); then

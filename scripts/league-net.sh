@@ -903,14 +903,17 @@ check_queued() {
 
 # The hubs: every file a hub received for another board (a member's score packet, a
 # member's list from the co-ordinator) was received by that board in the end; nothing
-# stays in a hub's inbound; every "already have" a hub's binkd answered left no file
-# behind (the name is not in its inbound, and the file went on: it is among those
-# received further on). Sets hub_summary; false on a fault.
+# stays in a hub's inbound or its boxes; every "already have" a hub's binkd answered
+# left no file behind: no score file received in that session stayed behind or failed
+# to reach its board. Sets hub_summary; false on a fault.
 check_hubs() {
-  local h bad=0 stranded=0 have=0 have_left=0 forwarded=0 name to f
+  local h bad=0 stranded=0 have=0 have_left=0 forwarded=0 name to f pid log
   for h in "${hub_list[@]}"; do
+    log=$(root "$h")/mailer/binkd.log
+    # Files of the hub that did not go on: stranded, or never received where they were for.
+    local -A lost=()
     while IFS= read -r f; do
-      say "  hub $(addr "$h"): stranded: ${f#"$dir"/}"; ((stranded++))
+      say "  hub $(addr "$h"): stranded: ${f#"$dir"/}"; ((stranded++)); lost[${f##*/}]=1
     done < <(find "$(root "$h")/inbound" "$(root "$h")/mailer/boxes" -path '*/BAD' -prune -o -type f ! -name '.lock' ! -name '.moved' -print 2>/dev/null)
     while read -r name; do
       name=${name^^}
@@ -919,12 +922,19 @@ check_hubs() {
       ((to == h)) && continue
       ((forwarded++))
       grep -aqi "rcvd: $name" "$(root "$to")/mailer/binkd.log" 2>/dev/null ||
-        { say "  hub $(addr "$h"): $name never reached $(addr "$to")"; bad=1; }
-    done < <(grep -aoiE 'rcvd: QR[IO][0-9]{5}\.[0-9A-Z]{3}' "$(root "$h")/mailer/binkd.log" 2>/dev/null | cut -c7- | sort -u)
-    while read -r name; do
+        { say "  hub $(addr "$h"): $name never reached $(addr "$to")"; bad=1; lost[$name]=1; }
+    done < <(grep -aoiE 'rcvd: QR[IO][0-9]{5}\.[0-9A-Z]{3}' "$log" 2>/dev/null | cut -c7- | sort -u)
+    # An "already have" left a file behind when a score file of that session did not go on.
+    while read -r pid name; do
       ((have++))
-      [[ -e $(root "$h")/inbound/$name ]] && { say "  hub $(addr "$h"): already had $name, which stays"; ((have_left++)); }
-    done < <(grep -aoE 'already have [^ ]+' "$(root "$h")/mailer/binkd.log" 2>/dev/null | awk '{ print $3 }')
+      for f in $(grep -a "\[$pid\] rcvd: QR" "$log" | grep -aoiE 'QR[IO][0-9]{5}\.[0-9A-Z]{3}'); do
+        [[ -n ${lost[${f^^}]:-} ]] || continue
+        say "  hub $(addr "$h"): already had $name in the session that brought $f, which did not go on"
+        ((have_left++))
+        break
+      done
+    done < <(grep -aoE '\[[0-9]+\] already have [^ ]+' "$log" 2>/dev/null | tr -d '[]' | awk '{ print $1, $4 }')
+    unset lost
   done
   hub_summary="hub files forwarded $forwarded, stranded $stranded, already-have $have ($have_left left a file)"
   ((bad == 0 && stranded == 0 && have_left == 0))

@@ -6,8 +6,17 @@
 # other board routes to it, with a session password on every link.
 #
 # Usage (root): scripts/league-net.sh [--boards N] [--cycles C] [--loss PCT] [--chaos]
+#                 [--hubs H] [--toss-once] [--poll-seconds T] [--parallel J]
 #                 [--seed S] [--keep DIR] [--clean-bound B] [--build BUILD_DIR]
 #   --boards N     boards in the league, the co-ordinator included (2 to 250, default 12)
+#   --hubs H       a routed league: H regional hubs, each a league member in a net of
+#                  its own (1:101 to 1:10H) that carries its members' netmail to and
+#                  from the co-ordinator; one share of the nodes calls the co-ordinator
+#                  directly (default 0: a star)
+#   --toss-once    hubs toss only in the script's phases, not after every session (shows
+#                  the netmail lost to packet names binkd already has)
+#   --poll-seconds T  a poll's time limit (default 15)
+#   --parallel J   at most J boards work at once (default 12 per core)
 #   --cycles C     cycles with new scores and faults (default 4)
 #   --loss PCT     drop PCT % of the packets arriving on every board (nftables numgen)
 #   --chaos        cut a few boards off for a whole cycle, kill binkd with SIGKILL in
@@ -42,14 +51,19 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 . "$repo/scripts/board-setup.sh"
 
 usage() {
-  echo "usage: $0 [--boards N] [--cycles C] [--loss PCT] [--chaos] [--kill-percent P] [--rate CPS] [--seed S] [--keep DIR] [--clean-bound B] [--build BUILD_DIR]" >&2
+  echo "usage: $0 [--boards N] [--hubs H] [--cycles C] [--loss PCT] [--chaos] [--kill-percent P] [--rate CPS] [--toss-once] [--poll-seconds T] [--parallel J] [--seed S] [--keep DIR] [--clean-bound B] [--build BUILD_DIR]" >&2
   exit 2
 }
+hubs=0 toss_once=0 poll_seconds=15 parallel=$((12 * $(nproc)))
 boards_wanted=12 cycles=4 loss=0 chaos=0 kill_percent=20 rate=400 seed= keep= clean_bound=6 build=$repo/build
 while (($#)); do
   case $1 in
     --boards) (($# >= 2)) || usage; boards_wanted=$2; shift ;;
     --cycles) (($# >= 2)) || usage; cycles=$2; shift ;;
+    --hubs) (($# >= 2)) || usage; hubs=$2; shift ;;
+    --toss-once) toss_once=1 ;;
+    --poll-seconds) (($# >= 2)) || usage; poll_seconds=$2; shift ;;
+    --parallel) (($# >= 2)) || usage; parallel=$2; shift ;;
     --loss) (($# >= 2)) || usage; loss=$2; shift ;;
     --chaos) chaos=1 ;;
     --kill-percent) (($# >= 2)) || usage; kill_percent=$2; shift ;;
@@ -69,6 +83,10 @@ number "$loss" && ((loss <= 50)) || usage
 number "$clean_bound" && ((clean_bound >= 1)) || usage
 number "$kill_percent" && ((kill_percent <= 100)) || usage
 number "$rate" || usage
+# Every region holds its hub and at least one member.
+number "$hubs" && ((boards_wanted - 1 >= 2 * (hubs + 1) || hubs == 0)) && ((hubs <= 99)) || usage
+number "$poll_seconds" && ((poll_seconds >= 5)) || usage
+number "$parallel" && ((parallel >= 1)) || usage
 [[ -z $seed ]] && seed=$(( $(od -An -N2 -tu2 /dev/urandom) ))
 number "$seed" || usage
 RANDOM=$seed
@@ -177,13 +195,36 @@ trap "exit 130" INT
 trap "exit 143" TERM
 
 # ---- the boards ---------------------------------------------------------------------
+# In a routed league node b is in region (b - 2) mod (H + 1): region 0 calls the
+# co-ordinator directly (net 100), region r its hub, board r + 2, in net 100 + r. Node
+# numbers are unique across the nets: a packet's name carries only the node number.
 net=100
 coordinator=1
 nodes=()
 for ((b = 2; b <= boards_wanted; b++)); do nodes+=("$b"); done
 boards=("$coordinator" "${nodes[@]}")
+region_of() { if ((hubs && $1 != coordinator)); then echo $((($1 - 2) % (hubs + 1))); else echo 0; fi; }
+net_of() { echo $((net + $(region_of "$1"))); }
+is_hub() { local r; r=$(region_of "$1"); ((r > 0 && $1 == r + 2)); }
+# The board a node calls: its hub, or the co-ordinator for a hub or a direct board.
+uplink() {
+  local r; r=$(region_of "$1")
+  if ((r == 0)) || is_hub "$1"; then echo "$coordinator"; else echo $((r + 2)); fi
+}
+hub_list=() members=() top=()
+for b in "${nodes[@]}"; do
+  if is_hub "$b"; then hub_list+=("$b"); fi
+  if (($(uplink "$b") == coordinator)); then top+=("$b"); else members+=("$b"); fi
+done
+members_of() { local m; for m in "${members[@]}"; do (($(uplink "$m") == $1)) && echo "$m"; done; }
+# A hub's session with the co-ordinator carries its whole region's traffic (at the
+# default rate about 4 seconds of the line per member and cycle, and more after a cut):
+# its poll limit grows by 10 seconds per member.
+declare -A poll_limit
+for b in "${nodes[@]}"; do poll_limit[$b]=$poll_seconds; done
+for b in "${hub_list[@]}"; do poll_limit[$b]=$((poll_seconds + 10 * $(members_of "$b" | wc -l))); done
 root() { echo "$dir/b$1"; }
-addr() { echo "1:$net/$1"; }
+addr() { echo "1:$(net_of "$1")/$1"; }
 ns() { echo "${tag}b$1"; }
 ipof() { echo "10.250.$(($1 / 200)).$(($1 % 200 + 10))"; }
 name_of() { if (($1 == coordinator)); then echo "Quorba Central"; else echo "Board $1 BBS"; fi; }
@@ -262,16 +303,52 @@ EOF
 binkp=24554
 declare -A password
 for b in "${nodes[@]}"; do password[$b]=$(od -An -N4 -tx4 /dev/urandom | tr -d ' \n'); done
+# A hub takes the files of every link into an inbound box of that link (binkd's ibox
+# field) and, after each session, moves them into its inbound and tosses
+# (examples/hub-toss: why, and in what order).
+hub_boxes() {
+  local mailer=$1 inbound=$2
+  mkdir -p "$mailer/boxes" || return 1
+  perl -i -pe 's{^(node (\d+):(\d+)/(\d+)\@fidonet -md \S+ \S+)$}{$1 - - '"$mailer"'/boxes/$2-$3-$4}' "$mailer/binkd.cfg" || return 1
+  grep -o "$mailer/boxes/[0-9-]*" "$mailer/binkd.cfg" | xargs mkdir -p || return 1
+  printf '#!/bin/sh\nexec %s %s %s "$1" %s TOSS\n' "$repo/examples/hub-toss" "$mailer/boxes" "$inbound" \
+    "$mailer/crashmail-run" >"$mailer/hub-toss" && chmod 755 "$mailer/hub-toss"
+}
+
+# A routed league: the co-ordinator's crashmail routes each region's netmail through
+# its hub; a member's routes everything through its hub (its route-to address stays the
+# co-ordinator); NODIRECTATTACH keeps an attach on that route (crashmail would queue it
+# direct to the addressee, whom no session of this board ever reaches); a hub tosses
+# after every session that brought netmail, so that a packet name binkd already has
+# is never answered "already have" while the first packet waits untossed. The
+# co-ordinator's binkd takes a session from every board at once.
 for b in "${boards[@]}"; do
-  peers=()
+  peers=() cm_extra=() bk_extra=()
   if ((b == coordinator)); then
-    for n in "${nodes[@]}"; do peers+=("$(addr "$n"),$(ipof "$n"):$binkp,${password[$n]}"); done
+    for n in "${top[@]}"; do peers+=("$(addr "$n"),$(ipof "$n"):$binkp,${password[$n]}"); done
+    for h in "${hub_list[@]}"; do cm_extra+=("ROUTE \"1:$(net_of "$h")/*\" \"$(addr "$h")\" $(addr "$b")"); done
+    bk_extra+=("maxservers $((${#boards[@]} + 10))")
   else
-    peers+=("$(mailers_cfg_text "$(root "$b")/ibbs" route),$(ipof "$coordinator"):$binkp,${password[$b]}")
+    u=$(uplink "$b")
+    [[ $(mailers_cfg_text "$(root "$b")/ibbs" route) == "$(addr "$coordinator")" ]] ||
+      fail "the route-to address of $(addr "$b") is not the co-ordinator's"
+    peers+=("$(addr "$u"),$(ipof "$u"):$binkp,${password[$b]}")
+    if is_hub "$b"; then
+      for m in $(members_of "$b"); do peers+=("$(addr "$m"),$(ipof "$m"):$binkp,${password[$m]}"); done
+      ((toss_once)) || bk_extra+=("exec \"$(root "$b")/mailer/hub-toss *A0\" *")
+    fi
+    ((u == coordinator)) || cm_extra+=("ROUTE \"*:*/*\" \"$(addr "$u")\" $(addr "$b")")
   fi
+  ((hubs)) && cm_extra+=("NODIRECTATTACH")
   MAILERS_LISTEN=$(ipof "$b")
   mailers_configure_board "$(root "$b")/mailer" "$(root "$b")/ibbs" "$binkp" "${peers[@]}" ||
     fail "cannot configure the mailers of $(addr "$b")"
+  ((${#cm_extra[@]})) && printf '%s\n' "${cm_extra[@]}" >>"$(root "$b")/mailer/crashmail.prefs"
+  ((${#bk_extra[@]})) && printf '%s\n' "${bk_extra[@]}" >>"$(root "$b")/mailer/binkd.cfg"
+  if is_hub "$b" && ((!toss_once)); then
+    hub_boxes "$(root "$b")/mailer" "$(mailers_resolve_folder "$(root "$b")/ibbs" "$(mailers_cfg_text "$(root "$b")/ibbs" inbound)")" ||
+      fail "cannot set up the inbound boxes of hub $(addr "$b")"
+  fi
   ((rate == 0)) || echo "limit-rate $rate *" >>"$(root "$b")/mailer/binkd.cfg"
 done
 declare -A server
@@ -317,14 +394,16 @@ run_board() {
   fi
 }
 
-# One binkd session of board B with the co-ordinator, given 15 seconds as a mailer
-# event of a scheduler is; with a delay in milliseconds, binkd is killed with SIGKILL
-# that long after its start and the board calls again.
+# One binkd session of board B with the board it calls (the co-ordinator or its hub),
+# given the poll limit (15 seconds, as a mailer event of a scheduler is); with a delay
+# in milliseconds, binkd is killed with SIGKILL that long after its start and the
+# board calls again.
 poll() {
-  local b=$1 delay=$2 r pid waited=0 started=$SECONDS
+  local b=$1 delay=$2 r pid waited=0 started=$SECONDS up
   r=$(root "$b")
+  up=$(addr "$(uplink "$b")")
   mailers_clear_stale_busy "$r/mailer"
-  ip netns exec "$(ns "$b")" "$(mailers_binkd)" -p -P "$(addr "$coordinator")" "$r/mailer/binkd.cfg" \
+  ip netns exec "$(ns "$b")" "$(mailers_binkd)" -p -P "$up" "$r/mailer/binkd.cfg" \
     </dev/null >"$r/mailer/poll.out" 2>&1 &
   pid=$!
   if [[ -n $delay ]]; then
@@ -338,11 +417,19 @@ poll() {
       return
     fi
   fi
-  while mailers_alive "$pid" && ((waited++ < 150)); do sleep 0.1; done
+  # The poll limit, and at most T seconds without a line of binkd's (a call to a host
+  # that is cut off, a session that stalls).
+  local size=0 last=0 idle=0
+  while mailers_alive "$pid" && ((waited++ < ${poll_limit[$b]} * 10)); do
+    sleep 0.1
+    ((waited % 10)) && continue
+    size=$(stat -c %s "$r/mailer/poll.out" 2>/dev/null || echo 0)
+    if ((size != last)); then last=$size idle=0; elif (((idle += 10) >= poll_seconds * 10)); then break; fi
+  done
   mailers_alive "$pid" && kill_tree "$pid"
   wait "$pid" 2>/dev/null
   cat "$r/mailer/poll.out" >>"$r/mailer/binkd.out"
-  if ! grep -q "done (to $(addr "$coordinator")@fidonet, OK" "$r/mailer/poll.out"; then
+  if ! grep -q "done (to $up@fidonet, OK" "$r/mailer/poll.out"; then
     event poll-failed "$b $((SECONDS - started)) s"
   fi
 }
@@ -358,7 +445,7 @@ replay_old_packet() {
   for old in $(ls -tr "$r/mailer/kept"); do
     cmp -s "$r/mailer/kept/$old" "$r/mailer/kept/$new" && continue
     mkdir -p "$r/mailer/replay" && cp -p "$r/mailer/kept/$old" "$r/mailer/replay/$old" &&
-      echo "^$r/mailer/replay/$old" >>"$r/mailer/outbound/$(printf '%04x%04x' "$net" "$coordinator").dlo" &&
+      echo "^$r/mailer/replay/$old" >>"$r/mailer/outbound/$(printf '%04x%04x' "$(net_of "$coordinator")" "$coordinator").dlo" &&
       event replayed "$b $old"
     return 0
   done
@@ -402,28 +489,96 @@ draw_run_kill() {
   run_kill=
   if ((faulty && chaos)) && chance "$kill_percent"; then run_kill=$((RANDOM % (100 + 5 * ${#nodes[@]}))); fi
 }
+# A hub's crashmail killed in P % of its tosses (drawn in the job's subshell, from the
+# seed of the cycle and the board: a subshell's RANDOM starts afresh).
+draw_toss_kill_for() {
+  toss_kill=
+  ((faulty && chaos)) || return 0
+  RANDOM=$((seed + cycle * 1000 + $1))
+  chance "$kill_percent" && toss_kill=$((1 + RANDOM % 60))
+  return 0
+}
 # Sets poll_kill to a kill delay for a binkd poll (ms), or to nothing.
 draw_poll_kill() { poll_kill=; if ((faulty && chaos)) && chance "$kill_percent"; then poll_kill=$((50 + RANDOM % 3000)); fi; }
 
-# Runs the nodes' jobs in parallel, the co-ordinator's binkd perhaps killed in between.
+# Runs JOB for every board given, in parallel (at most --parallel at once, so that a
+# busy CPU does not make polls miss their limit), the binkd of board SERVER perhaps
+# killed in between (with its sessions) and started again.
 parallel_nodes() {
-  local job=$1 b pid kill_at
+  local job=$1 target=$2 b pid kill_at=-1 started base
+  shift 2
   jobs_running=()
-  for b in "${nodes[@]}"; do
+  # The binkd servers are jobs of this shell too.
+  base=$(jobs -rp | wc -l)
+  ((faulty && chaos)) && chance 50 && kill_at=$((100 + RANDOM % 3000))
+  started=${EPOCHREALTIME/./}
+  for b in "$@"; do
     draw_run_kill
     draw_poll_kill
+    while (($(jobs -rp | wc -l) >= base + parallel)); do wait -n; done
     "$job" "$b" "$run_kill" "$poll_kill" 2>>"$(root "$b")/log/jobs.err" &
     jobs_running+=($!)
+    if ((kill_at >= 0 && (${EPOCHREALTIME/./} - started) / 1000 >= kill_at)); then
+      kill_server "$target"; kill_at=-1
+    fi
   done
-  if ((faulty && chaos)) && chance 50; then
-    kill_at=$((100 + RANDOM % 3000))
-    sleep "$(printf '%d.%03d' $((kill_at / 1000)) $((kill_at % 1000)))"
-    { kill_tree "${server[$coordinator]}"; wait "${server[$coordinator]}"; } 2>/dev/null
-    event binkd-killed "$coordinator server"
-    start_server "$coordinator"
+  if ((kill_at >= 0)); then
+    kill_at=$((kill_at - (${EPOCHREALTIME/./} - started) / 1000))
+    ((kill_at > 0)) && sleep "$(printf '%d.%03d' $((kill_at / 1000)) $((kill_at % 1000)))"
+    kill_server "$target"
   fi
   for pid in "${jobs_running[@]}"; do wait "$pid"; done
   jobs_running=()
+}
+kill_server() {
+  { kill_tree "${server[$1]}"; wait "${server[$1]}"; } 2>/dev/null
+  event binkd-killed "$1 server"
+  start_server "$1"
+}
+
+# Kills with SIGKILL the first crashmail that the binkd of hub H starts after a session
+# (its toss of what a member sent), watching for at most 5 seconds.
+kill_hub_crashmail() {
+  local h=$1 tries=0 p
+  while ((tries++ < 250)); do
+    for p in $(descendants "${server[$h]}"); do
+      if [[ $(cat "/proc/$p/comm" 2>/dev/null) == crashmail ]]; then
+        kill -KILL "$p" 2>/dev/null && event crashmail-killed "$h session-toss"
+        return 0
+      fi
+    done
+    sleep 0.02
+  done
+  return 0
+}
+
+# A hub's toss in the script's phase (binkd tossed after each session already, unless
+# --toss-once); with a delay in tenths of a millisecond crashmail is killed with
+# SIGKILL that long after its start, in the middle of a toss, and the next toss follows.
+hub_toss() {
+  local b=$1 delay=$2 pid
+  if [[ -n $delay ]]; then
+    mailers_toss "$(root "$b")/mailer" 2>/dev/null &
+    pid=$!
+    sleep "$(printf '%d.%04d' $((delay / 10000)) $((delay % 10000)))"
+    if mailers_alive "$pid"; then
+      kill_tree "$pid"
+      wait "$pid" 2>/dev/null
+      event crashmail-killed "$b toss"
+    else
+      wait "$pid" || event failed "$b crashmail-toss"
+    fi
+  fi
+  mailers_toss "$(root "$b")/mailer" 2>/dev/null || event failed "$b crashmail-toss"
+}
+# A hub or a direct board: a hub first tosses what its members sent.
+top_send() {
+  local b=$1
+  if is_hub "$b"; then
+    draw_toss_kill_for "$b"
+    hub_toss "$b" "$toss_kill"
+  fi
+  node_send "$@"
 }
 
 # ---- scores ---------------------------------------------------------------------------
@@ -499,8 +654,9 @@ partial_files() { find "$dir"/b*/mailer/partial -type f 2>/dev/null | wc -l; }
 events_of() { awk -v c="$1" -v e="$2" '$1 == c && $2 == e' "$events" | wc -l; }
 
 rows=()
-header=$(printf '%5s  %-9s  %6s  %5s  %7s  %6s  %7s  %6s  %5s  %7s  %6s  %6s  %6s  %8s  %5s' \
-  cycle kind scores sent carried resent partial replay stale refused killed binkd failed agreeing secs)
+region_cut=0 region_cut_left=0
+header=$(printf '%5s  %-9s  %6s  %5s  %7s  %6s  %7s  %6s  %5s  %7s  %6s  %6s  %6s  %6s  %8s  %5s' \
+  cycle kind scores sent carried resent partial replay stale refused killed binkd toss failed agreeing secs)
 
 run_cycle() {
   local started=$SECONDS played=0 cut=() b kind
@@ -515,10 +671,22 @@ run_cycle() {
         ((${#cut[@]} < (${#nodes[@]} + 9) / 10)) && chance 15 && cut+=("$b")
       done
       ((${#cut[@]})) || cut+=("${nodes[RANDOM % ${#nodes[@]}]}")
+      # A whole region cut off, its hub unreachable, for two cycles (one when no
+      # faulty cycle follows).
+      if ((hubs)); then
+        if ((region_cut_left <= 0)) && chance 60; then
+          region_cut=${hub_list[RANDOM % hubs]} region_cut_left=2
+        fi
+        if ((region_cut_left > 0)); then
+          cut+=("$region_cut"); ((region_cut_left--))
+          event region-cut "$region_cut"
+        fi
+      fi
       for b in "${cut[@]}"; do set_cut "$b" 1; event cut "$b"; done
-      # A stale copy from a node that sent lists of different bytes before.
+      # A stale copy from a board that calls the co-ordinator and sent lists of different
+      # bytes before.
       local candidates=()
-      for b in "${nodes[@]}"; do
+      for b in "${top[@]}"; do
         (($(find "$(root "$b")/mailer/kept" -type f 2>/dev/null | xargs -r md5sum | cut -d' ' -f1 | sort -u | wc -l) >= 2)) &&
           candidates+=("$b")
       done
@@ -529,24 +697,40 @@ run_cycle() {
     kind=clean
   fi
 
-  parallel_nodes node_send
+  if ((hubs)); then
+    # Members send to their hubs (a hub's binkd perhaps killed), the hubs and the direct
+    # boards to the co-ordinator.
+    local killer=
+    if ((faulty && chaos && !toss_once)) && chance 50; then
+      kill_hub_crashmail "${hub_list[RANDOM % hubs]}" &
+      killer=$!
+    fi
+    parallel_nodes node_send "${hub_list[RANDOM % hubs]}" "${members[@]}"
+    [[ -n $killer ]] && wait "$killer"
+    parallel_nodes top_send "$coordinator" "${top[@]}"
+  else
+    parallel_nodes node_send "$coordinator" "${nodes[@]}"
+  fi
   draw_run_kill
   local in_kill=$run_kill
   draw_run_kill
   coordinator_work "$in_kill" "$run_kill" 2>>"$(root "$coordinator")/log/jobs.err"
-  parallel_nodes node_receive
+  parallel_nodes node_receive "$coordinator" "${top[@]}"
+  if ((hubs)); then
+    parallel_nodes node_receive "${hub_list[RANDOM % hubs]}" "${members[@]}"
+  fi
   for b in "${cut[@]}"; do set_cut "$b" 0; done
 
   compute_expected
   local agree
   agree=$(agreeing)
   count_resent
-  rows+=("$(printf '%5s  %-9s  %6s  %5s  %7s  %6s  %7s  %6s  %5s  %7s  %6s  %6s  %6s  %8s  %5s' \
-    "$cycle" "$kind${cut[*]:+ cut${#cut[@]}}" "$played" \
+  rows+=("$(printf '%5s  %-9s  %6s  %5s  %7s  %6s  %7s  %6s  %5s  %7s  %6s  %6s  %6s  %6s  %8s  %5s' \
+    "$cycle" "$kind${cut[*]:+ cut${#cut[@]}}$( ((hubs && faulty && region_cut_left >= 0)) && [[ " ${cut[*]} " == *" $region_cut "* ]] && echo "+R")" "$played" \
     "$(new_lines log 'Packet to Node')" "$(new_lines binkd 'rcvd: QR[IO]')" "$resent" "$(partial_files)" \
     "$(events_of "$cycle" replayed)" \
     "$(new_lines log 'Stale Inbound File')" "$(new_lines log 'Refused Inbound File')" \
-    "$(events_of "$cycle" killed)" "$(events_of "$cycle" binkd-killed)" "$(events_of "$cycle" failed)" \
+    "$(events_of "$cycle" killed)" "$(events_of "$cycle" binkd-killed)" "$(events_of "$cycle" crashmail-killed)" "$(events_of "$cycle" failed)" \
     "$agree/${#boards[@]}" $((SECONDS - started)))")
   say "${rows[-1]}"
   ((agree == ${#boards[@]}))
@@ -612,7 +796,7 @@ check_health() {
     while IFS= read -r f; do written+=("$b $f"); done < <(ls -tr "$r/mailer/kept" 2>/dev/null)
   done
   if ! printf '%s\n' "${written[@]}" | perl -e '
-      my ($log) = @ARGV; my (%written, %arrived, %reported); my ($lines, $bad) = (0, 0);
+      my ($log, $killed_runs) = @ARGV; my (%written, %arrived, %reported); my ($lines, $bad, $twice) = (0, 0, 0);
       my %order;
       while (<STDIN>) { my ($b, $name) = split; $written{$b}{$1 + 0} = $order{$b}++ if $name =~ /\.(\d{3})$/; }
       open(my $h, "<", $log) or die "cannot read $log\n";
@@ -624,6 +808,10 @@ check_health() {
           my ($b, $from, $to) = ($1 + 0, $2 + 0, $3 + 0); $lines++;
           for (my $s = $from; ; $s = $s % 999 + 1) {
             if ($arrived{$b}{$s}) { print "  node $b: packet $s reported missing after it arrived\n"; $bad++ }
+            if ($reported{$b}{$s}) {
+              $twice++;
+              unless ($killed_runs) { print "  node $b: packet $s reported missing twice\n"; $bad++ }
+            }
             $reported{$b}{$s} = 1;
             last if $s == $to;
           }
@@ -641,14 +829,15 @@ check_health() {
         }
       }
       my $count = 0; $count += keys %{$reported{$_}} for keys %reported;
-      print "SUMMARY $lines $count $missing\n";
-      exit($bad ? 1 : 0);' "$(root "$coordinator")/log/QRB-IBBS.LOG" >"$dir/health.out" 2>&1; then
+      print "SUMMARY $lines $count $missing $twice\n";
+      exit($bad ? 1 : 0);' "$(root "$coordinator")/log/QRB-IBBS.LOG" "$(awk -v c="$coordinator" '$2 == "killed" && $3 == c && $4 == "-IBBSIN"' "$events" | wc -l)" \
+      >"$dir/health.out" 2>&1; then
     grep -v '^SUMMARY' "$dir/health.out"
     health_summary="Missing in transit: FAULTS in the reports."
     return 1
   fi
-  local lines serials missing report silent=0 ok=0
-  read -r _ lines serials missing < <(grep '^SUMMARY' "$dir/health.out")
+  local lines serials missing twice report silent=0 ok=0
+  read -r _ lines serials missing twice < <(grep '^SUMMARY' "$dir/health.out")
   if ! report=$("$build/qrb-bulletin" -C "$(root "$coordinator")/ibbs" --health 2>&1); then
     say "  qrb-bulletin --health failed: $report"
     health_summary="Health report: FAILED."
@@ -658,9 +847,10 @@ check_health() {
     grep -q "of $(addr "$b"): \(not heard\|never heard\)" <<<"$report" || continue
     # A board whose packets reached the co-ordinator was heard.
     grep -aqiE "(Filed|Refused|Stale) Inbound File: QRI$(printf '%05d' "$b")\." "$(root "$coordinator")/log/QRB-IBBS.LOG" &&
-      { say "  $(addr "$b") sent but is reported silent"; silent=1; }
+      { say "  $(addr "$b") sent but is reported silent"; ((++silent)); }
   done
   health_summary="Missing in transit: $lines log line(s) reporting $serials packet(s), every one of the $missing packet(s) that never arrived among them; qrb-bulletin --health names $(grep -c . <<<"$report") board(s), none that sent as silent."
+  health_counts="missing reported $serials in $lines line(s) of $missing never arrived ($twice again by a run after a killed one), silent $silent"
   ((silent == 0))
 }
 
@@ -676,22 +866,78 @@ check_node_health() {
     r=$(root "$b")
     if grep -aq "Missing In Transit" "$r/log/QRB-IBBS.LOG" 2>/dev/null; then
       say "  $(addr "$b") logged: $(grep -a -m1 "Missing In Transit" "$r/log/QRB-IBBS.LOG" | tr -d '\r')"
-      bad=1
+      ((++bad))
     fi
     if ! report=$("$build/qrb-bulletin" -C "$r/ibbs" --health 2>&1); then
       say "  qrb-bulletin --health failed on $(addr "$b"): $report"
-      bad=1
+      ((++bad))
       continue
     fi
     [[ -n $report ]] && ((named++))
     if grep -qE "missing|not heard|never heard" <<<"$report"; then
       say "  $(addr "$b") reports: $report"
-      bad=1
+      ((++bad))
     fi
   done
+  node_counts="false node reports $bad"
   node_summary="Nodes: no Missing In Transit line in any node's log; qrb-bulletin --health on $named of ${#nodes[@]} node(s) names its co-ordinator for stale or refused lists only, none as silent or missing lists."
   ((bad)) && node_summary="Nodes: FALSE lines in the nodes' logs or health reports."
   ((bad == 0))
+}
+
+# ---- what the mailers left --------------------------------------------------------------
+# Nothing queued on any board once the clean cycles ran: no netmail packet, no flow
+# file and no copy of an attached file waiting in a mailer's outbound. Sets
+# queue_summary; false on a fault.
+check_queued() {
+  local b f left=0
+  for b in "${boards[@]}"; do
+    while IFS= read -r f; do
+      say "  $(addr "$b"): left queued: ${f#"$dir"/}"; ((left++))
+    done < <(find "$(root "$b")/mailer/outbound" "$(root "$b")/mailer/packets" -type f \
+      ! -name '*.[bc]sy' ! -name '*.try' ! -name '*.hld' ! -size 0 2>/dev/null)
+  done
+  queue_summary="queued $left"
+  ((left == 0))
+}
+
+# The hubs: every file a hub received for another board (a member's score packet, a
+# member's list from the co-ordinator) was received by that board in the end; nothing
+# stays in a hub's inbound or its boxes; every "already have" a hub's binkd answered
+# left no file behind: no score file received in that session stayed behind or failed
+# to reach its board. Sets hub_summary; false on a fault.
+check_hubs() {
+  local h bad=0 stranded=0 have=0 have_left=0 forwarded=0 name to f pid log
+  for h in "${hub_list[@]}"; do
+    log=$(root "$h")/mailer/binkd.log
+    # Files of the hub that did not go on: stranded, or never received where they were for.
+    local -A lost=()
+    while IFS= read -r f; do
+      say "  hub $(addr "$h"): stranded: ${f#"$dir"/}"; ((stranded++)); lost[${f##*/}]=1
+    done < <(find "$(root "$h")/inbound" "$(root "$h")/mailer/boxes" -path '*/BAD' -prune -o -type f ! -name '.lock' ! -name '.moved' -print 2>/dev/null)
+    while read -r name; do
+      name=${name^^}
+      [[ $name =~ ^QR([IO])([0-9]{5})\. ]] || continue
+      if [[ ${BASH_REMATCH[1]} == I ]]; then to=$coordinator; else to=$((10#${BASH_REMATCH[2]})); fi
+      ((to == h)) && continue
+      ((forwarded++))
+      grep -aqi "rcvd: $name" "$(root "$to")/mailer/binkd.log" 2>/dev/null ||
+        { say "  hub $(addr "$h"): $name never reached $(addr "$to")"; bad=1; lost[$name]=1; }
+    done < <(grep -aoiE 'rcvd: QR[IO][0-9]{5}\.[0-9A-Z]{3}' "$log" 2>/dev/null | cut -c7- | sort -u)
+    # An "already have" left a file behind when a score file of that session did not go on.
+    while read -r pid name; do
+      ((have++))
+      for f in $(grep -a "\[$pid\] rcvd: QR" "$log" | grep -aoiE 'QR[IO][0-9]{5}\.[0-9A-Z]{3}'); do
+        [[ -n ${lost[${f^^}]:-} ]] || continue
+        say "  hub $(addr "$h"): already had $name in the session that brought $f, which did not go on"
+        ((have_left++))
+        break
+      done
+    done < <(grep -aoE '\[[0-9]+\] already have [^ ]+' "$log" 2>/dev/null | tr -d '[]' | awk '{ print $1, $4 }')
+    unset lost
+  done
+  hub_summary="hub files forwarded $forwarded, stranded $stranded, already-have $have ($have_left left a file)"
+  ((bad == 0 && stranded == 0 && have_left == 0))
 }
 
 # ---- the run --------------------------------------------------------------------------
@@ -733,12 +979,18 @@ if check_boards; then
 else
   status=1
 fi
-health_summary=
+health_summary= health_counts="missing-in-transit check failed" node_counts="node check failed"
 check_health || status=1
 say "$health_summary"
 node_summary=
 check_node_health || status=1
 say "$node_summary"
+queue_summary= hub_summary="no hubs"
+check_queued || status=1
+if ((hubs)); then check_hubs || status=1; fi
+say "Mailers: $queue_summary on any board; $hub_summary."
+say "Summary: $( ((converged)) && echo "converged after $clean clean cycle(s)" || echo "NOT converged")," \
+  "$(agreeing)/${#boards[@]} boards agree; $health_counts; $node_counts; $queue_summary; $hub_summary; status $status"
 say "Wall time: $((faulty_seconds / cycles)) s per faulty cycle on average, $((SECONDS - total_started)) s for all cycles."
 "$repo/scripts/league-table.pl" "$(root "$coordinator")/game/TOP-IBBS.DAT" >/dev/null 2>&1 || true
 exit "$status"

@@ -8,6 +8,7 @@
 # folder (where received files land). Its mailer keeps everything else in a folder of
 # its own (MAILER_DIR):
 #   crashmail.prefs, binkd.cfg      the two configurations, written by mailers_write_configs
+#   crashmail-run                   runs crashmail SCAN or TOSS under the board's lock
 #   outbound/                       BinkleyTerm-style outbound (flow files, .?ut packets)
 #   packets/                        crashmail's copies of attached files, deleted by binkd once sent
 #   tmp/, bad/                      crashmail's work folder and its area for bad messages
@@ -29,6 +30,7 @@
 #   mailers_scan MAILER_DIR              crashmail SCAN: export stored netmail into the outbound
 #   mailers_poll MAILER_DIR PEER_ADDR    one binkd session with the peer (sends and receives)
 #   mailers_toss MAILER_DIR              crashmail TOSS: import received .pkt files
+#                                        (both through MAILER_DIR/crashmail-run, one at a time)
 #   mailers_stop_all                     stop every binkd this shell started, by PID
 #   mailers_clear_stale_busy MAILER_DIR  delete the busy flags (.bsy, .csy) a killed binkd left
 #   mailers_node_list IBBS_DIR           print the addresses of IBBS_DIR/QRB-NODE.DAT
@@ -212,7 +214,12 @@ mailers_write_configs() {
   {
     echo "NETMAIL \"NETMAIL\" $own MSG \"$netmail\""
     echo "AREA \"BAD\" $own MSG \"$dir/bad\""
-  } >>"$cm"
+  } >>"$cm" || return 1
+  {
+    echo "#!/bin/sh"
+    echo "# crashmail SCAN or TOSS for board $own, one at a time (see mailers_crashmail_run)."
+    echo "exec flock -w 60 $dir/crashmail.flock timeout 60 sh -c 'rm -f \"\$1.busy\" && exec crashmail SETTINGS \"\$1\" \"\$2\"' crashmail-run $cm \"\$1\""
+  } >"$dir/crashmail-run" && chmod 755 "$dir/crashmail-run"
 }
 
 # Prints one field of IBBS_DIR/QRB-IBBS.CFG, trailing blanks removed.
@@ -366,23 +373,22 @@ mailers_start() {
   done
 }
 
-mailers_scan() {
-  local dir=$1
-  if ! timeout 60 crashmail SETTINGS "$dir/crashmail.prefs" SCAN </dev/null >>"$dir/crashmail.out" 2>&1; then
-    mailers_fail "crashmail SCAN failed for $dir; its output ends:"
+# Every crashmail run of a board goes through MAILER_DIR/crashmail-run WORD (written
+# with the configurations): it holds the lock crashmail.flock for the run, so that
+# binkd's toss after a session and a scheduled SCAN or TOSS never overlap, and deletes
+# the lock crashmail.prefs.busy that a killed crashmail leaves (crashmail waits for
+# that file to go, for ever). Under the flock no other crashmail of the board runs, so
+# such a file is always stale there.
+mailers_crashmail_run() {
+  local dir=$1 word=$2
+  if ! "$dir/crashmail-run" "$word" </dev/null >>"$dir/crashmail.out" 2>&1; then
+    mailers_fail "crashmail $word failed for $dir; its output ends:"
     tail -n 5 "$dir/crashmail.out" >&2
     return 1
   fi
 }
-
-mailers_toss() {
-  local dir=$1
-  if ! timeout 60 crashmail SETTINGS "$dir/crashmail.prefs" TOSS </dev/null >>"$dir/crashmail.out" 2>&1; then
-    mailers_fail "crashmail TOSS failed for $dir; its output ends:"
-    tail -n 5 "$dir/crashmail.out" >&2
-    return 1
-  fi
-}
+mailers_scan() { mailers_crashmail_run "$1" SCAN; }
+mailers_toss() { mailers_crashmail_run "$1" TOSS; }
 
 # One session with the peer: binkd as a client only, calling the peer once (whether
 # or not mail waits for it) and quitting when its queue is empty. binkd ends with

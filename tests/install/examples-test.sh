@@ -197,6 +197,18 @@ check_mailer_losses() {
   fi
   out=$(sh "$examples/mailer-step" toss "$cfg" 2>&1) || fail "a bad packet set aside before fails every toss: $out"
 
+  # crashmail's lock PREFS.busy left by a crashmail that was killed (older than the
+  # step's time bound) goes, and the toss works; a fresh one is another crashmail's, and
+  # stays (the toss waits for it, here cut short).
+  touch -d '20 minutes ago' "$cfg.busy"
+  out=$(timeout 30 sh "$examples/mailer-step" toss "$cfg" 2>&1) ||
+    fail "a toss after a killed crashmail's lock did not work: $out"
+  [[ ! -e $cfg.busy ]] || fail "mailer-step left the killed crashmail's $cfg.busy"
+  touch "$cfg.busy"
+  timeout 3 sh "$examples/mailer-step" toss "$cfg" >/dev/null 2>&1 || true
+  [[ -e $cfg.busy ]] || fail "mailer-step deleted the lock of a crashmail that may still run"
+  rm -f "$cfg.busy"
+
   # tidy: by age and by the Sent attribute (0x0008 in the word at byte 186).
   local netmail=$board/mail/netmail name attr age
   rm -f "$netmail"/*

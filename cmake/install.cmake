@@ -8,7 +8,7 @@ include(GNUInstallDirs)
 set(QRB_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/qrb-ibbs)
 
 set(QRB_PROGRAMS qrb-ibbs)
-foreach(program qrb-view qrb-bulletin)
+foreach(program qrb-view qrb-bulletin qrb-keys)
   if(TARGET ${program})
     list(APPEND QRB_PROGRAMS ${program})
   endif()

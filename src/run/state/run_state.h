@@ -18,6 +18,7 @@
 #include "records/config_record.h"
 #include "records/kept_history.h"
 #include "records/league_records.h"
+#include "records/secret_key_record.h"
 #include "run/state/checkpoint.h"
 #include "run/state/parse_address.h"
 #include "run/state/run_result.h"
@@ -134,6 +135,10 @@ struct RunState {
   struct StagedSend {
     std::string packetScratch, packetPath, messageScratch, destination;
     std::unique_ptr<RecordFile> packet, message;  // open until they have their names
+    // On a board with a key pair: the packet's signature file beside it and the second
+    // message that attaches it, committed with the packet and its message.
+    std::string signatureScratch, signaturePath, signatureMessageScratch;
+    std::unique_ptr<RecordFile> signature, signatureMessage;
   };
   std::vector<StagedSend> stagedSends;
   // What the send loop keeps from its first packet to its commit point, and drops there:
@@ -142,6 +147,9 @@ struct RunState {
   struct SendFolders {
     std::string dataHost, netmailHost;
     FolderNames dataNames;
+    // The board's key pair, when it has one (sign/board_keys.h): every packet of the
+    // loop is signed with it.
+    std::optional<SecretKeyRecord> signingKey;
   };
   std::optional<SendFolders> sendFolders;
 };

@@ -76,7 +76,7 @@ void beginSendLoop(RunState& state) {
       RunState::SendFolders{dataHost, resolvedFolder(files, netmailFolder(state)), FolderNames(*entries), {}});
   // A board signs every packet once it has a key pair; a key file it may not use fails
   // the send, so that nothing goes out unsigned that the board meant to sign.
-  if (files.exists(kSecretKeyName)) state.sendFolders->signingKey = loadKeyPair(files, buildScheme());
+  state.sendFolders->signingKey = loadKeyPair(files, buildScheme());
 }
 
 // A file for the data folder under a scratch name of this run, with `bytes` in it and

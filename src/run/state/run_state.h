@@ -19,6 +19,8 @@
 #include "records/kept_history.h"
 #include "records/league_records.h"
 #include "records/secret_key_record.h"
+#include "records/sign_policy.h"
+#include "records/trusted_key_record.h"
 #include "run/state/checkpoint.h"
 #include "run/state/parse_address.h"
 #include "run/state/run_result.h"
@@ -119,6 +121,16 @@ struct RunState {
     std::string inboundHost, gameHost;
   };
   std::optional<ScanFolders> scanFolders;
+  // Inbound: the board's policy and the keys it trusts, read at the first packet; and,
+  // once a packet waits for its signature, the modification times of the inbound folder's
+  // files and of the listing this run wrote (run/intake/signature_check.h).
+  struct Signing {
+    SignPolicy policy = SignPolicy::Open;
+    std::vector<TrustedKey> keys;
+    std::optional<std::map<std::string, int64_t>> arrivals;
+    std::optional<int64_t> listedNs;
+  };
+  std::optional<Signing> signing;
   // The league index as last read (its whole records), and the block of the first key
   // of each spelling in it, right-trimmed: as stored, and upper-cased, each made when a
   // filing first compares that way (run/league/league_files.cpp).

@@ -1,0 +1,96 @@
+#include "run/intake/signature_check.h"
+
+#include <algorithm>
+
+#include "platform/dos_path.h"
+#include "platform/record_file.h"
+#include "records/packet_name.h"
+#include "records/signature_record.h"
+#include "records/trusted_key_record.h"
+#include "run/intake/packet_intake.h"
+#include "run/state/run_state.h"
+#include "sign/board_keys.h"
+
+namespace qrb {
+namespace {
+
+RunState::Signing& signing(RunState& state) {
+  if (!state.signing) {
+    state.signing = RunState::Signing{loadSignPolicy(state.io.files), loadTrustedKeys(state.io.files), {}, {}};
+  }
+  return *state.signing;
+}
+
+// Whether the packet has waited for its signature as long as it may: its modification
+// time against that of the listing this run wrote, both as the inbound's host sets them.
+bool waitIsOver(RunState& state, std::string_view name) {
+  RunState::Signing& s = *state.signing;
+  if (!s.arrivals) {
+    s.arrivals.emplace();
+    if (auto entries = state.io.files.list(state.scanFolders->inboundHost)) {
+      for (const DirEntry& e : *entries) (*s.arrivals)[upperAscii(e.name)] = e.modifiedNs;
+    }
+    if (auto here = state.io.files.list(".")) {
+      for (const DirEntry& e : *here) {
+        if (upperAscii(e.name) == "DIR-INB.DAT") s.listedNs = e.modifiedNs;
+      }
+    }
+  }
+  const auto arrived = s.arrivals->find(upperAscii(name));
+  if (arrived == s.arrivals->end() || !s.listedNs) return true;
+  return *s.listedNs - arrived->second >= kSignatureWaitSeconds * 1'000'000'000LL;
+}
+
+SignatureVerdict refuse(std::string reason, std::optional<std::string> path) {
+  return SignatureVerdict{SignatureVerdict::Kind::Refuse, std::move(reason), std::move(path), false};
+}
+
+}  // namespace
+
+std::string signatureSpelling(std::string_view name) {
+  std::string spelt(name);
+  if (spelt.size() > 1) spelt[1] = spelt[1] == 'r' ? 's' : 'S';
+  return spelt;
+}
+
+SignatureVerdict judgeSignature(RunState& state, std::string_view name, std::string_view packet,
+                                const std::optional<AddressParts>& sender) {
+  RunState::Signing& s = signing(state);
+  const bool strict = s.policy == SignPolicy::Signed;
+  const std::string signatureName = signatureSpelling(name);
+  const std::string path = inboundPacketPath(state, signatureName);
+  FileSystem& files = state.io.files;
+  std::optional<FileSystem::Handle> opened = files.openListed(path);
+  if (!opened) {
+    if (!strict) return {};
+    if (!waitIsOver(state, name)) return SignatureVerdict{SignatureVerdict::Kind::Wait, "", std::nullopt, false};
+    return refuse("no signature " + upperAscii(signatureName) + " arrived within " +
+                      std::to_string(kSignatureWaitSeconds / 60) + " minutes, and this board takes signed packets only",
+                  std::nullopt);
+  }
+  RecordFile file(files, *opened, 1);
+  // One byte more than a signature holds tells a longer file from a whole one.
+  const std::string bytes = file.readBytes(0, static_cast<size_t>(std::min<int64_t>(file.length(), kSignatureFileLength + 1)));
+  file.close();
+  const std::string shown = upperAscii(signatureName);
+  std::string why;
+  std::optional<SignatureRecord> record = SignatureRecord::fromBytes(bytes, why);
+  if (!record) return refuse("signature " + shown + ": " + why, path);
+  const std::string signer = addressPartsText(record->signer);
+  if (sender && !sameAddress(*sender, record->signer)) {
+    return refuse("signature " + shown + " is of " + signer + ", not of " + addressPartsText(*sender) +
+                      " that the packet is filed under",
+                  path);
+  }
+  const TrustedKey* key = trustedKeyOf(s.keys, record->signer);
+  if (!key) {
+    if (!strict) return SignatureVerdict{SignatureVerdict::Kind::Take, "", path, false};
+    return refuse("signature " + shown + " is of " + signer + ", whose key this board does not trust", path);
+  }
+  if (!buildScheme().verify(key->publicKey, record->signature, signedMessage(name, record->signer, packet))) {
+    return refuse("signature " + shown + " is not " + signer + "'s over this packet", path);
+  }
+  return SignatureVerdict{SignatureVerdict::Kind::Take, "", path, true};
+}
+
+}  // namespace qrb

@@ -1,0 +1,48 @@
+// The signature rule of the inbound: what a board's policy (QRB-SIGN.CFG) and the keys it
+// trusts (QRB-TRST.DAT) make of a packet just read and the signature file beside it
+// (QSI/QSO<node>.<serial>, records/signature_record.h).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "records/address_form.h"
+
+namespace qrb {
+
+struct RunState;
+
+// How long a packet waits in the inbound folder for its signature file under the policy
+// "signed": 30 minutes from its arrival (its modification time against that of the
+// listing this run just wrote). The mailers carry both files of one netmail pair in one
+// session; the bound covers a session cut between them and the next poll.
+inline constexpr int64_t kSignatureWaitSeconds = 30 * 60;
+
+struct SignatureVerdict {
+  enum class Kind {
+    Take,    // good, or (policy open) none or not checkable: taken as before
+    Wait,    // no signature yet, still within the wait: left for a later run
+    Refuse,  // refused into BAD with `reason`
+  };
+  Kind kind = Kind::Take;
+  std::string reason;
+  // The signature file beside the packet, when there is one: it goes where the packet
+  // goes (deleted when it is taken or stale, into BAD when it is refused).
+  std::optional<std::string> signaturePath;
+  bool signedGood = false;
+};
+
+// The signature file's name spelt as the packet's name is: "QRI00005.001" gives
+// "QSI00005.001", "qri00005.001" gives "qsi00005.001".
+std::string signatureSpelling(std::string_view name);
+
+// Judges the packet `name` (listed in the inbound folder) of these whole bytes. The
+// signer must be `sender` when it is given (a co-ordinator: the node-list board the
+// packet is filed under), else any board whose key is trusted (a node: its
+// co-ordinator). The policy and the trusted keys are read at the first packet of a run.
+SignatureVerdict judgeSignature(RunState& state, std::string_view name, std::string_view packet,
+                                const std::optional<AddressParts>& sender);
+
+}  // namespace qrb

@@ -1,0 +1,217 @@
+// The signature rule of the inbound, one row per attack: a co-ordinator that takes signed
+// packets only (and one that is open) against packets with forged, moved, cut, replayed
+// or missing signatures; and a node against a list its co-ordinator never signed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "records/signature_record.h"
+#include "run/league/league_test_data.h"
+#include "sign/signed_board.h"
+#include "support/score_lists.h"
+#include "support/test_board.h"
+
+namespace qrb::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const AddressParts kSeven{1, 100, 7};
+const AddressParts kTwelve{1, 100, 12};
+
+// The packet node 7's board sends, with `player`'s score.
+std::string sevenPacket(const std::string& player, int32_t score) { return scoreBytes("LA", "Node Seven", player, score); }
+
+// A signature file by `pair`, naming `signer`, over the packet `name` of these bytes.
+std::string signatureBy(const KeyPair& pair, const AddressParts& signer, const std::string& name,
+                        const std::string& packet) {
+  return SignatureRecord{signer, buildScheme().sign(pair.seed, signedMessage(name, signer, packet))}.toBytes();
+}
+
+class SignedIntakeTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    hub = dir.path() + "/hub";
+    makeBoardFolders(hub);
+    saveConfig(boardConfig(hub, hubBoard()), hub + "/QRB-IBBS.CFG");
+    writeFile(hub + "/QRB-NODE.DAT", nodeList({{1, 100, 1, "Hub Board"}, {1, 100, 7, "Node Seven"}, {1, 100, 12, "Node Twelve"}}));
+    layTrustedKey(hub, kSeven, seven.publicKey);
+    layTrustedKey(hub, kTwelve, twelve.publicKey);
+  }
+
+  void arrive(const std::string& name, const std::string& bytes) { writeFile(hub + "/inbound/" + name, bytes); }
+  // Dates a file of the inbound folder back by `seconds`.
+  void age(const std::string& name, int seconds) {
+    const std::string path = hub + "/inbound/" + name;
+    fs::last_write_time(path, fs::last_write_time(path) - std::chrono::seconds(seconds));
+  }
+  BinaryRun inbound() { return runBinary(hub, {"-IBBSIN"}, "\n"); }
+  // Whether node 7's scores are filed in the league database.
+  bool sevenFiled() { return fileExists(hub + "/QRB-IBBS.IDX") && readFile(hub + "/QRB-IBBS.IDX").find("NODE SEVEN") != std::string::npos; }
+  std::string log() { return fileExists(hub + "/log/QRB-IBBS.LOG") ? readFile(hub + "/log/QRB-IBBS.LOG") : ""; }
+
+  TempDir dir;
+  std::string hub;
+  KeyPair seven = fixedPair('7');
+  KeyPair twelve = fixedPair('c');
+  KeyPair stranger = fixedPair('x');
+};
+
+TEST_F(SignedIntakeTest, HostileSignatures) {
+  const std::string name = "QRI00007.001";
+  const std::string packet = sevenPacket("Ann", 700);
+  const std::string good = signatureBy(seven, kSeven, name, packet);
+  enum class Outcome { Filed, Refused, Left, RunFails };
+  struct Row {
+    const char* attack;
+    const char* policy;
+    std::function<void(SignedIntakeTest&)> lay;
+    Outcome outcome;
+    const char* logged;  // the log's reason of a refusal
+  } rows[] = {
+      {"a good signature", "signed", [&](SignedIntakeTest& t) { t.arrive(name, packet); t.arrive("QSI00007.001", good); },
+       Outcome::Filed, ""},
+      {"a signature of another packet of the board (its serial 001 beside serial 002)", "signed",
+       [&](SignedIntakeTest& t) { t.arrive("QRI00007.002", sevenPacket("Ann", 99999)); t.arrive("QSI00007.002", good); },
+       Outcome::Refused, "is not 1:100/7's over this packet"},
+      {"a signature of the same name over other bytes (scores changed on the way)", "signed",
+       [&](SignedIntakeTest& t) { t.arrive(name, sevenPacket("Ann", 99999)); t.arrive("QSI00007.001", good); },
+       Outcome::Refused, "is not 1:100/7's over this packet"},
+      {"a signature of another board (node 12 signs node 7's packet)", "signed",
+       [&](SignedIntakeTest& t) { t.arrive(name, packet); t.arrive("QSI00007.001", signatureBy(t.twelve, kTwelve, name, packet)); },
+       Outcome::Refused, "is of 1:100/12, not of 1:100/7"},
+      {"another board's signature claiming to be node 7's", "signed",
+       [&](SignedIntakeTest& t) { t.arrive(name, packet); t.arrive("QSI00007.001", signatureBy(t.twelve, kSeven, name, packet)); },
+       Outcome::Refused, "is not 1:100/7's over this packet"},
+      {"a good signature of a board whose key is not trusted", "signed",
+       [&](SignedIntakeTest& t) {
+         fs::remove(t.hub + "/QRB-TRST.DAT");
+         layTrustedKey(t.hub, kTwelve, t.twelve.publicKey);
+         t.arrive(name, packet);
+         t.arrive("QSI00007.001", good);
+       },
+       Outcome::Refused, "is of 1:100/7, whose key this board does not trust"},
+      {"a truncated signature", "signed",
+       [&](SignedIntakeTest& t) { t.arrive(name, packet); t.arrive("QSI00007.001", good.substr(0, 79)); },
+       Outcome::Refused, "signature QSI00007.001: 79 bytes"},
+      {"a signature file of another layout", "signed",
+       [&](SignedIntakeTest& t) { t.arrive(name, packet); t.arrive("QSI00007.001", std::string(80, 'Q')); },
+       Outcome::Refused, "not a signature file"},
+      {"no signature, the packet an hour old", "signed",
+       [&](SignedIntakeTest& t) { t.arrive(name, packet); t.age(name, 3600); }, Outcome::Refused,
+       "no signature QSI00007.001 arrived within 30 minutes"},
+      {"no signature yet, the packet just arrived", "signed", [&](SignedIntakeTest& t) { t.arrive(name, packet); },
+       Outcome::Left, ""},
+      {"a link in the signature's place, the packet an hour old", "signed",
+       [&](SignedIntakeTest& t) {
+         t.arrive(name, packet);
+         t.age(name, 3600);
+         writeFile(t.dir.path() + "/good.sig", good);
+         fs::create_symlink(t.dir.path() + "/good.sig", t.hub + "/inbound/QSI00007.001");
+       },
+       Outcome::Refused, "no signature QSI00007.001 arrived"},
+      {"the trusted keys a link", "signed",
+       [&](SignedIntakeTest& t) {
+         t.arrive(name, packet);
+         t.arrive("QSI00007.001", good);
+         fs::rename(t.hub + "/QRB-TRST.DAT", t.dir.path() + "/keys.dat");
+         fs::create_symlink(t.dir.path() + "/keys.dat", t.hub + "/QRB-TRST.DAT");
+       },
+       Outcome::RunFails, ""},
+      {"open: no signature", "open", [&](SignedIntakeTest& t) { t.arrive(name, packet); }, Outcome::Filed, ""},
+      {"open: a signature of another board", "open",
+       [&](SignedIntakeTest& t) { t.arrive(name, packet); t.arrive("QSI00007.001", signatureBy(t.twelve, kTwelve, name, packet)); },
+       Outcome::Refused, "is of 1:100/12, not of 1:100/7"},
+      {"open: a signature over other bytes", "open",
+       [&](SignedIntakeTest& t) { t.arrive(name, sevenPacket("Ann", 99999)); t.arrive("QSI00007.001", good); },
+       Outcome::Refused, "is not 1:100/7's over this packet"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.attack);
+    fs::remove_all(hub + "/inbound");
+    fs::create_directory(hub + "/inbound");
+    for (const char* file : {"QRB-IBBS.IDX", "QRB-IBBS.DAT", "QRB-DUPE.DAT", "log/QRB-IBBS.LOG", "QRB-LEFT.DAT"}) fs::remove(hub + "/" + file);
+    fs::remove(hub + "/QRB-TRST.DAT");
+    layTrustedKey(hub, kSeven, seven.publicKey);
+    layTrustedKey(hub, kTwelve, twelve.publicKey);
+    layPolicy(hub, row.policy);
+    row.lay(*this);
+    BinaryRun r = inbound();
+    if (row.outcome == Outcome::RunFails) {
+      EXPECT_NE(r.output.find("ERROR:0"), std::string::npos) << r.output;
+      EXPECT_FALSE(sevenFiled());
+      continue;
+    }
+    ASSERT_EQ(r.status, 0) << r.output << r.errors;
+    EXPECT_EQ(sevenFiled(), row.outcome == Outcome::Filed) << log();
+    const std::vector<std::string> left = listNames(hub + "/inbound");
+    switch (row.outcome) {
+      case Outcome::Filed:
+        EXPECT_EQ(left, std::vector<std::string>{}) << "the packet and its signature go when it is taken";
+        break;
+      case Outcome::Left:
+        EXPECT_EQ(left, std::vector<std::string>{name});
+        break;
+      case Outcome::Refused:
+        EXPECT_NE(log().find(std::string("Refused Inbound File: QRI0000")), std::string::npos) << log();
+        EXPECT_NE(log().find(row.logged), std::string::npos) << log();
+        EXPECT_TRUE(fileExists(hub + "/inbound/BAD")) << "nothing refused into BAD";
+        break;
+      case Outcome::RunFails:
+        break;
+    }
+  }
+}
+
+// A mailer delivers an old packet and its good signature again after a newer one: the
+// signature still fits, but the copy is stale and changes nothing.
+TEST_F(SignedIntakeTest, AReplayedPacketWithItsSignatureIsStale) {
+  layPolicy(hub, "signed");
+  const std::string first = sevenPacket("Ann", 700);
+  const std::string second = sevenPacket("Ann", 900);
+  arrive("QRI00007.001", first);
+  arrive("QSI00007.001", signatureBy(seven, kSeven, "QRI00007.001", first));
+  ASSERT_EQ(inbound().status, 0);
+  arrive("QRI00007.002", second);
+  arrive("QSI00007.002", signatureBy(seven, kSeven, "QRI00007.002", second));
+  ASSERT_EQ(inbound().status, 0);
+  const std::string filed = readFile(hub + "/QRB-IBBS.DAT");
+  arrive("QRI00007.001", first);
+  arrive("QSI00007.001", signatureBy(seven, kSeven, "QRI00007.001", first));
+  ASSERT_EQ(inbound().status, 0);
+  EXPECT_EQ(readFile(hub + "/QRB-IBBS.DAT"), filed) << "the replay rolled node 7 back";
+  EXPECT_EQ(listNames(hub + "/inbound"), std::vector<std::string>{}) << "the stale copy or its signature stayed";
+}
+
+// A node that takes signed lists only installs its co-ordinator's and refuses one that a
+// hub between them made up.
+TEST(SignedNodeIntake, InstallsItsCoordinatorsListAndRefusesAForgedOne) {
+  TempDir dir;
+  BoardSettings settings;
+  settings.ownAddress = "1:100/7";
+  const std::string node = dir.path() + "/node";
+  makeBoardFolders(node);
+  saveConfig(boardConfig(node, settings), node + "/QRB-IBBS.CFG");
+  const KeyPair coordinator = fixedPair('h');
+  const KeyPair hub = fixedPair('u');
+  layTrustedKey(node, {1, 100, 1}, coordinator.publicKey);
+  layPolicy(node, "signed");
+  const std::string list = scoreBytes("LA", "Node Seven", "Ann", 700);
+  writeFile(node + "/inbound/QRO00007.005", list);
+  writeFile(node + "/inbound/QSO00007.005", signatureBy(coordinator, {1, 100, 1}, "QRO00007.005", list));
+  ASSERT_EQ(runBinary(node, {"-IBBSIN"}, "\n").status, 0);
+  EXPECT_EQ(readFile(node + "/game/TOP-IBBS.DAT"), list);
+
+  const std::string forged = scoreBytes("LA", "Hub Board", "Mallory", 99999);
+  writeFile(node + "/inbound/QRO00007.006", forged);
+  writeFile(node + "/inbound/QSO00007.006", signatureBy(hub, {1, 100, 1}, "QRO00007.006", forged));
+  ASSERT_EQ(runBinary(node, {"-IBBSIN"}, "\n").status, 0);
+  EXPECT_EQ(readFile(node + "/game/TOP-IBBS.DAT"), list) << "the forged list was installed";
+  const std::string log = readFile(node + "/log/QRB-IBBS.LOG");
+  EXPECT_NE(log.find("Refused Inbound File: QRO00007.006 - signature QSO00007.006 is not 1:100/1's over this packet"),
+            std::string::npos) << log;
+}
+
+}  // namespace
+}  // namespace qrb::test

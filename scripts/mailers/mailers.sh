@@ -276,7 +276,7 @@ mailers_clean_data() {
       $named{Cwd::abs_path($subject)} = 1 if -e $subject;
     }
     opendir(my $d, $data) or die "cannot read $data\n";
-    for my $p (grep { /^QR[IO].{5}\.\w{3}$/i } readdir $d) {
+    for my $p (grep { /^Q[RS][IO].{5}\.\w{3}$/i } readdir $d) {
       my $path = Cwd::abs_path("$data/$p");
       next if $named{$path} || time - (stat $path)[9] < $age;
       unlink $path or die "cannot delete $path\n";

@@ -8,6 +8,7 @@
 #include "records/secret_key_record.h"
 #include "records/sign_policy.h"
 #include "records/signature_record.h"
+#include "records/signature_tally.h"
 #include "records/trusted_key_record.h"
 
 namespace qrb {
@@ -183,6 +184,26 @@ TEST(SignPolicy, TwoWordsAndNothingElse) {
   }
   EXPECT_EQ(signPolicyWord(SignPolicy::Signed), "signed");
   EXPECT_EQ(signPolicyWord(SignPolicy::Open), "open");
+}
+
+TEST(SignatureTally, ReadsBackAndRefusesWhatIsNoTally) {
+  const std::vector<TallyEntry> entries{{1, 100, 7, 'I', kTallyBadSignature, 2027, 1, 3},
+                                        {1, 100, 1, 'O', kTallyUnsigned, 2026, 12, 31}};
+  const std::string bytes = tallyToBytes(entries);
+  ASSERT_EQ(bytes.size(), 24u);
+  auto back = tallyFromBytes(bytes);
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->size(), 2u);
+  EXPECT_EQ((*back)[0].node, 7);
+  EXPECT_EQ((*back)[1].event, kTallyUnsigned);
+  EXPECT_EQ((*back)[1].year, 2026);
+  std::string otherEvent = bytes;
+  otherEvent[7] = 'X';
+  std::string otherKind = bytes;
+  otherKind[6] = 'Q';
+  std::string noMonth = bytes;
+  noMonth[10] = 0;
+  for (const std::string& damaged : {bytes.substr(0, 23), otherEvent, otherKind, noMonth}) EXPECT_FALSE(tallyFromBytes(damaged));
 }
 
 }  // namespace

@@ -2,15 +2,18 @@
 // packets only (and one that is open) against packets with forged, moved, cut, replayed
 // or missing signatures; and a node against a list its co-ordinator never signed.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
+#include <sstream>
 
 #include "records/signature_record.h"
 #include "run/league/league_test_data.h"
 #include "sign/signed_board.h"
 #include "support/score_lists.h"
 #include "support/test_board.h"
+#include "view/run_bulletin.h"
 
 namespace qrb::test {
 namespace {
@@ -182,6 +185,36 @@ TEST_F(SignedIntakeTest, AReplayedPacketWithItsSignatureIsStale) {
   ASSERT_EQ(inbound().status, 0);
   EXPECT_EQ(readFile(hub + "/QRB-IBBS.DAT"), filed) << "the replay rolled node 7 back";
   EXPECT_EQ(listNames(hub + "/inbound"), std::vector<std::string>{}) << "the stale copy or its signature stayed";
+}
+
+// The health report counts, per board, the packets refused for their signatures and
+// those taken without one by a board that trusts keys; a board that trusts none keeps
+// no count and reports as before.
+TEST_F(SignedIntakeTest, TheHealthReportCountsUnsignedAndBadlySignedPacketsPerBoard) {
+  layPolicy(hub, "open");
+  const std::string packet = sevenPacket("Ann", 700);
+  arrive("QRI00007.001", packet);
+  arrive("QSI00007.001", signatureBy(twelve, kSeven, "QRI00007.001", packet));
+  arrive("QRI00012.001", scoreBytes("LD", "Node Twelve", "Dan", 900));
+  ASSERT_EQ(inbound().status, 0);
+  PosixFileSystem files;
+  SystemClock clock;
+  std::ostringstream out, err;
+  ASSERT_EQ(::chdir(hub.c_str()), 0);
+  view::runBulletin({"--health"}, files, clock, out, err);
+  ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+  EXPECT_NE(out.str().find("Node Seven of 1:100/7: 1 packet refused, 1 badly signed in the last 7 days"), std::string::npos)
+      << out.str() << err.str();
+  EXPECT_NE(out.str().find("Node Twelve of 1:100/12: 1 packet unsigned in the last 7 days"), std::string::npos)
+      << out.str() << err.str();
+
+  // The same packets at a board that trusts no key: nothing counted, nothing written.
+  fs::remove(hub + "/QRB-SIGS.DAT");
+  fs::remove(hub + "/QRB-TRST.DAT");
+  fs::remove(hub + "/QRB-DUPE.DAT");
+  arrive("QRI00012.002", scoreBytes("LD", "Node Twelve", "Dan", 950));
+  ASSERT_EQ(inbound().status, 0);
+  EXPECT_FALSE(fileExists(hub + "/QRB-SIGS.DAT"));
 }
 
 // A node that takes signed lists only installs its co-ordinator's and refuses one that a

@@ -8,6 +8,7 @@
 #include "run/intake/inbound_packet.h"
 #include "run/intake/left_files.h"
 #include "run/intake/node_inbound.h"
+#include "run/intake/signature_check.h"
 #include "run/state/required_folder.h"
 #include "run/state/run_state.h"
 
@@ -50,6 +51,7 @@ RunResult runInboundScan(RunState& state) {
   finishLeftFiles(state);
   // The packets taken are deleted once the history that names them is written.
   deleteTakenPackets(state, coordinator ? Checkpoint::PacketBlock : Checkpoint::ListInstall);
+  writeSignatureTally(state);
   state.scanFolders.reset();
   files.remove(kInboundListingName);
   return finishRun(state);

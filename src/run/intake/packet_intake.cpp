@@ -61,6 +61,7 @@ void takeListedPacket(RunState& state, const std::string& path, std::string_view
   if (verdict.kind == SignatureVerdict::Kind::Wait) return;
   std::optional<std::string> reason = verdict.kind == SignatureVerdict::Kind::Refuse ? verdict.reason : taker.refusal(content);
   if (reason) {
+    if (verdict.kind == SignatureVerdict::Kind::Refuse) tallySignature(state, verdict, taker.kind(), taker.board(content));
     refusePacket(state, path, name, *reason);
     if (verdict.signaturePath) refusePacket(state, *verdict.signaturePath, upperAscii(signatureSpelling(name)), "its packet " + std::string(name) + " was refused");
     noteRefused(state, name, taker.kind(), taker.board(content), content, taker.sender(content));
@@ -70,6 +71,7 @@ void takeListedPacket(RunState& state, const std::string& path, std::string_view
     if (verdict.signaturePath) files.remove(*verdict.signaturePath);
     return;
   }
+  tallySignature(state, verdict, taker.kind(), taker.board(content));
   taker.take(state, content);
   packetTaken(state, path);
   if (verdict.signaturePath) packetTaken(state, *verdict.signaturePath);

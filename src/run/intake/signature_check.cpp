@@ -7,7 +7,9 @@
 #include "records/packet_name.h"
 #include "records/signature_record.h"
 #include "records/trusted_key_record.h"
+#include "records/signature_tally.h"
 #include "run/intake/packet_intake.h"
+#include "platform/no_follow_file.h"
 #include "run/state/run_state.h"
 #include "sign/board_keys.h"
 
@@ -16,7 +18,7 @@ namespace {
 
 RunState::Signing& signing(RunState& state) {
   if (!state.signing) {
-    state.signing = RunState::Signing{loadSignPolicy(state.io.files), loadTrustedKeys(state.io.files), {}, {}};
+    state.signing = RunState::Signing{loadSignPolicy(state.io.files), loadTrustedKeys(state.io.files), {}, {}, {}};
   }
   return *state.signing;
 }
@@ -91,6 +93,37 @@ SignatureVerdict judgeSignature(RunState& state, std::string_view name, std::str
     return refuse("signature " + shown + " is not " + signer + "'s over this packet", path);
   }
   return SignatureVerdict{SignatureVerdict::Kind::Take, "", path, true};
+}
+
+void tallySignature(RunState& state, const SignatureVerdict& verdict, char kind, const HistoryBoard& board) {
+  if (!state.signing) return;
+  RunState::Signing& s = *state.signing;
+  char event = 0;
+  if (verdict.kind == SignatureVerdict::Kind::Refuse) event = kTallyBadSignature;
+  if (verdict.kind == SignatureVerdict::Kind::Take && !verdict.signedGood && !s.keys.empty()) event = kTallyUnsigned;
+  if (event == 0) return;
+  const DateTime now = state.io.clock.now();
+  s.tally.push_back(TallyEntry{board.zone, board.net, board.node, kind, event, static_cast<int16_t>(now.year),
+                               static_cast<uint8_t>(now.month), static_cast<uint8_t>(now.day)});
+}
+
+void writeSignatureTally(RunState& state) {
+  if (!state.signing || state.signing->tally.empty()) return;
+  setCheckpoint(state, Checkpoint::PacketHistory);
+  FileSystem& files = state.io.files;
+  std::vector<TallyEntry> entries;
+  if (std::optional<FileSystem::Handle> handle = openRegularNoFollow(files, kSignatureTallyName, OpenFor::Reading)) {
+    RecordFile file(files, *handle, 1);
+    const std::string bytes = file.readBytes(0, static_cast<size_t>(file.length()));
+    file.close();
+    entries = tallyFromBytes(bytes).value_or(std::vector<TallyEntry>{});
+  }
+  const DateTime now = state.io.clock.now();
+  const int64_t today = dayNumber(now.year, now.month, now.day);
+  std::erase_if(entries, [&](const TallyEntry& e) { return today - dayNumber(e.year, e.month, e.day) > kTallyKeptDays; });
+  entries.insert(entries.end(), state.signing->tally.begin(), state.signing->tally.end());
+  replaceWholeFile(files, kSignatureTallyName, tallyToBytes(entries), Reach::Owner);
+  state.signing->tally.clear();
 }
 
 }  // namespace qrb

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "records/address_form.h"
+#include "records/packet_history.h"
 
 namespace qrb {
 
@@ -44,5 +45,15 @@ std::string signatureSpelling(std::string_view name);
 // co-ordinator). The policy and the trusted keys are read at the first packet of a run.
 SignatureVerdict judgeSignature(RunState& state, std::string_view name, std::string_view packet,
                                 const std::optional<AddressParts>& sender);
+
+// Notes for the health report (QRB-SIGS.DAT) a packet of `board` refused for its
+// signature, or (`verdict` Take) one taken without a good signature by a board that
+// trusts keys; nothing else is noted.
+void tallySignature(RunState& state, const SignatureVerdict& verdict, char kind, const HistoryBoard& board);
+
+// At the end of a scan that noted anything: QRB-SIGS.DAT written again with the entries
+// of the last kTallyKeptDays days and this run's, under "ERROR:039". A damaged file is
+// started afresh: it only feeds the report.
+void writeSignatureTally(RunState& state);
 
 }  // namespace qrb

@@ -20,6 +20,7 @@
 #include "records/league_records.h"
 #include "records/secret_key_record.h"
 #include "records/sign_policy.h"
+#include "records/signature_tally.h"
 #include "records/trusted_key_record.h"
 #include "run/state/checkpoint.h"
 #include "run/state/parse_address.h"
@@ -129,6 +130,8 @@ struct RunState {
     std::vector<TrustedKey> keys;
     std::optional<std::map<std::string, int64_t>> arrivals;
     std::optional<int64_t> listedNs;
+    // What the health report is to count of this run's packets (QRB-SIGS.DAT).
+    std::vector<TallyEntry> tally;
   };
   std::optional<Signing> signing;
   // The league index as last read (its whole records), and the block of the first key

@@ -211,6 +211,29 @@ check_mailer_losses() {
   [[ -e $cfg.busy ]] || fail "mailer-step deleted the lock of a crashmail that may still run"
   rm -f "$cfg.busy"
 
+  # binkd's name for a second copy of a packet received in one session (NAME.1): the
+  # toss gives it its name back once that is free, and never through a link. Rows: the
+  # files put in the inbound (LINK>NAME: a link), then what it holds after the toss.
+  local inbound=$board/mail/inbound copies row put after f
+  copies=(
+    "QRI00002.996.1|QRI00002.996"
+    "qro00002.996.12|qro00002.996"
+    "QRI00003.996 QRI00003.996.1|QRI00003.996 QRI00003.996.1"
+    "LINK>QRI00004.996.1|QRI00004.996.1"
+    "QRI00005.996.x QRI00005.9961|QRI00005.996.x QRI00005.9961"
+  )
+  for row in "${copies[@]}"; do
+    IFS='|' read -r put after <<<"$row"
+    rm -rf "${inbound:?}"/* && mkdir -p "$inbound"
+    for f in $put; do
+      if [[ $f == LINK\>* ]]; then ln -s "$work/elsewhere" "$inbound/${f#LINK>}"; else printf 'packet' >"$inbound/$f"; fi
+    done
+    out=$(sh "$examples/mailer-step" toss "$cfg" 2>&1) || fail "toss with $put failed: $out"
+    [[ $(cd "$inbound" && ls | xargs) == "$after" ]] ||
+      fail "mailer-step toss left '$(cd "$inbound" && ls | xargs)' of '$put', not '$after'"
+  done
+  rm -rf "${inbound:?}"/*
+
   # tidy: by age and by the Sent attribute (0x0008 in the word at byte 186).
   local netmail=$board/mail/netmail name attr age
   rm -f "$netmail"/*

@@ -945,6 +945,8 @@ say "  faults: loss $loss % on every board's arriving packets$( ((chaos)) && ech
 say ""
 say "$header"
 total_started=$SECONDS
+# Other work on the machine slows the boards down: the run's figures stand beside it.
+load_at_start=$(cut -d' ' -f1-3 /proc/loadavg)
 faulty=1
 set_loss "$loss"
 for ((cycle = 1; cycle <= cycles; cycle++)); do run_cycle || true; done
@@ -991,6 +993,7 @@ if ((hubs)); then check_hubs || status=1; fi
 say "Mailers: $queue_summary on any board; $hub_summary."
 say "Summary: $( ((converged)) && echo "converged after $clean clean cycle(s)" || echo "NOT converged")," \
   "$(agreeing)/${#boards[@]} boards agree; $health_counts; $node_counts; $queue_summary; $hub_summary; status $status"
-say "Wall time: $((faulty_seconds / cycles)) s per faulty cycle on average, $((SECONDS - total_started)) s for all cycles."
+say "Wall time: $((faulty_seconds / cycles)) s per faulty cycle on average, $((SECONDS - total_started)) s for all cycles" \
+  "on $(nproc) core(s); load average $load_at_start at the start, $(cut -d' ' -f1-3 /proc/loadavg) at the end."
 "$repo/scripts/league-table.pl" "$(root "$coordinator")/game/TOP-IBBS.DAT" >/dev/null 2>&1 || true
 exit "$status"

@@ -527,7 +527,8 @@ parallel_nodes() {
     ((kill_at > 0)) && sleep "$(printf '%d.%03d' $((kill_at / 1000)) $((kill_at % 1000)))"
     kill_server "$target"
   fi
-  for pid in "${jobs_running[@]}"; do wait "$pid"; done
+  # (A job that wait -n reaped already is no child any more: bash says so, harmlessly.)
+  for pid in "${jobs_running[@]}"; do wait "$pid" 2>/dev/null; done
   jobs_running=()
 }
 kill_server() {

@@ -317,6 +317,15 @@ check_hub_toss() {
     [[ "$(cd "$t/inbound" && ls | sed 's/^[0-9a-f]*\.pkt$/a.pkt/; s/^junk\.pkt$/junk.pkt/' | sort | xargs)" == "$(xargs -n1 <<<"$in_after" | sort | xargs)" ]] ||
       fail "$name: the inbound holds '$(cd "$t/inbound" && ls | xargs)', not '$in_after'"
   done
+  # The scheduled toss ("all") takes every link's box: files of a session binkd was
+  # killed in, after which it ran nothing.
+  t=$work/hub/all
+  mkdir -p "$t/boxes/1-100-1" "$t/boxes/1-102-20" "$t/inbound"
+  printf 'list' >"$t/boxes/1-100-1/QRO00020.501"
+  printf 'scores' >"$t/boxes/1-102-20/QRI00020.996"
+  perl "$hub_toss" "$t/boxes" "$t/inbound" all true || fail "hub-toss all failed"
+  [[ $(cd "$t/inbound" && ls | xargs) == "QRI00020.996 QRO00020.501" ]] ||
+    fail "hub-toss all left the inbound with '$(cd "$t/inbound" && ls | xargs)', not both boxes' files"
 }
 
 check_schedulers() {

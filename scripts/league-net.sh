@@ -417,14 +417,22 @@ poll() {
       return
     fi
   fi
-  # The poll limit, and at most T seconds without a line of binkd's (a call to a host
-  # that is cut off, a session that stalls).
-  local size=0 last=0 idle=0
+  # The poll limit, and until the session is up at most T seconds without a line of
+  # binkd's (a call to a host that is cut off). Once it is up, binkd writes nothing while
+  # a file comes in (a hub's netmail packet after a cut takes a minute at 400 bytes a
+  # second), and ends a session that stalls itself (its timeout 30s).
+  local size=0 last=0 idle=0 up_yet=0
   while mailers_alive "$pid" && ((waited++ < ${poll_limit[$b]} * 10)); do
     sleep 0.1
     ((waited % 10)) && continue
+    ((up_yet)) && continue
     size=$(stat -c %s "$r/mailer/poll.out" 2>/dev/null || echo 0)
-    if ((size != last)); then last=$size idle=0; elif (((idle += 10) >= poll_seconds * 10)); then break; fi
+    if ((size != last)); then
+      last=$size idle=0
+      grep -q 'protected session' "$r/mailer/poll.out" && up_yet=1
+    elif (((idle += 10) >= poll_seconds * 10)); then
+      break
+    fi
   done
   mailers_alive "$pid" && kill_tree "$pid"
   wait "$pid" 2>/dev/null
@@ -466,7 +474,7 @@ node_receive() {
   local b=$1 run_delay=$2 poll_delay=$3 r
   r=$(root "$b")
   poll "$b" "$poll_delay"
-  mailers_toss "$r/mailer" 2>/dev/null || event failed "$b crashmail-toss"
+  board_toss "$b" 2>/dev/null || event failed "$b crashmail-toss"
   run_board "$b" -IBBSIN "$run_delay"
 }
 coordinator_work() {
@@ -527,7 +535,8 @@ parallel_nodes() {
     ((kill_at > 0)) && sleep "$(printf '%d.%03d' $((kill_at / 1000)) $((kill_at % 1000)))"
     kill_server "$target"
   fi
-  for pid in "${jobs_running[@]}"; do wait "$pid"; done
+  # (A job that wait -n reaped already is no child any more: bash says so, harmlessly.)
+  for pid in "${jobs_running[@]}"; do wait "$pid" 2>/dev/null; done
   jobs_running=()
 }
 kill_server() {
@@ -552,13 +561,25 @@ kill_hub_crashmail() {
   return 0
 }
 
+# A board's scheduled toss; a hub's first moves on what every link's box holds (binkd
+# runs nothing after a session it was killed in).
+board_toss() {
+  local m
+  m=$(root "$1")/mailer
+  if is_hub "$1" && ((!toss_once)); then
+    "$m/hub-toss" all </dev/null >>"$m/crashmail.out" 2>&1 && mailers_name_copies "$m"
+  else
+    mailers_toss "$m"
+  fi
+}
+
 # A hub's toss in the script's phase (binkd tossed after each session already, unless
 # --toss-once); with a delay in tenths of a millisecond crashmail is killed with
 # SIGKILL that long after its start, in the middle of a toss, and the next toss follows.
 hub_toss() {
   local b=$1 delay=$2 pid
   if [[ -n $delay ]]; then
-    mailers_toss "$(root "$b")/mailer" 2>/dev/null &
+    board_toss "$b" 2>/dev/null &
     pid=$!
     sleep "$(printf '%d.%04d' $((delay / 10000)) $((delay % 10000)))"
     if mailers_alive "$pid"; then
@@ -569,7 +590,7 @@ hub_toss() {
       wait "$pid" || event failed "$b crashmail-toss"
     fi
   fi
-  mailers_toss "$(root "$b")/mailer" 2>/dev/null || event failed "$b crashmail-toss"
+  board_toss "$b" 2>/dev/null || event failed "$b crashmail-toss"
 }
 # A hub or a direct board: a hub first tosses what its members sent.
 top_send() {
@@ -945,6 +966,8 @@ say "  faults: loss $loss % on every board's arriving packets$( ((chaos)) && ech
 say ""
 say "$header"
 total_started=$SECONDS
+# Other work on the machine slows the boards down: the run's figures stand beside it.
+load_at_start=$(cut -d' ' -f1-3 /proc/loadavg)
 faulty=1
 set_loss "$loss"
 for ((cycle = 1; cycle <= cycles; cycle++)); do run_cycle || true; done
@@ -991,6 +1014,7 @@ if ((hubs)); then check_hubs || status=1; fi
 say "Mailers: $queue_summary on any board; $hub_summary."
 say "Summary: $( ((converged)) && echo "converged after $clean clean cycle(s)" || echo "NOT converged")," \
   "$(agreeing)/${#boards[@]} boards agree; $health_counts; $node_counts; $queue_summary; $hub_summary; status $status"
-say "Wall time: $((faulty_seconds / cycles)) s per faulty cycle on average, $((SECONDS - total_started)) s for all cycles."
+say "Wall time: $((faulty_seconds / cycles)) s per faulty cycle on average, $((SECONDS - total_started)) s for all cycles" \
+  "on $(nproc) core(s); load average $load_at_start at the start, $(cut -d' ' -f1-3 /proc/loadavg) at the end."
 "$repo/scripts/league-table.pl" "$(root "$coordinator")/game/TOP-IBBS.DAT" >/dev/null 2>&1 || true
 exit "$status"

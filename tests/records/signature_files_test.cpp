@@ -9,6 +9,7 @@
 #include "records/sign_policy.h"
 #include "records/signature_record.h"
 #include "records/signature_tally.h"
+#include "records/signature_wait.h"
 #include "records/trusted_key_record.h"
 
 namespace qrb {
@@ -204,6 +205,14 @@ TEST(SignatureTally, ReadsBackAndRefusesWhatIsNoTally) {
   std::string noMonth = bytes;
   noMonth[10] = 0;
   for (const std::string& damaged : {bytes.substr(0, 23), otherEvent, otherKind, noMonth}) EXPECT_FALSE(tallyFromBytes(damaged));
+}
+
+TEST(SignatureWait, ReadsBackAndPassesOverLinesThatAreNone) {
+  const std::map<std::string, int64_t> waiting{{"QRI00007.001", 29000000}, {"QRO00012.005", 29000031}};
+  EXPECT_EQ(waitingFromText(waitingToText(waiting)), waiting);
+  EXPECT_EQ(waitingToText(waiting), "QRI00007.001 29000000\r\nQRO00012.005 29000031\r\n");
+  EXPECT_EQ(waitingFromText("QRI00007.001 12\r\n 13\r\nQRI00008.001\r\nQRI00009.001 -4\r\nQRI00010.001 1x\r\n"),
+            (std::map<std::string, int64_t>{{"QRI00007.001", 12}}));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <functional>
 #include <sstream>
 
+#include "records/packet_history.h"
 #include "records/signature_record.h"
 #include "run/league/league_test_data.h"
 #include "sign/signed_board.h"
@@ -50,6 +51,13 @@ class SignedIntakeTest : public ::testing::Test {
     fs::last_write_time(path, fs::last_write_time(path) - std::chrono::seconds(seconds));
   }
   BinaryRun inbound() { return runBinary(hub, {"-IBBSIN"}, "\n"); }
+  // Notes that an earlier inbound run found the packet `name` waiting for its signature
+  // `minutes` ago.
+  void waitedSince(const std::string& name, int minutes) {
+    const DateTime now = SystemClock().now();
+    const int64_t minute = dayNumber(now.year, now.month, now.day) * 1440 + now.hour * 60 + now.minute - minutes;
+    writeFile(hub + "/QRB-WAIT.DAT", name + " " + std::to_string(minute) + "\r\n");
+  }
   // Whether node 7's scores are filed in the league database.
   bool sevenFiled() { return fileExists(hub + "/QRB-IBBS.IDX") && readFile(hub + "/QRB-IBBS.IDX").find("NODE SEVEN") != std::string::npos; }
   std::string log() { return fileExists(hub + "/log/QRB-IBBS.LOG") ? readFile(hub + "/log/QRB-IBBS.LOG") : ""; }
@@ -101,15 +109,19 @@ TEST_F(SignedIntakeTest, HostileSignatures) {
       {"a signature file of another layout", "signed",
        [&](SignedIntakeTest& t) { t.arrive(name, packet); t.arrive("QSI00007.001", std::string(80, 'Q')); },
        Outcome::Refused, "not a signature file"},
-      {"no signature, the packet an hour old", "signed",
-       [&](SignedIntakeTest& t) { t.arrive(name, packet); t.age(name, 3600); }, Outcome::Refused,
+      {"no signature, first found waiting 31 minutes ago", "signed",
+       [&](SignedIntakeTest& t) { t.arrive(name, packet); t.waitedSince(name, 31); }, Outcome::Refused,
        "no signature QSI00007.001 arrived within 30 minutes"},
       {"no signature yet, the packet just arrived", "signed", [&](SignedIntakeTest& t) { t.arrive(name, packet); },
        Outcome::Left, ""},
-      {"a link in the signature's place, the packet an hour old", "signed",
+      {"no signature yet, the packet's file time (the sender's) an hour old", "signed",
+       [&](SignedIntakeTest& t) { t.arrive(name, packet); t.age(name, 3600); }, Outcome::Left, ""},
+      {"no signature, first found waiting 29 minutes ago", "signed",
+       [&](SignedIntakeTest& t) { t.arrive(name, packet); t.waitedSince(name, 29); }, Outcome::Left, ""},
+      {"a link in the signature's place, first found waiting 31 minutes ago", "signed",
        [&](SignedIntakeTest& t) {
          t.arrive(name, packet);
-         t.age(name, 3600);
+         t.waitedSince(name, 31);
          writeFile(t.dir.path() + "/good.sig", good);
          fs::create_symlink(t.dir.path() + "/good.sig", t.hub + "/inbound/QSI00007.001");
        },
@@ -134,7 +146,9 @@ TEST_F(SignedIntakeTest, HostileSignatures) {
     SCOPED_TRACE(row.attack);
     fs::remove_all(hub + "/inbound");
     fs::create_directory(hub + "/inbound");
-    for (const char* file : {"QRB-IBBS.IDX", "QRB-IBBS.DAT", "QRB-DUPE.DAT", "log/QRB-IBBS.LOG", "QRB-LEFT.DAT"}) fs::remove(hub + "/" + file);
+    for (const char* file : {"QRB-IBBS.IDX", "QRB-IBBS.DAT", "QRB-DUPE.DAT", "log/QRB-IBBS.LOG", "QRB-LEFT.DAT", "QRB-WAIT.DAT"}) {
+      fs::remove(hub + "/" + file);
+    }
     fs::remove(hub + "/QRB-TRST.DAT");
     layTrustedKey(hub, kSeven, seven.publicKey);
     layTrustedKey(hub, kTwelve, twelve.publicKey);
@@ -165,6 +179,23 @@ TEST_F(SignedIntakeTest, HostileSignatures) {
         break;
     }
   }
+}
+
+// A packet waits for its signature from the run that first finds it without one, and is
+// taken once it comes; the note of its wait goes with it.
+TEST_F(SignedIntakeTest, APacketWaitsForItsSignatureAcrossRuns) {
+  layPolicy(hub, "signed");
+  const std::string packet = sevenPacket("Ann", 700);
+  arrive("QRI00007.001", packet);
+  age("QRI00007.001", 3600);
+  ASSERT_EQ(inbound().status, 0);
+  EXPECT_FALSE(sevenFiled());
+  EXPECT_NE(readFile(hub + "/QRB-WAIT.DAT").find("QRI00007.001 "), std::string::npos);
+  arrive("QSI00007.001", signatureBy(seven, kSeven, "QRI00007.001", packet));
+  ASSERT_EQ(inbound().status, 0);
+  EXPECT_TRUE(sevenFiled()) << log();
+  EXPECT_FALSE(fileExists(hub + "/QRB-WAIT.DAT"));
+  EXPECT_EQ(listNames(hub + "/inbound"), std::vector<std::string>{});
 }
 
 // A mailer delivers an old packet and its good signature again after a newer one: the

@@ -8,6 +8,7 @@
 #include "records/signature_record.h"
 #include "records/trusted_key_record.h"
 #include "records/signature_tally.h"
+#include "records/signature_wait.h"
 #include "run/intake/packet_intake.h"
 #include "platform/no_follow_file.h"
 #include "run/state/run_state.h"
@@ -23,24 +24,33 @@ RunState::Signing& signing(RunState& state) {
   return *state.signing;
 }
 
-// Whether the packet has waited for its signature as long as it may: its modification
-// time against that of the listing this run wrote, both as the inbound's host sets them.
+// The minute of the board's clock, counted from 1 January 1970.
+int64_t minuteNow(RunState& state) {
+  const DateTime now = state.io.clock.now();
+  return dayNumber(now.year, now.month, now.day) * 1440 + now.hour * 60 + now.minute;
+}
+
+// Whether the packet has waited for its signature as long as it may: from the first
+// inbound run that found it without one (QRB-WAIT.DAT), not from its file time, which a
+// mailer gives it from the sending board.
 bool waitIsOver(RunState& state, std::string_view name) {
   RunState::Signing& s = *state.signing;
-  if (!s.arrivals) {
-    s.arrivals.emplace();
-    if (auto entries = state.io.files.list(state.scanFolders->inboundHost)) {
-      for (const DirEntry& e : *entries) (*s.arrivals)[upperAscii(e.name)] = e.modifiedNs;
-    }
-    if (auto here = state.io.files.list(".")) {
-      for (const DirEntry& e : *here) {
-        if (upperAscii(e.name) == "DIR-INB.DAT") s.listedNs = e.modifiedNs;
-      }
+  if (!s.waitedBefore) {
+    s.waitedBefore.emplace();
+    if (std::optional<FileSystem::Handle> handle = openRegularNoFollow(state.io.files, kSignatureWaitName, OpenFor::Reading)) {
+      RecordFile file(state.io.files, *handle, 1);
+      *s.waitedBefore = waitingFromText(file.readBytes(0, static_cast<size_t>(std::min<int64_t>(file.length(), 1 << 20))));
+      file.close();
     }
   }
-  const auto arrived = s.arrivals->find(upperAscii(name));
-  if (arrived == s.arrivals->end() || !s.listedNs) return true;
-  return *s.listedNs - arrived->second >= kSignatureWaitSeconds * 1'000'000'000LL;
+  const std::string key = upperAscii(name);
+  const int64_t now = minuteNow(state);
+  const auto before = s.waitedBefore->find(key);
+  // A first sighting dated after now (a clock set back) counts from now.
+  const int64_t first = before == s.waitedBefore->end() ? now : std::min(before->second, now);
+  if (now - first >= kSignatureWaitSeconds / 60) return true;
+  s.waitingNow[key] = first;
+  return false;
 }
 
 SignatureVerdict refuse(std::string reason, std::optional<std::string> path) {
@@ -108,9 +118,23 @@ void tallySignature(RunState& state, const SignatureVerdict& verdict, char kind,
 }
 
 void writeSignatureTally(RunState& state) {
-  if (!state.signing || state.signing->tally.empty()) return;
-  setCheckpoint(state, Checkpoint::PacketHistory);
+  if (!state.signing) return;
   FileSystem& files = state.io.files;
+  RunState::Signing& s = *state.signing;
+  // The packets that wait now, and only those: one taken, refused or gone waits no more.
+  const bool waitedBefore = s.waitedBefore && !s.waitedBefore->empty();
+  if (waitedBefore || !s.waitingNow.empty()) {
+    if (!s.waitedBefore || *s.waitedBefore != s.waitingNow) {
+      setCheckpoint(state, Checkpoint::PacketHistory);
+      replaceWholeFile(files, kSignatureWaitName, waitingToText(s.waitingNow), Reach::Owner);
+    }
+  } else if (!s.waitedBefore && s.policy == SignPolicy::Signed && files.exists(kSignatureWaitName)) {
+    // No packet waited in this run: a list of an earlier run's waiting packets goes.
+    setCheckpoint(state, Checkpoint::PacketHistory);
+    files.remove(kSignatureWaitName);
+  }
+  if (s.tally.empty()) return;
+  setCheckpoint(state, Checkpoint::PacketHistory);
   std::vector<TallyEntry> entries;
   if (std::optional<FileSystem::Handle> handle = openRegularNoFollow(files, kSignatureTallyName, OpenFor::Reading)) {
     RecordFile file(files, *handle, 1);

@@ -16,9 +16,10 @@ namespace qrb {
 struct RunState;
 
 // How long a packet waits in the inbound folder for its signature file under the policy
-// "signed": 30 minutes from its arrival (its modification time against that of the
-// listing this run just wrote). The mailers carry both files of one netmail pair in one
-// session; the bound covers a session cut between them and the next poll.
+// "signed": 30 minutes from the first inbound run that found it without one (noted in
+// QRB-WAIT.DAT; its file time says nothing, a mailer gives it the sending board's). The
+// mailers carry both files of one netmail pair in one session; the bound covers a
+// session cut between them and the next poll.
 inline constexpr int64_t kSignatureWaitSeconds = 30 * 60;
 
 struct SignatureVerdict {
@@ -51,9 +52,10 @@ SignatureVerdict judgeSignature(RunState& state, std::string_view name, std::str
 // trusts keys; nothing else is noted.
 void tallySignature(RunState& state, const SignatureVerdict& verdict, char kind, const HistoryBoard& board);
 
-// At the end of a scan that noted anything: QRB-SIGS.DAT written again with the entries
-// of the last kTallyKeptDays days and this run's, under "ERROR:039". A damaged file is
-// started afresh: it only feeds the report.
+// At the end of a scan: QRB-WAIT.DAT written again when the packets waiting for their
+// signatures changed, and, when the run noted anything for the report, QRB-SIGS.DAT
+// with the entries of the last kTallyKeptDays days and this run's, under "ERROR:039". A
+// damaged file is started afresh: it only feeds the report.
 void writeSignatureTally(RunState& state);
 
 }  // namespace qrb

@@ -122,14 +122,15 @@ struct RunState {
     std::string inboundHost, gameHost;
   };
   std::optional<ScanFolders> scanFolders;
-  // Inbound: the board's policy and the keys it trusts, read at the first packet; and,
-  // once a packet waits for its signature, the modification times of the inbound folder's
-  // files and of the listing this run wrote (run/intake/signature_check.h).
+  // Inbound: the board's policy and the keys it trusts, read at the first packet
+  // (run/intake/signature_check.h).
   struct Signing {
     SignPolicy policy = SignPolicy::Open;
     std::vector<TrustedKey> keys;
-    std::optional<std::map<std::string, int64_t>> arrivals;
-    std::optional<int64_t> listedNs;
+    // The packets waiting for their signatures as the last run left them (read when the
+    // first one waits) and as this run finds them, each with the minute first seen.
+    std::optional<std::map<std::string, int64_t>> waitedBefore;
+    std::map<std::string, int64_t> waitingNow;
     // What the health report is to count of this run's packets (QRB-SIGS.DAT).
     std::vector<TallyEntry> tally;
   };

@@ -277,5 +277,27 @@ TEST(SignedNodeIntake, InstallsItsCoordinatorsListAndRefusesAForgedOne) {
             std::string::npos) << log;
 }
 
+// A packet refused unread (a list longer than 11 records) or deleted as empty takes its
+// signature file with it: nothing is left behind in the inbound folder.
+TEST(SignedNodeIntake, ASignatureGoesWithAPacketRefusedUnreadOrEmpty) {
+  TempDir dir;
+  BoardSettings settings;
+  settings.ownAddress = "1:100/7";
+  const std::string node = dir.path() + "/node";
+  makeBoardFolders(node);
+  saveConfig(boardConfig(node, settings), node + "/QRB-IBBS.CFG");
+  const KeyPair coordinator = fixedPair('h');
+  layTrustedKey(node, {1, 100, 1}, coordinator.publicKey);
+  std::string tooLong;
+  for (int k = 0; k < 12; ++k) tooLong += scoreBytes("LA", "Node Seven", "Ann", 700 + k);
+  writeFile(node + "/inbound/QRO00007.005", tooLong);
+  writeFile(node + "/inbound/QSO00007.005", signatureBy(coordinator, {1, 100, 1}, "QRO00007.005", tooLong));
+  writeFile(node + "/inbound/QRO00007.006", "");
+  writeFile(node + "/inbound/QSO00007.006", signatureBy(coordinator, {1, 100, 1}, "QRO00007.006", ""));
+  ASSERT_EQ(runBinary(node, {"-IBBSIN"}, "\n").status, 0);
+  EXPECT_EQ(listNames(node + "/inbound"), std::vector<std::string>{"BAD"});
+  EXPECT_EQ(listNames(node + "/inbound/BAD"), (std::vector<std::string>{"QRO00007.005", "QSO00007.005"}));
+}
+
 }  // namespace
 }  // namespace qrb::test

@@ -38,14 +38,21 @@ void takeListedPacket(RunState& state, const std::string& path, std::string_view
   if (!opened) return;
   RecordFile packet(files, *opened, 1);
   const int64_t length = packet.length();
+  // A signature file goes where its packet goes.
+  auto refuseSignature = [&](const std::string& signaturePath) {
+    refusePacket(state, signaturePath, upperAscii(signatureSpelling(name)),
+                 "its packet " + std::string(name) + " was refused");
+  };
   if (!holdsContent(length)) {
     packet.close();
     files.remove(path);
+    if (std::optional<std::string> signature = signatureBeside(state, name)) files.remove(*signature);
     return;
   }
   if (std::optional<std::string> reason = taker.refusedUnread(length)) {
     packet.close();
     refusePacket(state, path, name, *reason);
+    if (std::optional<std::string> signature = signatureBeside(state, name)) refuseSignature(*signature);
     noteRefused(state, name, taker.kind(), taker.board(""), "", taker.sender(""));
     return;
   }
@@ -59,11 +66,14 @@ void takeListedPacket(RunState& state, const std::string& path, std::string_view
   const std::string content = whole.substr(0, static_cast<size_t>(taker.bytesRead(length)));
   const SignatureVerdict verdict = judgeSignature(state, name, whole, taker.signer(content));
   if (verdict.kind == SignatureVerdict::Kind::Wait) return;
-  std::optional<std::string> reason = verdict.kind == SignatureVerdict::Kind::Refuse ? verdict.reason : taker.refusal(content);
+  std::optional<std::string> reason =
+      verdict.kind == SignatureVerdict::Kind::Refuse ? verdict.reason : taker.refusal(content);
   if (reason) {
-    if (verdict.kind == SignatureVerdict::Kind::Refuse) tallySignature(state, verdict, taker.kind(), taker.board(content));
+    if (verdict.kind == SignatureVerdict::Kind::Refuse) {
+      tallySignature(state, verdict, taker.kind(), taker.board(content));
+    }
     refusePacket(state, path, name, *reason);
-    if (verdict.signaturePath) refusePacket(state, *verdict.signaturePath, upperAscii(signatureSpelling(name)), "its packet " + std::string(name) + " was refused");
+    if (verdict.signaturePath) refuseSignature(*verdict.signaturePath);
     noteRefused(state, name, taker.kind(), taker.board(content), content, taker.sender(content));
     return;
   }

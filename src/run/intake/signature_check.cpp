@@ -65,6 +65,14 @@ std::string signatureSpelling(std::string_view name) {
   return spelt;
 }
 
+std::optional<std::string> signatureBeside(RunState& state, std::string_view name) {
+  const std::string path = inboundPacketPath(state, signatureSpelling(name));
+  std::optional<FileSystem::Handle> opened = state.io.files.openListed(path);
+  if (!opened) return std::nullopt;
+  state.io.files.close(*opened);
+  return path;
+}
+
 SignatureVerdict judgeSignature(RunState& state, std::string_view name, std::string_view packet,
                                 const std::optional<AddressParts>& sender) {
   RunState::Signing& s = signing(state);

@@ -40,6 +40,10 @@ struct SignatureVerdict {
 // "QSI00005.001", "qri00005.001" gives "qsi00005.001".
 std::string signatureSpelling(std::string_view name);
 
+// The path of the signature file beside the packet `name` of the inbound folder, when a
+// regular file is there (never a link).
+std::optional<std::string> signatureBeside(RunState& state, std::string_view name);
+
 // Judges the packet `name` (listed in the inbound folder) of these whole bytes. The
 // signer must be `sender` when it is given (a co-ordinator: the node-list board the
 // packet is filed under), else any board whose key is trusted (a node: its

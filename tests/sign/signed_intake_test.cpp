@@ -198,6 +198,25 @@ TEST_F(SignedIntakeTest, APacketWaitsForItsSignatureAcrossRuns) {
   EXPECT_EQ(listNames(hub + "/inbound"), std::vector<std::string>{});
 }
 
+// A signature file whose packet is not there (lost on the way, or refused before its
+// signature came) stays, logged once by the run that first finds it.
+TEST_F(SignedIntakeTest, ALoneSignatureIsLoggedOnce) {
+  layPolicy(hub, "signed");
+  const std::string packet = sevenPacket("Ann", 700);
+  arrive("QSI00007.003", signatureBy(seven, kSeven, "QRI00007.003", packet));
+  ASSERT_EQ(inbound().status, 0);
+  const std::string line = "Left Inbound File: QSI00007.003 - a signature file whose packet is not in the inbound folder";
+  EXPECT_NE(log().find(line), std::string::npos) << log();
+  ASSERT_EQ(inbound().status, 0);
+  EXPECT_EQ(log().find(line), log().rfind(line)) << "logged again";
+  EXPECT_EQ(listNames(hub + "/inbound"), std::vector<std::string>{"QSI00007.003"});
+  // Its packet comes after all: both are taken, and nothing is logged of it again.
+  arrive("QRI00007.003", packet);
+  ASSERT_EQ(inbound().status, 0);
+  EXPECT_TRUE(sevenFiled()) << log();
+  EXPECT_EQ(listNames(hub + "/inbound"), std::vector<std::string>{});
+}
+
 // A mailer delivers an old packet and its good signature again after a newer one: the
 // signature still fits, but the copy is stale and changes nothing.
 TEST_F(SignedIntakeTest, AReplayedPacketWithItsSignatureIsStale) {

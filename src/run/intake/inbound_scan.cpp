@@ -4,6 +4,7 @@
 #include "platform/dos_path.h"
 #include "platform/listing_lines.h"
 #include "platform/record_file.h"
+#include "records/packet_name.h"
 #include "run/intake/coordinator_inbound.h"
 #include "run/intake/inbound_packet.h"
 #include "run/intake/left_files.h"
@@ -31,6 +32,10 @@ RunResult runInboundScan(RunState& state) {
   state.io.commands.run("dir /w " + inboundFolder(state) + "\\*.* >" + kInboundListingName);
   const bool coordinator = state.settings.coordinator;
   const std::string_view prefix = coordinator ? "QRI" : "QRO";
+  // The signature files beside the packets, to tell of one whose packet is not there.
+  const std::string_view signaturePrefix = coordinator ? "QSI" : "QSO";
+  const std::string ownSignatureStem =
+      coordinator ? "" : writeNodeIntoName("QSO00000.000", state.config.int16At(config::node)).substr(0, 8);
   readLeftFiles(state);
 
   for (const std::string& line : readTextLines(files, kInboundListingName)) {
@@ -40,6 +45,10 @@ RunResult runInboundScan(RunState& state) {
     // Every place of the line is searched, so several names on one line are each taken,
     // in the order they stand.
     for (size_t position = 1; position + 2 <= upper.size(); ++position) {
+      if (std::string_view(upper).substr(position - 1, 3) == signaturePrefix) {
+        leaveLoneSignature(state, listed, position, ownSignatureStem);
+        continue;
+      }
       if (std::string_view(upper).substr(position - 1, 3) != prefix) continue;
       if (coordinator) {
         coordinatorInboundPacket(state, listed, position);

@@ -9,6 +9,8 @@
 #include "records/trusted_key_record.h"
 #include "records/signature_tally.h"
 #include "records/signature_wait.h"
+#include "run/intake/inbound_packet.h"
+#include "run/intake/left_files.h"
 #include "run/intake/packet_intake.h"
 #include "platform/no_follow_file.h"
 #include "run/state/run_state.h"
@@ -71,6 +73,25 @@ std::optional<std::string> signatureBeside(RunState& state, std::string_view nam
   if (!opened) return std::nullopt;
   state.io.files.close(*opened);
   return path;
+}
+
+void leaveLoneSignature(RunState& state, std::string_view listed, size_t position, std::string_view ownStem) {
+  const std::string_view name = candidateName(listed, position);
+  if (!ownStem.empty() && upperAscii(name.substr(0, ownStem.size())) != ownStem) return;
+  FileSystem& files = state.io.files;
+  const std::string path = inboundPacketPath(state, name);
+  if (takenInThisRun(state, path)) return;
+  std::optional<FileSystem::Handle> signature = files.openListed(path);
+  if (!signature) return;
+  files.close(*signature);
+  std::string packetName(name);
+  if (packetName.size() > 1) packetName[1] = packetName[1] == 's' ? 'r' : 'R';
+  if (std::optional<FileSystem::Handle> packet = files.openListed(inboundPacketPath(state, packetName))) {
+    files.close(*packet);
+    return;
+  }
+  if (!leftBefore(state, name)) logPacketLeft(state, name, "a signature file whose packet is not in the inbound folder");
+  noteLeft(state, name);
 }
 
 SignatureVerdict judgeSignature(RunState& state, std::string_view name, std::string_view packet,

@@ -44,6 +44,13 @@ std::string signatureSpelling(std::string_view name);
 // regular file is there (never a link).
 std::optional<std::string> signatureBeside(RunState& state, std::string_view name);
 
+// A signature file the scan lists (`QSI…` on a co-ordinator; on a node a `QSO…` of its
+// own node, `ownStem` its first eight characters) whose packet is not in the inbound
+// folder and was not taken or refused in this run: it stays, and the run that first
+// finds it logs "Left Inbound File: NAME - a signature file whose packet is not in the
+// inbound folder" (QRB-LEFT.DAT keeps it from being logged again).
+void leaveLoneSignature(RunState& state, std::string_view listed, size_t position, std::string_view ownStem);
+
 // Judges the packet `name` (listed in the inbound folder) of these whole bytes. The
 // signer must be `sender` when it is given (a co-ordinator: the node-list board the
 // packet is filed under), else any board whose key is trusted (a node: its

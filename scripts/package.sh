@@ -7,8 +7,9 @@
 # Usage: scripts/package.sh [--arch amd64|arm64|armhf] [BUILD_DIR]
 # --arch names the Debian architecture of the package (the host's by default). Another
 # architecture than the host's is cross-built with Debian's cross compiler; its
-# dependencies are read from the target's own libraries (libc6:ARCH and so on, installed
-# through dpkg's multiarch), so they name the same packages a native build would.
+# dependencies are read from the target's own libraries (libc6:ARCH, libsodium23:ARCH and
+# so on, installed through dpkg's multiarch), so they name the same packages a native
+# build would.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=need-packages.sh
@@ -36,7 +37,8 @@ if [[ $arch != "$host_arch" ]]; then
     dpkg --add-architecture "$arch"
     apt-get update -q >&2
   fi
-  need_packages "g++-$triple" "binutils-$triple" "libc6:$arch" "libstdc++6:$arch" "libgcc-s1:$arch"
+  need_packages "g++-$triple" "binutils-$triple" "libc6:$arch" "libstdc++6:$arch" "libgcc-s1:$arch" \
+    "libsodium-dev:$arch"
   # dpkg-buildflags and dpkg-shlibdeps (run by cpack) build for and look up this architecture.
   export DEB_HOST_ARCH=$arch
 fi

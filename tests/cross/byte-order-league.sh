@@ -44,7 +44,9 @@ root() { if (($1 == 1)); then echo "$work/league/coord"; else echo "$work/league
 run_board() {
   local board=$1 choice=$2 word=$3 program libs out status=0 env=()
   program=${choice%%=*}
-  [[ $choice == *=* ]] && libs=${choice#*=} && env=(QEMU_LD_PREFIX="$libs" LD_LIBRARY_PATH="$libs/lib")
+  # The target's libsodium is in its multiarch folder (/usr/lib/TRIPLE), after its libc.
+  [[ $choice == *=* ]] && libs=${choice#*=} &&
+    env=(QEMU_LD_PREFIX="$libs" LD_LIBRARY_PATH="$libs/lib:/usr/lib/${libs##*/}")
   out="$(root "$board")/log/run$word.out"
   if [[ $word == -SETUP ]]; then
     (cd "$(root "$board")/ibbs" && board_setup_keys "$(root "$board")" "1:100/$board" 1:100/1 "${names[$board]}" \

@@ -1,7 +1,7 @@
 #include "platform/native_file_system.h"
 
-#include "platform/posix_file_system.h"
-#include "platform/posix_host_probe.h"
+#include "platform/posix/posix_file_system.h"
+#include "platform/posix/posix_host_probe.h"
 
 namespace qrb {
 

@@ -120,8 +120,10 @@ TEST(WindowsHostFilesTest, DeviceAndStreamNamesAreNeverOpenedOrMade) {
                                   "lpt1.tar.gz", "PRN ",         "nul .txt", "CONOUT$",    "conin$",
                                   "COM\xC2\xB9", "LPT\xC2\xB3.x", "NUL/inner", "data:stream", "packet.pkt:hidden"};
   for (const char* name : kRefused) {
+    SCOPED_TRACE(name);
     WindowsHost host;
     HostFiles& files = host.files();
+    try {
     host.writeFile("real", "kept");
     host.makeFolder("BAD");
     for (Open how : {Open::ReadWriteOrNew, Open::New, Open::ReadWriteExisting, Open::ReadExisting,
@@ -136,6 +138,9 @@ TEST(WindowsHostFilesTest, DeviceAndStreamNamesAreNeverOpenedOrMade) {
     EXPECT_THROW(files.renameNoReplace("real", name), Failure) << name;
     EXPECT_EQ(files.moveInto(".", "real", "BAD", name).outcome, Outcome::Denied) << name;
     EXPECT_THROW(files.syncData({name}), Failure) << name;
+    } catch (const Failure& failure) {
+      ADD_FAILURE() << failure.what();
+    }
     EXPECT_EQ(folderNames(files), (std::vector<std::string>{"BAD", "real"})) << name;
     EXPECT_EQ(host.readFile("real"), "kept") << name;
   }

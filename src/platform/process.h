@@ -13,6 +13,11 @@ namespace qrb {
 //   the run opens later can take their numbers and receive the screen's bytes.
 void prepareProcess();
 
+// Ends this process at once, as kill -9 or a power cut would stop it: no destructor,
+// no buffered output, no exit handler runs. POSIX: SIGKILL; Windows: TerminateProcess
+// with status 137 (128 + 9, the status a shell shows for a process killed so).
+[[noreturn]] void killOwnProcess();
+
 // The id of this process.
 int ownProcessId();
 // Eight random lower-case hex digits, new on every call.

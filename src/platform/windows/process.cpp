@@ -31,6 +31,11 @@ void prepareProcess() {
   }
 }
 
+void killOwnProcess() {
+  TerminateProcess(GetCurrentProcess(), 137);
+  for (;;) Sleep(INFINITE);  // the process ends within the call above
+}
+
 int ownProcessId() { return static_cast<int>(GetCurrentProcessId()); }
 
 }  // namespace qrb

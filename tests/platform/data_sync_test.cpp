@@ -1,4 +1,4 @@
-#include "platform/data_sync.h"
+#include "platform/posix/data_sync.h"
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>

@@ -37,6 +37,9 @@ HOST_FOLDER = "src/platform/"
 # The folders whose files may include a header of a host part: the platform layer and
 # the doubles of its host calls.
 HOST_ALLOWED = (HOST_FOLDER, "src/testing/")
+# POSIX headers that Windows' C library has as well, with its own meaning: <fcntl.h> holds
+# the _O_BINARY mode of the standard streams there. The windows part may include them.
+WINDOWS_CRT_TOO = {"fcntl.h"}
 WINDOWS_HEADERS = {"windows.h", "io.h", "conio.h", "fileapi.h", "handleapi.h", "processthreadsapi.h",
                    "consoleapi.h", "wincon.h", "winbase.h", "synchapi.h", "direct.h", "process.h"}
 
@@ -172,7 +175,7 @@ def host_faults(path, host, text):
             faults.append(f"{path}: includes <{header}>; a portable source may not name the host")
         elif kind == "windows" and host != "windows":
             faults.append(f"{path}: includes <{header}>; only the windows host part may")
-        elif kind == "posix" and host == "windows":
+        elif kind == "posix" and host == "windows" and header not in WINDOWS_CRT_TOO:
             faults.append(f"{path}: includes <{header}>; the windows host part may not")
     return faults
 

@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
   // A file-size limit or a web server's pipe must end in an error line and a removed
   // scratch file, not in death by signal with half a bulletin left beside its target.
   qrb::prepareProcess();
+  qrb::keepOutputBytes();
   std::vector<std::string> arguments(argv + 1, argv + argc);
   std::unique_ptr<qrb::FileSystem> files = qrb::nativeFileSystem();
   qrb::SystemClock clock;

@@ -18,6 +18,7 @@
 
 int main(int argc, char** argv) {
   qrb::prepareProcess();
+  qrb::keepOutputBytes();
   std::vector<std::string> arguments(argv + 1, argv + argc);
   // The version and the help are plain text, written before the screen is touched.
   const std::string word = qrb::commandWord(arguments);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/failure.h"
-#include "testing/recorded_syncs.h"
+#include "testing/posix/recorded_syncs.h"
 #include "support/test_board.h"
 #include "support/test_mount.h"
 

@@ -11,7 +11,7 @@
 #include "platform/clock.h"
 #include "platform/failure.h"
 #include "platform/posix/posix_file_system.h"
-#include "testing/failing_folder_reads.h"
+#include "testing/posix/failing_folder_reads.h"
 #include "support/test_board.h"
 
 namespace qrb::test {

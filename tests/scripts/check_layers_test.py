@@ -32,7 +32,7 @@ CLEAN = {
     "src/platform/posix/files.h": "#pragma once\n#include <sys/stat.h>\n",
     "src/platform/screen.h": "#pragma once\n#include <string>\n",
     "src/platform/posix/screen.cpp": '#include "platform/screen.h"\n#include <fcntl.h>\n#include <unistd.h>\n',
-    "src/platform/windows/screen.cpp": '#include "platform/screen.h"\n#include <windows.h>\n#include <io.h>\n',
+    "src/platform/windows/screen.cpp": '#include "platform/screen.h"\n#include <windows.h>\n#include <io.h>\n#include <fcntl.h>\n',
     "src/high/b.h": '#pragma once\n#include "low/a.h"\n',
     "src/high/b.cpp": '#include "high/b.h"\n#include "low/a.h"\n',
     "src/high/one/d.h": '#pragma once\n#include "high/two/e.h"\n',

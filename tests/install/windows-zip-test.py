@@ -41,6 +41,8 @@ failures = []
 
 
 def fail(message):
+    if message in failures:
+        return
     failures.append(message)
     print(f"FAIL: {message}", file=sys.stderr)
 
@@ -166,12 +168,14 @@ def guide_places():
             if not entry.endswith("\\"):
                 break
             places.add(f"{NODE_FOLDER}\\{entry.rstrip(chr(92))}".upper())
-    return {p.replace(COORDINATOR_FOLDER, NODE_FOLDER) for p in places}
+    places = {p.replace(COORDINATOR_FOLDER, NODE_FOLDER) for p in places}
+    # The folders above a folder it names, too.
+    return places | {p.rsplit("\\", n)[0] for p in places for n in range(1, p.count("\\"))}
 
 
 def example_paths(texts):
     """(example, path) for every Windows path an example names; in the .cmd files with
-    the values of settings.cmd in place of %QRB%, %BINKD% and %BOARD%."""
+    the values of settings.cmd (%QRB%, %BINKD%, %BOARD%) and of their own variables."""
     settings = dict(re.findall(r'^set "(\w+)=([^"]*)"', texts["examples/settings.cmd"], re.M))
     for name, text in texts.items():
         if not name.startswith("examples/"):
@@ -179,7 +183,9 @@ def example_paths(texts):
         if name.endswith(".cfg"):
             text = text.replace("\\\\", "\\")
         if name.endswith(".cmd"):
-            text = re.sub(r"%(\w+)%", lambda m: settings.get(m.group(1), m.group(0)), text)
+            known = {**settings, **dict(re.findall(r'^set "(\w+)=([^"]*)"', text, re.M))}
+            for _ in range(2):  # a variable of the file's own may hold one of settings.cmd
+                text = re.sub(r"%(\w+)%", lambda m: known.get(m.group(1), m.group(0)), text)
         for path in re.findall(r"[A-Z]:\\[^\s\"<>&|]*", text):
             yield name, path.rstrip("\\.,;:")
 
@@ -190,15 +196,18 @@ def check_paths(texts):
     if PROGRAM_FOLDER in places:
         places |= {f"{PROGRAM_FOLDER}\\{n}".replace("/", "\\").upper() for n in texts}
     for name, path in example_paths(texts):
-        # A loop's variable (%%f, !name!) ends what is known of the path.
-        path = re.split(r"\\[^\\]*(?:%%|!)", path)[0]
+        # A loop's variable or a parameter (%%f, %~1), a part of a variable (%name:~3,5%)
+        # or a delayed one (!name!) ends what is known of the path.
+        known = re.split(r"\\[^\\]*(?:%%|%~|%\w+:~|!)", path)[0]
+        folder_only = known != path  # what is left is the folder of a name not known
+        path = known
         if path.upper().startswith("C:\\WINDOWS\\"):
             continue  # Windows's own programs
         wanted = path.upper().replace(COORDINATOR_FOLDER, NODE_FOLDER)
         wanted = re.sub(r"\\TO-\d{5}$", r"\\TO-00002", wanted)
         if "%" in wanted or "!" in wanted:
             fail(f"{name} names {path}, a variable settings.cmd does not set")
-        elif wanted not in places and wanted.rsplit("\\", 1)[0] not in places:
+        elif wanted not in places and (folder_only or wanted.rsplit("\\", 1)[0] not in places):
             fail(f"{name} names {path}, which the guide's Windows page does not")
 
 

@@ -6,9 +6,16 @@ rem LOG\HEALTH.TXT. A report with a line ends with status 1, so that the task's 
 rem result shows it; an empty report ends with 0.
 setlocal
 call "%~dp0settings.cmd"
-cd /d "%BOARD%\IBBS" || exit /b 1
-"%QRB%\qrb-bulletin.exe" --health >"%BOARD%\LOG\HEALTH.TXT" || exit /b 1
-for %%r in ("%BOARD%\LOG\HEALTH.TXT") do if %%~zr GTR 0 (
+if not exist "%BOARD%\IBBS\" (
+  echo health: no folder %BOARD%\IBBS: see BOARD in settings.cmd
+  exit /b 1
+)
+cd /d "%BOARD%\IBBS"
+"%QRB%\qrb-bulletin.exe" --health >"%BOARD%\LOG\HEALTH.TXT"
+if errorlevel 1 exit /b 1
+set lines=0
+for /f "usebackq delims=" %%l in ("%BOARD%\LOG\HEALTH.TXT") do set lines=1
+if %lines%==1 (
   type "%BOARD%\LOG\HEALTH.TXT"
   exit /b 1
 )

@@ -60,6 +60,7 @@ trap 'exit 130' INT
 if ((wine)); then
   command -v wine >/dev/null || fail "wine is missing (apt-get install --no-install-recommends wine wine64)"
   export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  mkdir -p "$WINEPREFIX"
   wineserver -p
   wineboot -i >/dev/null 2>&1
   wine cmd /c exit >/dev/null 2>&1

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "app/usage_screen.h"
-#include "platform/posix_file_system.h"
+#include "platform/posix/posix_file_system.h"
 #include "run/state/failure_handler.h"
 #include "support/test_board.h"
 

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "testing/failing_folder_reads.h"
+#include "testing/posix/failing_folder_reads.h"
 #include "run/state/failure_handler.h"
 #include "support/board_scenarios.h"
 #include "support/score_lists.h"

@@ -14,7 +14,7 @@
 #include "support/board_scenarios.h"
 #include "support/score_lists.h"
 #include "support/test_board.h"
-#include "testing/recorded_syncs.h"
+#include "testing/posix/recorded_syncs.h"
 
 namespace qrb::test {
 namespace {

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "platform/failure.h"
-#include "platform/posix_host_files.h"
+#include "platform/posix/posix_host_files.h"
 #include "support/test_board.h"
 #include "testing/memory_host_files.h"
 

@@ -6,7 +6,7 @@
 
 #include "platform/dir_command.h"
 #include "platform/platform.h"
-#include "platform/posix_file_system.h"
+#include "platform/posix/posix_file_system.h"
 #include "testing/faulty_file_system.h"
 #include "testing/fixed_clock.h"
 #include "testing/screen_buffer.h"

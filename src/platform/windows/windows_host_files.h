@@ -1,29 +1,23 @@
-// PosixHostFiles: the operations of a POSIX host's file system.
+// WindowsHostFiles: the operations of a Windows host's file system.
 #pragma once
 
 #include <map>
 #include <string>
 
 #include "platform/host_files.h"
-#include "platform/host_folder.h"
-#include "platform/host_syncs.h"
-#include "platform/posix_host_probe.h"
 
 namespace qrb {
 
-// The system calls on host paths: open, flock, pread, renameat2 and so on. Names are
-// found through the folder reads (host_folder.h), so a read that fails part-way is a
-// Failure, never a shorter listing.
-class PosixHostFiles : public HostFiles {
+// The W functions of the Windows API on host paths (UTF-8 inside the program, UTF-16
+// towards the host).
+class WindowsHostFiles : public HostFiles {
  public:
-  // Folders are read through `reads`; files and folders are put on disk through `syncs`.
-  explicit PosixHostFiles(FolderReads& reads = hostFolderReads(), HostSyncs& syncs = hostSyncs())
-      : reads_(reads), syncs_(syncs), probe_(reads) {}
-  ~PosixHostFiles() override;
-  bool exists(const std::string& hostPath) override { return probe_.exists(hostPath); }
-  std::optional<std::vector<std::string>> names(const std::string& hostFolder) override {
-    return probe_.names(hostFolder);
-  }
+  WindowsHostFiles() = default;
+  WindowsHostFiles(const WindowsHostFiles&) = delete;
+  WindowsHostFiles& operator=(const WindowsHostFiles&) = delete;
+  ~WindowsHostFiles() override;
+  bool exists(const std::string& hostPath) override;
+  std::optional<std::vector<std::string>> names(const std::string& hostFolder) override;
   std::string absolutePath(const std::string& path) override;
   std::optional<FolderOwner> otherOwnerWhenRoot(const std::string& folder) override;
   Opened open(const std::string& path, Open how) override;
@@ -45,14 +39,6 @@ class PosixHostFiles : public HostFiles {
   std::optional<std::string> whyFolderCannotChange(const std::string& folder) override;
   std::optional<std::vector<DirEntry>> list(const std::string& folder) override;
   std::optional<std::vector<DirEntry>> listNames(const std::string& folder) override;
-
- private:
-  FolderReads& reads_;
-  HostSyncs& syncs_;
-  PosixHostProbe probe_;
-  std::map<Handle, std::string> open_;
-  // The lock file held for each file locked beside it.
-  std::map<Handle, int> lockFiles_;
 };
 
 }  // namespace qrb

@@ -77,21 +77,22 @@ setup_root() {
 
 # Runs one board's program: PROGRAM[=LIBRARY_ROOT] WORD, in the board's program folder.
 run_board() {
-  local board=$1 choice=$2 word=$3 program libs out status=0 env=() separator=/ run
+  local board=$1 choice=$2 word=$3 program libs out keys status=0 env=() separator=/ run
   program=${choice%%=*}
   [[ $choice == *=* ]] && libs=${choice#*=} && env=(QEMU_LD_PREFIX="$libs" LD_LIBRARY_PATH="$libs/lib")
   run=("$program")
   [[ $program == *.exe ]] && run=(wine "$program")
   ((dos)) && separator='\'
   out="$(root "$board")/log/run$word.out"
+  # The keys from a file: the Windows build under wine 8 reads no keys from a pipe.
+  keys="$(root "$board")/log/keys$word"
   if [[ $word == -SETUP ]]; then
-    (cd "$(root "$board")/ibbs" && board_setup_keys "$(setup_root "$board")" "1:100/$board" 1:100/1 "${names[$board]}" \
-      $((board == 1)) "$separator" | env "${env[@]}" LC_ALL=C TERM=dumb timeout 120 "${run[@]}" -SETUP >"$out" 2>&1) ||
-      status=$?
+    board_setup_keys "$(setup_root "$board")" "1:100/$board" 1:100/1 "${names[$board]}" $((board == 1)) "$separator" >"$keys"
   else
-    (cd "$(root "$board")/ibbs" && printf ' ' | env "${env[@]}" LC_ALL=C TERM=dumb timeout 120 "${run[@]}" "$word" \
-      >"$out" 2>&1) || status=$?
+    printf ' ' >"$keys"
   fi
+  (cd "$(root "$board")/ibbs" && env "${env[@]}" LC_ALL=C TERM=dumb timeout 120 "${run[@]}" "$word" <"$keys" >"$out" 2>&1) ||
+    status=$?
   ((status == 0)) || { keep=1; fail "$program $word on board $board ended with status $status; see $out"; }
   if grep -q 'ERROR:[0-9]' "$out"; then keep=1; fail "$program $word on board $board: $(grep -ao 'ERROR:[0-9]*.*' "$out" | head -1)"; fi
 }

@@ -15,8 +15,10 @@
 # left out on Windows are printed with their reasons
 # (tests/left-out-on-windows.txt); the names of single tests there are left out of the run.
 # Then the sysop's side: the zip of the three programs built here (scripts/windows-zip.py,
-# checked by tests/install/windows-zip-test.py), and the guide's Windows blocks and the zip's steps run under wine with stand-in programs
-# (tests/install/windows-steps-test.sh, a prefix of its own).
+# checked by tests/install/windows-zip-test.py), and the guide's Windows blocks and the
+# zip's steps run under wine, with stand-in programs in each case of the steps and then
+# the programs built here in a league cycle (tests/install/windows-steps-test.sh, a
+# prefix of its own).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${1:-6}
@@ -76,4 +78,4 @@ script -qec "$run" /dev/null </dev/null | tr -d '\r'
 
 zip=$(scripts/windows-zip.py "$build" "$build")
 tests/install/windows-zip-test.py "$zip"
-tests/install/windows-steps-test.sh
+tests/install/windows-steps-test.sh "$build"

@@ -8,9 +8,11 @@
    qrb-bulletin --health writes STANDIN_HEALTH as its report.
    binkd -p -P NODE CONFIG reads the node line of NODE from CONFIG (backslashes written
    twice, as binkd reads them), moves every file of that line's file box into the folder
-   STANDIN_SENT as a session would send and delete them, and writes the line of the
-   session's end that binkd writes: "done (to NODE@DOMAIN, OK, ..." or, when STANDIN_FAIL
-   is binkd, a failed session, with status 0 as binkd has. */
+   STANDIN_SENT as a session would send and delete them, and every file of the folder
+   STANDIN_FETCH (when set: the other side's box) into the inbound folder of CONFIG as
+   the session would receive them, and writes the line of the session's end that binkd
+   writes: "done (to NODE@DOMAIN, OK, ..." or, when STANDIN_FAIL is binkd, a failed
+   session, with status 0 as binkd has. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -37,7 +39,8 @@ static void trace(int argc, char **argv) {
 
 static int fails(const char *word) { return strcmp(env("STANDIN_FAIL"), word) == 0; }
 
-/* The file box of NODE's line in CONFIG into box (empty when the line has none). */
+/* The file box of NODE's line in CONFIG into box (empty when the line has none); with
+   node "", the folder of the inbound line. */
 static void file_box(const char *config, const char *node, char *box, size_t size) {
   char line[1024], unescaped[1024];
   FILE *file = fopen(config, "r");
@@ -57,13 +60,35 @@ static void file_box(const char *config, const char *node, char *box, size_t siz
       fields[count++] = token;
     }
     size_t length = strlen(node);
-    if (count >= 6 && strcmp(fields[0], "node") == 0 && strncmp(fields[1], node, length) == 0 &&
+    if (!length && count >= 2 && strcmp(fields[0], "inbound") == 0) {
+      snprintf(box, size, "%s", fields[1]);
+      break;
+    }
+    if (length && count >= 6 && strcmp(fields[0], "node") == 0 && strncmp(fields[1], node, length) == 0 &&
         (fields[1][length] == '@' || fields[1][length] == 0)) {
       snprintf(box, size, "%s", fields[5]);
       break;
     }
   }
   fclose(file);
+}
+
+/* Moves every file of folder from into folder to; the count moved. */
+static int move_all(const char *from, const char *to) {
+  char pattern[MAX_PATH + 4], source[2 * MAX_PATH], target[2 * MAX_PATH];
+  WIN32_FIND_DATAA found;
+  int moved = 0;
+  snprintf(pattern, sizeof pattern, "%s\\*", from);
+  HANDLE listing = FindFirstFileA(pattern, &found);
+  if (listing == INVALID_HANDLE_VALUE) return 0;
+  do {
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    snprintf(source, sizeof source, "%s\\%s", from, found.cFileName);
+    snprintf(target, sizeof target, "%s\\%s", to, found.cFileName);
+    if (MoveFileA(source, target)) ++moved;
+  } while (FindNextFileA(listing, &found));
+  FindClose(listing);
+  return moved;
 }
 
 static int binkd(int argc, char **argv) {
@@ -80,24 +105,12 @@ static int binkd(int argc, char **argv) {
     printf("- 12:00 [1] done (to %s@fidonet, failed, S: 0/0, R: 0/0)\n", node);
     return 0;
   }
-  char box[MAX_PATH], pattern[MAX_PATH + 4], from[2 * MAX_PATH], to[2 * MAX_PATH];
+  char box[MAX_PATH], inbound[MAX_PATH];
   file_box(argv[4], node, box, sizeof box);
-  int sent = 0;
-  if (box[0]) {
-    WIN32_FIND_DATAA found;
-    snprintf(pattern, sizeof pattern, "%s\\*", box);
-    HANDLE listing = FindFirstFileA(pattern, &found);
-    if (listing != INVALID_HANDLE_VALUE) {
-      do {
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-        snprintf(from, sizeof from, "%s\\%s", box, found.cFileName);
-        snprintf(to, sizeof to, "%s\\%s", env("STANDIN_SENT"), found.cFileName);
-        if (MoveFileA(from, to)) ++sent;
-      } while (FindNextFileA(listing, &found));
-      FindClose(listing);
-    }
-  }
-  printf("+ 12:00 [1] done (to %s@fidonet, OK, S: %d/100, R: 0/0)\n", node, sent);
+  file_box(argv[4], "", inbound, sizeof inbound);
+  int sent = box[0] ? move_all(box, env("STANDIN_SENT")) : 0;
+  int received = *env("STANDIN_FETCH") ? move_all(env("STANDIN_FETCH"), inbound) : 0;
+  printf("+ 12:00 [1] done (to %s@fidonet, OK, S: %d/100, R: %d/100)\n", node, sent, received);
   return 0;
 }
 

@@ -7,10 +7,18 @@
 # each task's action as its Task Scheduler entry names it (command, arguments, working
 # folder) run by wine, one row per case: what the step must do with the packets, its
 # exit status (the task's last result) and what it appends to LOG\EVENTS.LOG.
+# With PROGRAMS, a folder of the Windows build's three programs, those take the
+# stand-ins' place for a league cycle as the guide runs it: the setup of the node and
+# of the co-ordinator with the values of the guide's table (keys from a file), the
+# node's event, the co-ordinator's, the node's again, binkd's sessions carried by the
+# stand-in from each box to the other board's inbound; the node must then show the
+# co-ordinator's league list and its bulletins, and no step may have failed.
 # The prefix's server is ended and the prefix removed at the end, also on failure.
-# Usage: tests/install/windows-steps-test.sh
+# Usage: tests/install/windows-steps-test.sh [PROGRAMS]
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
+programs=
+if (($#)); then programs=$(realpath "$1") || { echo "windows-steps-test: no folder $1" >&2; exit 2; }; fi
 fail() {
   echo "FAIL: $*" >&2
   failures=$((failures + 1))
@@ -97,7 +105,7 @@ EOF
   { read -r command; read -r arguments; read -r folder; } <<<"$action"
   status=0
   # cmd.exe /c takes the rest of its command line as it stands.
-  (cd "$(winepath -u "$folder")" && env "$@" STANDIN_TRACE='C:\trace.txt' STANDIN_SENT='C:\SENT' \
+  (cd "$(winepath -u "$folder")" && env STANDIN_TRACE='C:\trace.txt' STANDIN_SENT='C:\SENT' "$@" \
     wine "$command" $arguments </dev/null >/dev/null 2>&1) || status=$?
 }
 
@@ -137,5 +145,62 @@ for row in "${rows[@]}"; do
   done
 done
 
+# The keys of the setup of ROLE: option C, each letter with its value from the guide's
+# table (J for the co-ordinator), Q to save; the co-ordinator compiles its node list (N).
+setup_keys() {
+  perl -e '
+    my ($role, $column) = ($ARGV[0], $ARGV[0] eq "node" ? 1 : 2);
+    open(my $guide, "<", $ARGV[1]) or die;
+    print "C";
+    while (<$guide>) {
+      next unless /^\| ([A-Z]) \|(.*)\|\s*$/;
+      my ($letter, @cells) = ($1, map { s/^\s+|\s+$//gr } split /\|/, $2);
+      my $value = $cells[$column - 1];
+      if ($letter eq "J") { print "J\n" if $value eq "yes"; next }
+      $value =~ s/^`|`$//g;
+      print "$letter\n\"$value\"\n";
+    }
+    print "Q\n", $role eq "coordinator" ? "N " : "", "Q";
+  ' "$1" "$repo/docs/windows-board.md"
+}
+
+if [[ -n $programs ]]; then
+  cp "$programs"/{qrb-ibbs,qrb-view,qrb-bulletin}.exe "$drive/QRB-IBBS/"
+  # As the guide has it: the co-ordinator's node list in its IBBS folder; the setup
+  # writes each board's QRB-IBBS.CFG.
+  cp "$drive/QRB-IBBS/examples/QRB-NODE.LST" "$drive/BBS/CENTRAL/IBBS/"
+  for role in node coordinator; do
+    reset_board "$role"
+    b=$(board "$role")
+    rm -f "$b/IBBS/QRB-IBBS.CFG"
+    setup_keys "$role" >"$work/keys-$role"
+    (cd "$b/IBBS" && wine 'C:\QRB-IBBS\qrb-ibbs.exe' -SETUP <"$work/keys-$role" >"$work/setup-$role.out" 2>&1) ||
+      fail "the $role's setup ended with status $?: $(tr -d '\r' <"$work/setup-$role.out" | tail -3)"
+    [[ -s $b/IBBS/QRB-IBBS.CFG ]] || fail "the $role's setup wrote no QRB-IBBS.CFG: $(tr -d '\r' <"$work/setup-$role.out" | tail -3)"
+  done
+  [[ -s $drive/BBS/CENTRAL/IBBS/QRB-NODE.DAT ]] || fail "the co-ordinator's setup compiled no QRB-NODE.DAT"
+  # A node's call carries its box to the co-ordinator's inbound and the co-ordinator's
+  # box of the node back to the node's inbound.
+  call=(STANDIN_SENT='C:\BBS\CENTRAL\MAIL\INBOUND' STANDIN_FETCH='C:\BBS\CENTRAL\MAIL\TO-00002')
+  for step in node-event:node coordinator-event:coordinator node-event:node; do
+    role=${step#*:}
+    run_task "qrb-ibbs-${step%:*}" "${call[@]}"
+    ((status == 0)) || fail "the cycle's ${step%:*} ended with $status: $(tr -d '\r' <"$(board "$role")/LOG/EVENTS.LOG")"
+  done
+  node=$(board node) coordinator=$(board coordinator)
+  for b in "$node" "$coordinator"; do
+    [[ ! -s $b/LOG/EVENTS.LOG ]] || fail "a step of the cycle wrote into ${b##*/}'s EVENTS.LOG: $(tr -d '\r' <"$b/LOG/EVENTS.LOG")"
+  done
+  if [[ -s $node/GAME/TOP-IBBS.DAT ]] && cmp -s "$node/GAME/TOP-IBBS.DAT" "$coordinator/GAME/TOP-IBBS.DAT"; then
+    listing=$(cd "$node/IBBS" && wine 'C:\QRB-IBBS\qrb-view.exe' 'C:\BBS\NIGHTOWL\GAME\TOP-IBBS.DAT' 2>&1 | tr -d '\r') || true
+    [[ $listing == *"Night Owl BBS"* ]] || fail "qrb-view shows no score of Night Owl BBS in the node's list: $listing"
+  else
+    fail "the node shows no league list, or another than the co-ordinator's, after the cycle"
+  fi
+  for f in BULLETIN/LEAGUE.ANS BULLETIN/LEAGUE.ASC WWW/league.html; do
+    [[ -s $node/$f ]] || fail "the node's event made no ${f//\//\\}"
+  done
+fi
+
 ((failures == 0)) || exit 1
-echo "ok: the guide's Windows blocks and the steps of the zip under wine (${#rows[@]} rows)"
+echo "ok: the guide's Windows blocks and the steps of the zip under wine (${#rows[@]} rows${programs:+, a league cycle of the programs})"

@@ -2,18 +2,21 @@
 
 #include <cerrno>
 
+#include "platform/failure.h"
+
 namespace qrb {
 
-std::wstring wideText(const std::string& text) {
+std::wstring wideText(std::string_view text) {
   if (text.empty()) return {};
   const int size = static_cast<int>(text.size());
-  const int count = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
+  const int count = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
+  if (count <= 0) throw Failure("name \"" + std::string(text) + "\": not UTF-8, which a Windows name must be");
   std::wstring wide(static_cast<size_t>(count), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), count);
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(), size, wide.data(), count);
   return wide;
 }
 
-std::string narrowText(const std::wstring& text) {
+std::string narrowText(std::wstring_view text) {
   if (text.empty()) return {};
   const int size = static_cast<int>(text.size());
   const int count = WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);

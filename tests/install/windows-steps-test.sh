@@ -166,6 +166,12 @@ setup_keys() {
 
 if [[ -n $programs ]]; then
   cp "$programs"/{qrb-ibbs,qrb-view,qrb-bulletin}.exe "$drive/QRB-IBBS/"
+  # The guide's first check: each program of the zip names the project's version.
+  version=$(sed -nE 's/^project\(qrb_ibbs VERSION ([0-9.]+).*/\1/p' "$repo/CMakeLists.txt")
+  for name in qrb-ibbs qrb-view qrb-bulletin; do
+    said=$(wine "C:\\QRB-IBBS\\$name.exe" --version 2>&1 | tr -d '\r') || true
+    [[ $said == "qrb-ibbs $version" ]] || fail "$name.exe --version says \"$said\", not \"qrb-ibbs $version\""
+  done
   # As the guide has it: the co-ordinator's node list in its IBBS folder; the setup
   # writes each board's QRB-IBBS.CFG.
   cp "$drive/QRB-IBBS/examples/QRB-NODE.LST" "$drive/BBS/CENTRAL/IBBS/"

@@ -14,12 +14,17 @@
 # runs on a pseudo-terminal of script(1), so that the console tests have one. The tests
 # left out on Windows are printed with their reasons
 # (tests/left-out-on-windows.txt); the names of single tests there are left out of the run.
+# Then the sysop's side: the zip of the three programs built here (scripts/windows-zip.py,
+# checked by tests/install/windows-zip-test.py), and the guide's Windows blocks and the
+# zip's steps run under wine, with stand-in programs in each case of the steps and then
+# the programs built here in a league cycle (tests/install/windows-steps-test.sh, a
+# prefix of its own).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${1:-6}
 
 need=()
-for pkg in g++-mingw-w64-x86-64-posix wine wine64 cmake make googletest bsdutils; do
+for pkg in g++-mingw-w64-x86-64-posix wine wine64 cmake make googletest bsdutils mandoc python3; do
   dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
 done
 if ((${#need[@]})); then
@@ -71,3 +76,6 @@ run="wine cmd /c exit >/dev/null 2>&1; ctest --test-dir '$build' --output-on-fai
 [[ -n $names ]] && run+=" -E '^($names)\$'"
 script -qec "$run" /dev/null </dev/null | tr -d '\r'
 
+zip=$(scripts/windows-zip.py "$build" "$build")
+tests/install/windows-zip-test.py "$zip"
+tests/install/windows-steps-test.sh "$build"

@@ -11,7 +11,8 @@
 # started before ctest (else the first test starts them, they keep its output pipe open
 # and ctest waits seconds per test), and that prefix's server is ended at the end, also
 # on failure. Wine gives a program a console only when it starts on a terminal: ctest
-# runs on a pseudo-terminal of script(1), so that the console tests have one. The tests
+# runs on a pseudo-terminal of script(1), so that the console tests have one (its input
+# held open). The three programs (.exe) are built beside the test program. The tests
 # left out on Windows are printed with their reasons
 # (tests/left-out-on-windows.txt); the names of single tests there are left out of the run.
 set -euo pipefail
@@ -69,5 +70,11 @@ names=$(grep -v '^#' tests/left-out-on-windows.txt | awk '$1 !~ /^tests\// && NF
 # started before ctest, as wine's other services were.
 run="wine cmd /c exit >/dev/null 2>&1; ctest --test-dir '$build' --output-on-failure -j$jobs"
 [[ -n $names ]] && run+=" -E '^($names)\$'"
-script -qec "$run" /dev/null </dev/null | tr -d '\r'
+# The terminal's input is a FIFO held open for reading and writing, never written: with
+# an input at its end (</dev/null), wine's console takes 10 s over the first read of its
+# input events in every program, which made the console key test take 10 to 90 s.
+mkfifo "$WINEPREFIX/terminal-input"
+exec 3<>"$WINEPREFIX/terminal-input"
+script -qec "$run" /dev/null <&3 | tr -d '\r'
+exec 3<&-
 

@@ -67,7 +67,8 @@ struct BulletinRun {
 // Runs it in-process; -C changes the folder of the process, which is put back after.
 BulletinRun runWith(const std::vector<std::string>& arguments) {
   const std::filesystem::path started = std::filesystem::current_path();
-  PosixFileSystem files;
+  const std::unique_ptr<FileSystem> host = nativeFileSystem();
+  FileSystem& files = *host;
   FixedClock clock(kMade);
   std::ostringstream out, err;
   BulletinRun run;
@@ -79,7 +80,8 @@ BulletinRun runWith(const std::vector<std::string>& arguments) {
 }
 
 BulletinLeague load() {
-  PosixFileSystem files;
+  const std::unique_ptr<FileSystem> host = nativeFileSystem();
+  FileSystem& files = *host;
   return loadBulletinLeague(files, kDefaultBulletinTitle, kMade);
 }
 
@@ -240,7 +242,8 @@ TEST(BulletinTest, AnsiIsSgrColourInLinesThatFitTheScreen) {
 TEST(BulletinTest, SauceRecordDescribesTheArt) {
   Board board;
   board.list(leagueList({record("Night Owl BBS", "Mara Vance", 4800)}, record("Night Owl BBS", "Mara Vance", 4800)));
-  PosixFileSystem files;
+  const std::unique_ptr<FileSystem> host = nativeFileSystem();
+  FileSystem& files = *host;
   BulletinLeague league =
       loadBulletinLeague(files, "A title longer than the thirty-five bytes of the field", kMade);
   const std::string file = ansiBulletin(league);

@@ -1,0 +1,30 @@
+// TempDir on Windows: a new folder of the host's temporary folder, no mount (the host has
+// none to give; the tests' disks and power cuts are models of their own).
+#include <filesystem>
+#include <stdexcept>
+
+#include "platform/process.h"
+#include "support/test_board.h"
+
+namespace qrb::test {
+
+TempDir::TempDir(Where) {
+  std::error_code failed;
+  previous_ = std::filesystem::current_path(failed).string();
+  // A fresh name each time; a name taken by another test is passed over.
+  for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("qrb-test-" + randomTag());
+    if (std::filesystem::create_directory(folder, failed)) path_ = folder.string();
+  }
+  if (path_.empty()) throw std::runtime_error("no temporary folder could be made");
+  std::filesystem::current_path(path_, failed);
+  if (failed) throw std::runtime_error("cannot enter " + path_);
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  if (!previous_.empty()) std::filesystem::current_path(previous_, ignored);
+  std::filesystem::remove_all(path_, ignored);
+}
+
+}  // namespace qrb::test

@@ -1,118 +1,71 @@
-// Reading whole files and parts of files on Windows: opened for reading only, shared
-// with every other opener (the game and the mailer keep the league's files open), and
-// only a file on disk is read: a folder, a device or a pipe is refused before a byte is
-// read.
 #include "platform/read_only_file.h"
 
 #include <windows.h>
 
-#include <algorithm>
-#include <cctype>
-#include <cerrno>
-#include <cstring>
-
 #include "platform/current_folder.h"
 #include "platform/failure.h"
-#include "platform/windows/wide_text.h"
+#include "platform/windows/host_path.h"
+#include "platform/windows/windows_error.h"
+#include "platform/windows/windows_handle.h"
 
 namespace qrb {
 
 namespace {
 
-// Closes a handle when it goes.
-struct Closer {
-  HANDLE handle;
-  ~Closer() {
-    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
-  }
-};
-
-// Whether the last name of `path` is one of the devices that every folder holds on
-// Windows (CON, PRN, AUX, NUL, COM1-9, LPT1-9, with any extension): opening it opens the
-// device, not a file.
-bool deviceName(const std::string& path) {
-  const size_t slash = path.find_last_of("\\/:");
-  std::string base = path.substr(slash == std::string::npos ? 0 : slash + 1);
-  base = base.substr(0, base.find('.'));
-  while (!base.empty() && (base.back() == ' ')) base.pop_back();
-  for (char& c : base) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
-  return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
-         base[3] >= '1' && base[3] <= '9';
-}
-
-enum class Kind { Regular, Missing, Failed, Directory, NotRegular, Link };
-
-struct Opened {
-  Kind kind = Kind::Failed;
-  HANDLE handle = INVALID_HANDLE_VALUE;
-  int error = 0;      // errno value, for Failed
-  uint64_t size = 0;  // for Regular
-};
-
-// Opens the file at a host path for reading; its kind is checked on the open handle.
-// With `refuseLink`, a link or other reparse point at the name is not followed.
-Opened openRegular(const std::string& host, bool refuseLink) {
-  Opened result;
-  if (host.find('\0') != std::string::npos) {
-    result.error = EINVAL;
-    return result;
-  }
-  if (deviceName(host)) {
-    result.kind = Kind::NotRegular;
-    return result;
-  }
-  const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (refuseLink ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
-  HANDLE handle = CreateFileW(wideText(host).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, flags, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
-    result.error = errnoOf(GetLastError());
-    result.kind = result.error == ENOENT ? Kind::Missing : Kind::Failed;
-    return result;
-  }
-  BY_HANDLE_FILE_INFORMATION info;
-  if (GetFileType(handle) != FILE_TYPE_DISK) {
-    result.kind = Kind::NotRegular;
-  } else if (!GetFileInformationByHandle(handle, &info)) {
-    result.error = errnoOf(GetLastError());
-  } else if (refuseLink && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-    result.kind = Kind::Link;
-  } else if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    result.kind = Kind::Directory;
-  } else {
-    result.kind = Kind::Regular;
-    result.size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-    result.handle = handle;
-    return result;
-  }
-  CloseHandle(handle);
-  return result;
-}
-
-// Up to `count` bytes from `offset` on (fewer at the file's end), read a piece at a time
-// so that memory grows with what the file holds, not with `count`; false with the errno
-// value in `error`.
-bool readAt(HANDLE handle, uint64_t offset, size_t count, std::string& bytes, int& error) {
-  bytes.clear();
+// Appends up to `count` bytes from `offset` on to `into`, fewer at the end of the file,
+// in pieces, so that memory grows with what the file holds and not with `count`. False
+// with the error in `err` when the host refuses (`into` then as it was).
+bool readAt(HANDLE handle, uint64_t offset, size_t count, std::string& into, DWORD& err) {
+  const size_t start = into.size();
   char buffer[65536];
-  while (bytes.size() < count) {
-    OVERLAPPED at{};
-    const uint64_t position = offset + bytes.size();
-    at.Offset = static_cast<DWORD>(position);
-    at.OffsetHigh = static_cast<DWORD>(position >> 32);
-    const DWORD ask = static_cast<DWORD>(std::min(count - bytes.size(), sizeof buffer));
+  size_t done = 0;
+  while (done < count) {
+    const uint64_t at = offset + done;
+    OVERLAPPED position{};
+    position.Offset = static_cast<DWORD>(at);
+    position.OffsetHigh = static_cast<DWORD>(at >> 32);
     DWORD got = 0;
-    if (!ReadFile(handle, buffer, ask, &got, &at)) {
-      const DWORD why = GetLastError();
-      if (why == ERROR_HANDLE_EOF) break;
-      error = errnoOf(why);
-      bytes.clear();
+    const DWORD want = static_cast<DWORD>(std::min<size_t>(count - done, sizeof buffer));
+    if (!::ReadFile(handle, buffer, want, &got, &position)) {
+      err = ::GetLastError();
+      if (err == ERROR_HANDLE_EOF) break;
+      into.resize(start);
       return false;
     }
     if (got == 0) break;
-    bytes.append(buffer, got);
+    into.append(buffer, got);
+    done += got;
   }
   return true;
+}
+
+// Opens the file at a host path for reading only, sharing it with every other program,
+// never creating it, a link at its name not followed when `noFollow`; the kind of what was
+// opened is in `kind`.
+OwnedHandle openForReading(const std::string& path, bool noFollow, HandleKind& kind, DWORD& err) {
+  kind = HandleKind::Unknown;
+  if (!deviceOrStreamName(path).empty()) {
+    kind = HandleKind::Other;
+    return OwnedHandle();
+  }
+  DWORD flags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS | (noFollow ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
+  OwnedHandle handle(::CreateFileW(longPath(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, flags, nullptr));
+  if (!handle.valid()) {
+    err = ::GetLastError();
+    return handle;
+  }
+  kind = kindOf(handle.get());
+  if (kind == HandleKind::File && noFollow && hasDataReparsePoint(handle.get())) {
+    handle.reset(::CreateFileW(longPath(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!handle.valid()) err = ::GetLastError();
+  }
+  return handle;
+}
+
+int64_t sizeOf(HANDLE handle) {
+  LARGE_INTEGER size{};
+  return ::GetFileSizeEx(handle, &size) ? size.QuadPart : -1;
 }
 
 }  // namespace
@@ -120,58 +73,72 @@ bool readAt(HANDLE handle, uint64_t offset, size_t count, std::string& bytes, in
 std::optional<std::string> readWholeFile(FileSystem& files, std::string_view path, size_t limit, LinkAtName link) {
   // Named in full in every failure, whatever the current folder was.
   const std::string host = absoluteHostPath(files.hostPath(path));
-  Opened opened = openRegular(host, link == LinkAtName::Refused);
-  Closer closer{opened.handle};
-  switch (opened.kind) {
-    case Kind::Missing: return std::nullopt;
-    case Kind::Failed: throw Failure(systemReason("open", host, opened.error));
-    case Kind::Link: throw Failure("open " + host + ": a symbolic link; nothing is read through it");
-    case Kind::Directory:
-    case Kind::NotRegular: throw Failure("read " + host + ": not a regular file");
-    case Kind::Regular: break;
+  HandleKind kind;
+  DWORD err = 0;
+  OwnedHandle handle = openForReading(host, link == LinkAtName::Refused, kind, err);
+  if (kind == HandleKind::Other) throw Failure("read " + host + ": not a regular file");
+  if (!handle.valid()) {
+    if (err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND) return std::nullopt;
+    throw Failure(windowsReason("open", host, err));
   }
-  if (opened.size > limit) {
-    throw Failure("read " + host + ": " + std::to_string(opened.size) + " bytes, more than the " +
-                  std::to_string(limit) + " a file of the league may hold");
+  if (kind == HandleKind::Link) throw Failure("open " + host + ": a symbolic link; nothing is read through it");
+  if (kind != HandleKind::File) throw Failure("read " + host + ": not a regular file");
+  const int64_t size = sizeOf(handle.get());
+  if (size < 0) throw Failure(windowsReason("examine", host, ::GetLastError()));
+  if (static_cast<uint64_t>(size) > limit) {
+    throw Failure("read " + host + ": " + std::to_string(size) + " bytes, more than the " + std::to_string(limit) +
+                  " a file of the league may hold");
   }
-  // One more byte than the limit is asked for: a file that grew past it is told apart.
   std::string bytes;
-  int error = 0;
-  if (!readAt(opened.handle, 0, limit + 1, bytes, error)) throw Failure(systemReason("read", host, error));
+  // One byte more than the limit tells a file that grew while it was read.
+  if (!readAt(handle.get(), 0, limit + 1, bytes, err)) throw Failure(windowsReason("read", host, err));
   if (bytes.size() > limit) throw Failure("read " + host + ": it grew past " + std::to_string(limit) + " bytes while being read");
   return bytes;
 }
 
 namespace {
 
-// The open of readHostFile and readHostFilePart: the handle, or the outcome in `result`.
-HANDLE openForRead(const std::string& hostPath, HostFileRead& result) {
-  Opened opened = openRegular(hostPath, false);
-  switch (opened.kind) {
-    case Kind::Regular: result.size = opened.size; return opened.handle;
-    case Kind::Directory: result.outcome = HostFileRead::Outcome::Directory; break;
-    case Kind::NotRegular:
-    case Kind::Link: result.outcome = HostFileRead::Outcome::NotRegular; break;
-    case Kind::Missing:
-    case Kind::Failed: result.reason = std::strerror(opened.error); break;
+// Opens the regular file at a host path for reading; an invalid handle with the outcome
+// in `result` otherwise.
+OwnedHandle openRegular(const std::string& hostPath, HostFileRead& result) {
+  HandleKind kind;
+  DWORD err = 0;
+  OwnedHandle handle = openForReading(hostPath, false, kind, err);
+  if (kind == HandleKind::Other) {
+    result.outcome = HostFileRead::Outcome::NotRegular;
+    return OwnedHandle();
   }
-  return INVALID_HANDLE_VALUE;
+  if (!handle.valid()) {
+    result.reason = windowsMessage(err);
+    return handle;
+  }
+  if (kind != HandleKind::File) {
+    result.outcome = kind == HandleKind::Folder ? HostFileRead::Outcome::Directory : HostFileRead::Outcome::NotRegular;
+    return OwnedHandle();
+  }
+  const int64_t size = sizeOf(handle.get());
+  if (size < 0) {
+    result.reason = windowsMessage(::GetLastError());
+    return OwnedHandle();
+  }
+  result.size = static_cast<uint64_t>(size);
+  return handle;
 }
 
 }  // namespace
 
 HostFileRead readHostFile(const std::string& hostPath, size_t limit) {
   HostFileRead result;
-  Closer closer{openForRead(hostPath, result)};
-  if (closer.handle == INVALID_HANDLE_VALUE) return result;
+  OwnedHandle handle = openRegular(hostPath, result);
+  if (!handle.valid()) return result;
   if (result.size > limit) {
     result.outcome = HostFileRead::Outcome::TooLarge;
     return result;
   }
   result.size = 0;
-  int error = 0;
-  if (!readAt(closer.handle, 0, limit + 1, result.bytes, error)) {
-    result.reason = std::strerror(error);
+  DWORD err = 0;
+  if (!readAt(handle.get(), 0, limit + 1, result.bytes, err)) {
+    result.reason = windowsMessage(err);
     return result;
   }
   if (result.bytes.size() > limit) {
@@ -185,11 +152,11 @@ HostFileRead readHostFile(const std::string& hostPath, size_t limit) {
 
 HostFileRead readHostFilePart(const std::string& hostPath, uint64_t offset, size_t count) {
   HostFileRead result;
-  Closer closer{openForRead(hostPath, result)};
-  if (closer.handle == INVALID_HANDLE_VALUE) return result;
-  int error = 0;
-  if (!readAt(closer.handle, offset, count, result.bytes, error)) {
-    result.reason = std::strerror(error);
+  OwnedHandle handle = openRegular(hostPath, result);
+  if (!handle.valid()) return result;
+  DWORD err = 0;
+  if (!readAt(handle.get(), offset, count, result.bytes, err)) {
+    result.reason = windowsMessage(err);
     return result;
   }
   result.outcome = HostFileRead::Outcome::Read;

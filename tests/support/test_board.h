@@ -40,6 +40,11 @@ class TempDir {
   bool mounted_ = false;
 };
 
+// Whether a folder's modes (std::filesystem::permissions) stop this test's own writes:
+// on POSIX unless it runs as root; never on Windows, where a folder's read-only
+// attribute does not stop the files in it from being written (one host part each).
+bool folderModesBindTheTest();
+
 // Host-side file helpers, relative to the current folder or absolute.
 void writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);

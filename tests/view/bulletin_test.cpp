@@ -2,7 +2,6 @@
 // SAUCE record, the errors and the writing into place.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -467,7 +466,7 @@ TEST(BulletinTest, OutputsAreRenamedIntoPlaceAndNamedFromWhereTheRunStarted) {
   // A folder that cannot be written keeps its old bulletin and is named in the error.
   writeFile("www/league.html", "old");
   std::filesystem::permissions("www", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  if (::geteuid() != 0) {
+  if (folderModesBindTheTest()) {
     run = runWith({"-C", "board", "--html", "www/league.html"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find(board.dir.path() + "/www/"), std::string::npos) << run.err;

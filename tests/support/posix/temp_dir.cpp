@@ -1,5 +1,5 @@
 // TempDir on a POSIX host: a folder made by mkdtemp, a tmpfs of the test's own where the
-// test may mount.
+// test may mount; and whether the folders' modes bind the test.
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -33,5 +33,7 @@ TempDir::~TempDir() {
   std::error_code ignored;
   std::filesystem::remove_all(path_, ignored);
 }
+
+bool folderModesBindTheTest() { return ::geteuid() != 0; }
 
 }  // namespace qrb::test

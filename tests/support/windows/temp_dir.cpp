@@ -1,5 +1,6 @@
 // TempDir on Windows: a new folder of the host's temporary folder, no mount (the host has
-// none to give; the tests' disks and power cuts are models of their own).
+// none to give; the tests' disks and power cuts are models of their own); and the
+// folders' modes, which bind no test there.
 #include <filesystem>
 #include <stdexcept>
 
@@ -42,5 +43,7 @@ TempDir::~TempDir() {
   if (!previous_.empty()) std::filesystem::current_path(previous_, ignored);
   std::filesystem::remove_all(path_, ignored);
 }
+
+bool folderModesBindTheTest() { return false; }
 
 }  // namespace qrb::test

@@ -44,7 +44,6 @@ class RealHost : public HostUnderTest {
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
     return test::readFile(path);
   }
-  std::string missingReason() override { return std::strerror(ENOENT); }
 
  private:
   TempDir dir_;
@@ -62,8 +61,6 @@ class MemoryHost : public HostUnderTest {
     return true;
   }
   std::optional<std::string> readFile(const std::string& path) override { return files_.readFile(path); }
-  // The host in memory gives the POSIX host's reasons.
-  std::string missingReason() override { return std::strerror(ENOENT); }
 
  private:
   MemoryHostFiles files_{"/board"};

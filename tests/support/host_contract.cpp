@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <map>
 
 #include "platform/failure.h"
@@ -218,7 +220,7 @@ const std::vector<ContractRow>& hostContract() {
        host.makeFolder("mine");
        EXPECT_FALSE(files.whyFolderCannotChange("."));
        EXPECT_FALSE(files.whyFolderCannotChange("mine"));
-       EXPECT_EQ(files.whyFolderCannotChange("absent"), host.missingReason());
+       EXPECT_EQ(files.whyFolderCannotChange("absent"), std::string(std::strerror(ENOENT)));
        files.syncNames("mine");
        host.writeFile("mine/f", "x");
        files.syncData({"mine/f"});

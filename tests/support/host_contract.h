@@ -25,8 +25,6 @@ class HostUnderTest {
   virtual bool makeFifo(const std::string& path) = 0;
   // The bytes of the regular file at the path, nothing when there is none.
   virtual std::optional<std::string> readFile(const std::string& path) = 0;
-  // The host's words for a name that is missing.
-  virtual std::string missingReason() = 0;
 };
 
 struct ContractRow {

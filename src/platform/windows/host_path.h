@@ -5,12 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace qrb {
+#include "platform/windows/wide_text.h"
 
-// UTF-8 to UTF-16 and back; bytes that are no UTF-8 are a Failure naming the text (a
-// name Windows cannot hold), UTF-16 that is no text becomes U+FFFD.
-std::wstring wideText(std::string_view text);
-std::string narrowText(std::wstring_view text);
+namespace qrb {
 
 // The name of the path (one of its components) that Windows takes for a device or a
 // stream rather than a file, or "" when there is none: CON, PRN, AUX, NUL, COM1 to COM9

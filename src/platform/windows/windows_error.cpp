@@ -2,11 +2,15 @@
 
 #include <windows.h>
 
-#include "platform/windows/host_path.h"
+#include <cerrno>
+#include <cstring>
+
+#include "platform/windows/wide_text.h"
 
 namespace qrb {
 
 std::string windowsMessage(unsigned long error) {
+  if (const int number = errnoOf(error); number != EIO) return std::strerror(number);
   wchar_t* text = nullptr;
   const DWORD length = ::FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
@@ -17,7 +21,7 @@ std::string windowsMessage(unsigned long error) {
                               message.back() == '.')) {
     message.pop_back();
   }
-  return message.empty() ? "error " + std::to_string(error) : message;
+  return (message.empty() ? "error" : message + ", Windows error") + " " + std::to_string(error);
 }
 
 std::string windowsReason(const std::string& operation, const std::string& path, unsigned long error) {

@@ -7,8 +7,9 @@
 
 namespace qrb {
 
-// The system's own message for an error code (GetLastError), in UTF-8, without the line
-// end and full stop it comes with; "error N" when the system has none.
+// The words for an error code (GetLastError): those of the C library for an error it has
+// a number for (errnoOf), so that a failure reads as on Linux ("No such file or
+// directory"); for any other the system's own message, in UTF-8, with its number.
 std::string windowsMessage(unsigned long error);
 
 // "OPERATION PATH: message", as systemReason gives it on POSIX.

@@ -53,7 +53,7 @@ TEST(WindowsReadOnlyFileTest, AHostFileIsReadWholeOrRefused) {
     EXPECT_EQ(read.size, row.size) << row.name;
     EXPECT_EQ(read.reason.empty(), row.outcome != Outcome::Failed) << row.name;
   }
-  EXPECT_EQ(readHostFile(folder.path() + "/missing", 8).reason, windowsMessage(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(readHostFile(folder.path() + "/missing", 8).reason, "No such file or directory");
   HostFileRead part = readHostFilePart(folder.path() + "/nine", 6, 8);
   EXPECT_EQ(part.outcome, Outcome::Read);
   EXPECT_EQ(part.bytes, "789");

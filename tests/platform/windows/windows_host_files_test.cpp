@@ -75,7 +75,6 @@ class WindowsHost : public HostUnderTest {
     bytes.resize(got);
     return bytes;
   }
-  std::string missingReason() override { return windowsMessage(ERROR_FILE_NOT_FOUND); }
 
  private:
   WindowsTestFolder folder_;

@@ -35,11 +35,21 @@ gtest=$build/googletest
 
 WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/qrb-wine.XXXXXX")
 export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# The server keeps its socket in /tmp/wine-XXXXXX/server-DEV-INODE, DEV and INODE those
+# of the prefix (in hex), and leaves that folder behind when it ends: it goes with the
+# prefix, found by those numbers.
+server_folder=$(printf 'server-%s-%x' "$(stat -c %D "$WINEPREFIX")" "$(stat -c %i "$WINEPREFIX")")
 finish() {
   local status=$?
   wineserver -k 2>/dev/null || true
   wineserver -w 2>/dev/null || true
   rm -rf "$WINEPREFIX"
+  local socket
+  for socket in /tmp/wine-*/"$server_folder"; do
+    [[ -d $socket ]] || continue
+    rm -rf "$socket"
+    rmdir "$(dirname "$socket")" 2>/dev/null || true
+  done
   exit "$status"
 }
 trap finish EXIT

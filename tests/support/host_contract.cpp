@@ -94,6 +94,16 @@ const std::vector<ContractRow>& hostContract() {
        const HostFiles::Opened refused = files.open("link", Open::ReadExisting);
        EXPECT_NE(refused.reason.find("link"), std::string::npos) << refused.reason;
      }},
+    {"AFoldersOwnDotIsThereAndAFilesIsNot",
+     [](HostUnderTest& host) {
+       // The run tells a configured folder from a file of that name by the folder's own
+       // "."; a host that takes "file/." for the file would let a file pass as a folder.
+       HostFiles& files = host.files();
+       host.writeFile("sub/file", "x");
+       EXPECT_TRUE(files.exists("sub/."));
+       EXPECT_FALSE(files.exists("sub/file/."));
+       EXPECT_FALSE(files.exists("sub/absent/."));
+     }},
     {"AnEntryExistsAsItselfAndANameListLeavesTheDotsOut",
      [](HostUnderTest& host) {
        HostFiles& files = host.files();

@@ -117,6 +117,11 @@ std::optional<DWORD> attributesOf(const std::wstring& path) {
   return attributes;
 }
 
+bool namesOwnDot(const std::string& path) {
+  return path == "." || (path.size() >= 2 && path.back() == '.' &&
+                         (path[path.size() - 2] == '/' || path[path.size() - 2] == '\\'));
+}
+
 }  // namespace
 
 WindowsHostFiles::~WindowsHostFiles() {
@@ -129,7 +134,11 @@ WindowsHostFiles::~WindowsHostFiles() {
 bool WindowsHostFiles::exists(const std::string& hostPath) {
   // No file of the program has such a name, and the host would answer for the device.
   if (!deviceOrStreamName(hostPath).empty()) return false;
-  if (attributesOf(longPath(hostPath))) return true;
+  if (const std::optional<DWORD> attributes = attributesOf(longPath(hostPath))) {
+    // Windows takes "X\." for X itself, a file too; a folder's own "." is there only
+    // when X is a folder, which is how the run tells a configured folder from a file.
+    return !namesOwnDot(hostPath) || (*attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  }
   const DWORD err = ::GetLastError();
   if (err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND || err == ERROR_INVALID_NAME ||
       err == ERROR_BAD_NETPATH || err == ERROR_BAD_NET_NAME || err == ERROR_NOT_READY || err == ERROR_INVALID_DRIVE ||

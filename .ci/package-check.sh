@@ -41,10 +41,10 @@ for f in "${excluded[@]}"; do
 done
 
 DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$(realpath "$deb")"
-for p in qrb-ibbs qrb-view qrb-bulletin; do
+for p in qrb-ibbs qrb-view qrb-bulletin qrb-keys; do
   [[ $(command -v "$p") == /usr/bin/$p ]] || { echo "FAIL: $p is not /usr/bin/$p in PATH" >&2; exit 1; }
 done
-for page in "qrb-ibbs" "5 qrb-ibbs" "qrb-view" "qrb-bulletin"; do
+for page in "qrb-ibbs" "5 qrb-ibbs" "qrb-view" "qrb-bulletin" "qrb-keys"; do
   # shellcheck disable=SC2086
   found=$(man -w $page) || { echo "FAIL: man -w $page finds nothing" >&2; exit 1; }
   echo "man -w $page: $found"

@@ -8,7 +8,7 @@ include(GNUInstallDirs)
 set(QRB_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/qrb-ibbs)
 
 set(QRB_PROGRAMS qrb-ibbs)
-foreach(program qrb-view qrb-bulletin)
+foreach(program qrb-view qrb-bulletin qrb-keys)
   if(TARGET ${program})
     list(APPEND QRB_PROGRAMS ${program})
   endif()
@@ -64,7 +64,7 @@ if(QRB_TESTS)
     COMMAND ${CMAKE_SOURCE_DIR}/tests/install/install-test.sh ${CMAKE_BINARY_DIR})
   add_test(NAME install.man_pages
     COMMAND ${CMAKE_SOURCE_DIR}/tests/install/man-pages-test.sh)
-  foreach(check mailers schedulers units)
+  foreach(check mailers schedulers units hubtoss)
     add_test(NAME install.examples_${check}
       COMMAND ${CMAKE_SOURCE_DIR}/tests/install/examples-test.sh ${check} $<TARGET_FILE:qrb-ibbs>)
     set_tests_properties(install.examples_${check} PROPERTIES TIMEOUT 120)

@@ -73,6 +73,9 @@ else
     command -v cmake >/dev/null 2>&1 || need+=(cmake)
     command -v make >/dev/null 2>&1 || need+=(make)
     dpkg -s libgtest-dev >/dev/null 2>&1 || need+=(libgtest-dev)
+    # Signing: Ed25519 through libsodium, found by pkg-config.
+    dpkg -s libsodium-dev >/dev/null 2>&1 || need+=(libsodium-dev)
+    command -v pkg-config >/dev/null 2>&1 || need+=(pkg-config)
     # The configure step looks for Python, which the tests' checks run on.
     command -v python3 >/dev/null 2>&1 || need+=(python3)
     ((${#need[@]} == 0)) || need_packages "${need[@]}"

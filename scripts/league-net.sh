@@ -8,6 +8,7 @@
 # Usage (root): scripts/league-net.sh [--boards N] [--cycles C] [--loss PCT] [--chaos]
 #                 [--hubs H] [--toss-once] [--poll-seconds T] [--parallel J]
 #                 [--seed S] [--keep DIR] [--clean-bound B] [--build BUILD_DIR]
+#                 [--signed [--forge]]
 #   --boards N     boards in the league, the co-ordinator included (2 to 250, default 12)
 #   --hubs H       a routed league: H regional hubs, each a league member in a net of
 #                  its own (1:101 to 1:10H) that carries its members' netmail to and
@@ -30,6 +31,14 @@
 #   --keep DIR     set the boards up in DIR (new or empty) and keep them
 #   --clean-bound B  at most B clean cycles to converge (default 6)
 #   --build        the build folder (default build/; configured and built when needed)
+#   --signed       a signed league: every board makes its key pair (qrb-keys new), the
+#                  co-ordinator trusts every member's key and every member the
+#                  co-ordinator's, and every board takes signed packets only
+#   --forge        with --signed and --hubs: in every cycle with faults the first hub
+#                  forges a packet of one of its members (its last packet's name, a
+#                  score raised) and a league list for each of its members, each with a
+#                  signature file that names the board it claims; every forgery must be
+#                  refused and logged, and every board still converge
 #
 # A cycle: some boards get new scores from the stand-in game; every node runs -IBBSOUT,
 # crashmail SCAN and a binkd poll of the co-ordinator; the co-ordinator tosses, runs
@@ -51,10 +60,10 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 . "$repo/scripts/board-setup.sh"
 
 usage() {
-  echo "usage: $0 [--boards N] [--hubs H] [--cycles C] [--loss PCT] [--chaos] [--kill-percent P] [--rate CPS] [--toss-once] [--poll-seconds T] [--parallel J] [--seed S] [--keep DIR] [--clean-bound B] [--build BUILD_DIR]" >&2
+  echo "usage: $0 [--boards N] [--hubs H] [--cycles C] [--loss PCT] [--chaos] [--kill-percent P] [--rate CPS] [--toss-once] [--poll-seconds T] [--parallel J] [--seed S] [--keep DIR] [--clean-bound B] [--build BUILD_DIR] [--signed [--forge]]" >&2
   exit 2
 }
-hubs=0 toss_once=0 poll_seconds=15 parallel=$((12 * $(nproc)))
+hubs=0 toss_once=0 poll_seconds=15 parallel=$((12 * $(nproc))) signed=0 forge=0
 boards_wanted=12 cycles=4 loss=0 chaos=0 kill_percent=20 rate=400 seed= keep= clean_bound=6 build=$repo/build
 while (($#)); do
   case $1 in
@@ -62,6 +71,8 @@ while (($#)); do
     --cycles) (($# >= 2)) || usage; cycles=$2; shift ;;
     --hubs) (($# >= 2)) || usage; hubs=$2; shift ;;
     --toss-once) toss_once=1 ;;
+    --signed) signed=1 ;;
+    --forge) forge=1 ;;
     --poll-seconds) (($# >= 2)) || usage; poll_seconds=$2; shift ;;
     --parallel) (($# >= 2)) || usage; parallel=$2; shift ;;
     --loss) (($# >= 2)) || usage; loss=$2; shift ;;
@@ -87,6 +98,7 @@ number "$rate" || usage
 number "$hubs" && ((boards_wanted - 1 >= 2 * (hubs + 1) || hubs == 0)) && ((hubs <= 99)) || usage
 number "$poll_seconds" && ((poll_seconds >= 5)) || usage
 number "$parallel" && ((parallel >= 1)) || usage
+((!forge || (signed && hubs >= 1))) || usage
 [[ -z $seed ]] && seed=$(( $(od -An -N2 -tu2 /dev/urandom) ))
 number "$seed" || usage
 RANDOM=$seed
@@ -113,11 +125,12 @@ if [[ ! -f $build/CMakeCache.txt ]]; then
   cmake -S "$repo" -B "$build" >/dev/null || fail "cmake configure failed"
 fi
 say "Building qrb-ibbs and qrb-bulletin in $build (when out of date)"
-build_out=$(cmake --build "$build" -j"$(($(nproc) < 8 ? $(nproc) : 8))" --target qrb-ibbs qrb-bulletin 2>&1) ||
+build_out=$(cmake --build "$build" -j"$(($(nproc) < 8 ? $(nproc) : 8))" --target qrb-ibbs qrb-bulletin qrb-keys 2>&1) ||
   { printf '%s\n' "$build_out" | tail -n 30 >&2; fail "the build failed"; }
 program=$build/qrb-ibbs
 [[ -x $program ]] || fail "no $program after the build"
 [[ -x $build/qrb-bulletin ]] || fail "no $build/qrb-bulletin after the build"
+((!signed)) || [[ -x $build/qrb-keys ]] || fail "no $build/qrb-keys after the build"
 
 # ---- the work folder ----------------------------------------------------------------
 temporary=0
@@ -258,6 +271,25 @@ for b in "${boards[@]}"; do
 done
 [[ $(stat -c %s "$(root "$coordinator")/ibbs/QRB-NODE.DAT" 2>/dev/null) == $((41 * ${#boards[@]})) ]] ||
   fail "the setup's node-list compiler did not write ${#boards[@]} records into QRB-NODE.DAT"
+
+# A signed league: every board's pair, the keys exchanged as sysops mail them (each
+# member trusts the co-ordinator, the co-ordinator every member), signed packets only.
+if ((signed)); then
+  for b in "${boards[@]}"; do
+    (cd "$(root "$b")/ibbs" && "$build/qrb-keys" new >/dev/null && "$build/qrb-keys" policy signed >/dev/null) ||
+      fail "qrb-keys on $(addr "$b") failed"
+  done
+  coordinator_key=$(cd "$(root "$coordinator")/ibbs" && "$build/qrb-keys" show) || fail "qrb-keys show on the co-ordinator"
+  for b in "${boards[@]}"; do
+    ((b == coordinator)) && continue
+    (cd "$(root "$b")/ibbs" && "$build/qrb-keys" trust "$coordinator_key" >/dev/null) ||
+      fail "$(addr "$b") cannot trust the co-ordinator's key"
+    line=$(cd "$(root "$b")/ibbs" && "$build/qrb-keys" show) || fail "qrb-keys show on $(addr "$b")"
+    (cd "$(root "$coordinator")/ibbs" && "$build/qrb-keys" trust "$line" >/dev/null) ||
+      fail "the co-ordinator cannot trust the key of $(addr "$b")"
+  done
+  say "  signed: every board has its key pair, the keys are exchanged, every policy is \"signed\""
+fi
 
 # ---- the network --------------------------------------------------------------------
 ip netns add "$hubns" || fail "cannot make the namespace $hubns"
@@ -417,14 +449,22 @@ poll() {
       return
     fi
   fi
-  # The poll limit, and at most T seconds without a line of binkd's (a call to a host
-  # that is cut off, a session that stalls).
-  local size=0 last=0 idle=0
+  # The poll limit, and until the session is up at most T seconds without a line of
+  # binkd's (a call to a host that is cut off). Once it is up, binkd writes nothing while
+  # a file comes in (a hub's netmail packet after a cut takes a minute at 400 bytes a
+  # second), and ends a session that stalls itself (its timeout 30s).
+  local size=0 last=0 idle=0 up_yet=0
   while mailers_alive "$pid" && ((waited++ < ${poll_limit[$b]} * 10)); do
     sleep 0.1
     ((waited % 10)) && continue
+    ((up_yet)) && continue
     size=$(stat -c %s "$r/mailer/poll.out" 2>/dev/null || echo 0)
-    if ((size != last)); then last=$size idle=0; elif (((idle += 10) >= poll_seconds * 10)); then break; fi
+    if ((size != last)); then
+      last=$size idle=0
+      grep -q 'protected session' "$r/mailer/poll.out" && up_yet=1
+    elif (((idle += 10) >= poll_seconds * 10)); then
+      break
+    fi
   done
   mailers_alive "$pid" && kill_tree "$pid"
   wait "$pid" 2>/dev/null
@@ -466,7 +506,7 @@ node_receive() {
   local b=$1 run_delay=$2 poll_delay=$3 r
   r=$(root "$b")
   poll "$b" "$poll_delay"
-  mailers_toss "$r/mailer" 2>/dev/null || event failed "$b crashmail-toss"
+  board_toss "$b" 2>/dev/null || event failed "$b crashmail-toss"
   run_board "$b" -IBBSIN "$run_delay"
 }
 coordinator_work() {
@@ -527,7 +567,8 @@ parallel_nodes() {
     ((kill_at > 0)) && sleep "$(printf '%d.%03d' $((kill_at / 1000)) $((kill_at % 1000)))"
     kill_server "$target"
   fi
-  for pid in "${jobs_running[@]}"; do wait "$pid"; done
+  # (A job that wait -n reaped already is no child any more: bash says so, harmlessly.)
+  for pid in "${jobs_running[@]}"; do wait "$pid" 2>/dev/null; done
   jobs_running=()
 }
 kill_server() {
@@ -552,13 +593,25 @@ kill_hub_crashmail() {
   return 0
 }
 
+# A board's scheduled toss; a hub's first moves on what every link's box holds (binkd
+# runs nothing after a session it was killed in).
+board_toss() {
+  local m
+  m=$(root "$1")/mailer
+  if is_hub "$1" && ((!toss_once)); then
+    "$m/hub-toss" all </dev/null >>"$m/crashmail.out" 2>&1 && mailers_name_copies "$m"
+  else
+    mailers_toss "$m"
+  fi
+}
+
 # A hub's toss in the script's phase (binkd tossed after each session already, unless
 # --toss-once); with a delay in tenths of a millisecond crashmail is killed with
 # SIGKILL that long after its start, in the middle of a toss, and the next toss follows.
 hub_toss() {
   local b=$1 delay=$2 pid
   if [[ -n $delay ]]; then
-    mailers_toss "$(root "$b")/mailer" 2>/dev/null &
+    board_toss "$b" 2>/dev/null &
     pid=$!
     sleep "$(printf '%d.%04d' $((delay / 10000)) $((delay % 10000)))"
     if mailers_alive "$pid"; then
@@ -569,14 +622,54 @@ hub_toss() {
       wait "$pid" || event failed "$b crashmail-toss"
     fi
   fi
-  mailers_toss "$(root "$b")/mailer" 2>/dev/null || event failed "$b crashmail-toss"
+  board_toss "$b" 2>/dev/null || event failed "$b crashmail-toss"
 }
+# The forging hub: a packet of its first member under the name of that member's last
+# packet, one score raised, and a league list for each of its members (serial 000, which
+# no co-ordinator writes), each with a signature file that names the board it claims and
+# a signature no key made; every file attached by a netmail of its own, in the hub's
+# netmail folder before its scan.
+forge_hub_mail() {
+  local h=$1 r m last name file
+  r=$(root "$h")
+  forge_file() {  # FILE SIGNER DEST: the file's signature file and the two messages
+    local file=$1 signer=$2 dest=$3 base sig n=9000 f
+    base=${file##*/}
+    sig=${file%/*}/QS${base:2}
+    perl -e 'my ($z, $n, $f) = $ARGV[0] =~ m{^(\d+):(\d+)/(\d+)$}; open(my $r, "<:raw", "/dev/urandom") or die;
+      read($r, my $s, 64) == 64 or die; print pack("a8 s<4 a64", "QRBSIG\r\n", 1, $z, $n, $f, $s)' "$signer" >"$sig" || return 1
+    for f in "$file" "$sig"; do
+      while [[ -e $r/netmail/$n.msg ]]; do ((n++)); done
+      "$repo/tests/interop/write-stored-message.pl" "$r/netmail/$n.msg" "$f" "$dest" "$(addr "$h")" || return 1
+    done
+    event forged-packet "$h $base"
+  }
+  # The member's newest packet of an earlier cycle: one of this cycle may still be on its
+  # way, and two files of one name in one session would make binkd drop one.
+  m=$(members_of "$h" | head -1)
+  last=$(find "$(root "$m")/mailer/kept" -type f ! -newer "$dir/cycle-start" -printf '%T@ %f\n' 2>/dev/null |
+    sort -rn | head -1 | cut -d' ' -f2)
+  if [[ -n $last ]]; then
+    file=$r/data/${last^^}
+    # Record 1's score (bytes 70 to 73) raised to the top of the league.
+    perl -e 'local $/; my $b = <STDIN>; substr($b, 70, 4) = pack("l<", 2000000000); print $b' \
+      <"$(root "$m")/mailer/kept/$last" >"$file" && forge_file "$file" "$(addr "$m")" "$(addr "$coordinator")" ||
+      event failed "$h forge"
+  fi
+  for m in $(members_of "$h"); do
+    file=$r/data/QRO$(printf '%05d' "$m").000
+    perl -e 'print pack("A10 A25 A35 l<", "LX", "Quorba Central", "Mallory Forger", 2000000000)' >"$file" &&
+      forge_file "$file" "$(addr "$coordinator")" "$(addr "$m")" || event failed "$h forge"
+  done
+}
+
 # A hub or a direct board: a hub first tosses what its members sent.
 top_send() {
   local b=$1
   if is_hub "$b"; then
     draw_toss_kill_for "$b"
     hub_toss "$b" "$toss_kill"
+    ((forge && faulty && b == hub_list[0])) && forge_hub_mail "$b"
   fi
   node_send "$@"
 }
@@ -661,6 +754,7 @@ header=$(printf '%5s  %-9s  %6s  %5s  %7s  %6s  %7s  %6s  %5s  %7s  %6s  %6s  %6
 run_cycle() {
   local started=$SECONDS played=0 cut=() b kind
   replay_board=0
+  touch "$dir/cycle-start"
   mark_logs
   if ((faulty)); then
     for b in "${boards[@]}"; do
@@ -945,6 +1039,8 @@ say "  faults: loss $loss % on every board's arriving packets$( ((chaos)) && ech
 say ""
 say "$header"
 total_started=$SECONDS
+# Other work on the machine slows the boards down: the run's figures stand beside it.
+load_at_start=$(cut -d' ' -f1-3 /proc/loadavg)
 faulty=1
 set_loss "$loss"
 for ((cycle = 1; cycle <= cycles; cycle++)); do run_cycle || true; done
@@ -985,12 +1081,31 @@ say "$health_summary"
 node_summary=
 check_node_health || status=1
 say "$node_summary"
+# The forgeries: each refused where it arrived, for its signature, and logged so.
+forge_summary=
+if ((forge)); then
+  forged_in=$(grep -acE "Refused Inbound File: QRI[0-9]{5}\.[0-9]{3} - signature QSI[0-9]{5}\.[0-9]{3} is not [0-9:/]+'s over this packet" \
+    "$(root "$coordinator")/log/QRB-IBBS.LOG")
+  forged_lists=0
+  for b in "${members[@]}"; do
+    ((forged_lists += $(grep -acE "Refused Inbound File: QRO[0-9]{5}\.000 - signature QSO[0-9]{5}\.000 is not 1:[0-9]+/$coordinator's over this packet" \
+      "$(root "$b")/log/QRB-IBBS.LOG")))
+  done
+  forged=$(awk '$2 == "forged-packet"' "$events" | wc -l)
+  forge_summary="forged $forged packet(s): $forged_in forged packet(s) refused by the co-ordinator, $forged_lists forged list(s) by the members"
+  say "Forgeries: $forge_summary."
+  if ((forged == 0 || forged_in == 0 || forged_lists == 0 || forged_in + forged_lists != forged)); then
+    say "  FAULT: every forgery must arrive and be refused for its signature"
+    status=1
+  fi
+fi
 queue_summary= hub_summary="no hubs"
 check_queued || status=1
 if ((hubs)); then check_hubs || status=1; fi
 say "Mailers: $queue_summary on any board; $hub_summary."
 say "Summary: $( ((converged)) && echo "converged after $clean clean cycle(s)" || echo "NOT converged")," \
   "$(agreeing)/${#boards[@]} boards agree; $health_counts; $node_counts; $queue_summary; $hub_summary; status $status"
-say "Wall time: $((faulty_seconds / cycles)) s per faulty cycle on average, $((SECONDS - total_started)) s for all cycles."
+say "Wall time: $((faulty_seconds / cycles)) s per faulty cycle on average, $((SECONDS - total_started)) s for all cycles" \
+  "on $(nproc) core(s); load average $load_at_start at the start, $(cut -d' ' -f1-3 /proc/loadavg) at the end."
 "$repo/scripts/league-table.pl" "$(root "$coordinator")/game/TOP-IBBS.DAT" >/dev/null 2>&1 || true
 exit "$status"

@@ -62,7 +62,7 @@ default_build=$repo/build-package
 [[ $arch != "$host_arch" ]] && default_build=$repo/build-package-$arch
 build=$(realpath -m "${1:-$default_build}")
 
-need_packages g++ cmake make dpkg-dev file gzip
+need_packages g++ cmake make pkg-config libsodium-dev dpkg-dev file gzip
 
 rm -rf "$build"
 # Debian's flags: hardening (stack protector, fortify, relro, now) for a package.

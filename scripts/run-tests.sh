@@ -14,7 +14,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=need-packages.sh
 . scripts/need-packages.sh
-need_packages g++ cmake make libgtest-dev python3 perl crashmail binkd logrotate systemd mandoc man-db groff-base \
+need_packages g++ cmake make pkg-config libsodium-dev libgtest-dev python3 perl crashmail binkd logrotate systemd mandoc man-db groff-base \
   chromium tidy tmux
 build=${1:-build}
 shift || true

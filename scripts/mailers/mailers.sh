@@ -276,7 +276,7 @@ mailers_clean_data() {
       $named{Cwd::abs_path($subject)} = 1 if -e $subject;
     }
     opendir(my $d, $data) or die "cannot read $data\n";
-    for my $p (grep { /^QR[IO].{5}\.\w{3}$/i } readdir $d) {
+    for my $p (grep { /^Q[RS][IO].{5}\.\w{3}$/i } readdir $d) {
       my $path = Cwd::abs_path("$data/$p");
       next if $named{$path} || time - (stat $path)[9] < $age;
       unlink $path or die "cannot delete $path\n";
@@ -388,7 +388,20 @@ mailers_crashmail_run() {
   fi
 }
 mailers_scan() { mailers_crashmail_run "$1" SCAN; }
-mailers_toss() { mailers_crashmail_run "$1" TOSS; }
+mailers_toss() { mailers_crashmail_run "$1" TOSS && mailers_name_copies "$1"; }
+
+# binkd stores a second copy of a file received twice in one session as NAME.1 (.2,
+# ...), a name qrb-ibbs never lists. As examples/mailer-step does after its toss: once
+# NAME is free, a copy of a packet gets that name back, for qrb-ibbs to judge.
+mailers_name_copies() {
+  local inbound copy
+  inbound=$(sed -n 's/^INBOUND[[:space:]]*"\(.*\)"[[:space:]]*$/\1/p' "$1/crashmail.prefs" | head -n 1)
+  for copy in "$inbound"/*; do
+    [[ ${copy##*/} =~ ^[Qq][Rr][IiOo][0-9]{5}\.[0-9]{3}\.[0-9]{1,3}$ && -f $copy && ! -L $copy ]] || continue
+    [[ -e ${copy%.*} || -L ${copy%.*} ]] || mv -n -- "$copy" "${copy%.*}"
+  done
+  return 0
+}
 
 # One session with the peer: binkd as a client only, calling the peer once (whether
 # or not mail waits for it) and quitting when its queue is empty. binkd ends with
@@ -414,13 +427,14 @@ mailers_poll() {
 # binkd marks a node it is in session with by a busy flag in the outbound (.bsy, .csy)
 # holding its PID, and skips that node while the flag is there. A binkd killed in a
 # session leaves its flags behind and the node is never called again; this deletes
-# every flag whose process no longer runs, as a board's start-up script does.
+# every flag whose process no longer runs, as a board's start-up script does. (A PID is
+# soon another process's where thousands start a minute: only a binkd keeps its flag.)
 mailers_clear_stale_busy() {
   local flag pid
   for flag in "$1"/outbound/*.[bc]sy; do
     [[ -f $flag ]] || continue
     read -r pid <"$flag" 2>/dev/null || pid=
-    [[ $pid =~ ^[0-9]+$ ]] && mailers_alive "$pid" && continue
+    [[ $pid =~ ^[0-9]+$ ]] && mailers_alive "$pid" && [[ $(cat "/proc/$pid/comm" 2>/dev/null) == binkd ]] && continue
     rm -f "$flag"
   done
   return 0

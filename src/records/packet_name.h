@@ -2,6 +2,7 @@
 // number and the serial.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,5 +13,15 @@ namespace qrb {
 // gives QRO000-5.007).
 std::string packetTemplate(std::string_view prefix, std::string_view serial);
 std::string writeNodeIntoName(std::string_view name, int node);
+
+}  // namespace qrb
+
+namespace qrb {
+
+// The name of the signature file that travels beside a packet: the same node and serial
+// under "QSI" for a QRI packet and "QSO" for a QRO packet, a name no board takes for a
+// packet (the inbound scan looks for "QRI" and "QRO"). Nothing for a name that is no
+// packet's (its first three letters, in any case, are neither).
+std::optional<std::string> signatureNameFor(std::string_view packetName);
 
 }  // namespace qrb

@@ -37,9 +37,16 @@ struct BulletinHealth {
   int missing = 0;                    // serials found missing in the last silent days, less the late ones
   int refused = 0;                    // packets refused in those days
   int stale = 0;                      // stale copies deleted in those days
+  // Of a board that trusts keys (QRB-SIGS.DAT): packets taken without a good signature,
+  // and packets refused for their signatures (counted among the refused too), in those days.
+  int unsignedPackets = 0;
+  int badlySigned = 0;
 
   // True when the health report names the board.
-  bool unwell() const { return silent || heardAfterClock || missing != 0 || refused != 0 || stale != 0; }
+  bool unwell() const {
+    return silent || heardAfterClock || missing != 0 || refused != 0 || stale != 0 || unsignedPackets != 0 ||
+           badlySigned != 0;
+  }
 };
 
 // The days without a packet after which a board is silent, unless set.

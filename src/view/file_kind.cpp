@@ -64,7 +64,13 @@ FileKind fileKindFor(std::string_view path) {
   if (name == "QRB-IBBS.LOG") return FileKind::ActivityLog;
   if (name == "QRB-DUPE.DAT") return FileKind::PacketHistory;
   if (name == "QRB-NODE.LST") return FileKind::NodeListText;
+  if (name == "QRB-TRST.DAT") return FileKind::TrustedKeys;
   PacketName packet;
+  if (name.size() > 3 && name.compare(0, 2, "QS") == 0 && (name[2] == 'I' || name[2] == 'O')) {
+    std::string packetName = name;
+    packetName[1] = 'R';
+    if (parsePacketName(packetName, packet) && packet.prefix.size() == 3) return FileKind::Signature;
+  }
   if (parsePacketName(name, packet)) {
     if (packet.prefix == "QRI") return FileKind::NodePacket;
     if (packet.prefix == "QRO") return FileKind::RankedPacket;
@@ -97,6 +103,8 @@ const char* kindWord(FileKind kind) {
     case FileKind::PacketHistory: return "packetHistory";
     case FileKind::NodeListText: return "nodeListText";
     case FileKind::Bulletin: return "bulletin";
+    case FileKind::Signature: return "signature";
+    case FileKind::TrustedKeys: return "trustedKeys";
     case FileKind::Unknown: break;
   }
   return "unknown";
@@ -121,6 +129,8 @@ const char* kindDescription(FileKind kind) {
     case FileKind::PacketHistory: return "the history of packets taken in";
     case FileKind::NodeListText: return "the node list as the sysop writes it";
     case FileKind::Bulletin: return "a bulletin";
+    case FileKind::Signature: return "the signature file beside a packet";
+    case FileKind::TrustedKeys: return "the keys the board trusts";
     case FileKind::Unknown: break;
   }
   return "an unknown file";

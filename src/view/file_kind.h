@@ -25,6 +25,8 @@ enum class FileKind {
   PacketHistory,  // QRB-DUPE.DAT
   NodeListText,   // QRB-NODE.LST
   Bulletin,       // name.ANS, name.ASC: the bulletins qrb-bulletin writes
+  Signature,      // QSInnnnn.sss, QSOnnnnn.sss: the signature file beside a packet
+  TrustedKeys,    // QRB-TRST.DAT
 };
 
 // The kind of file a name (the last component of a path) denotes, whatever its case.

@@ -22,12 +22,13 @@ std::string silenceText(const BulletinHealth& health, const DateTime& made) {
          ", last heard " + dateText(*health.lastHeard);
 }
 
-// "3 packets missing, 1 refused, 2 stale": the counts that are not 0, the first naming
-// the packets.
+// "3 packets missing, 1 refused, 2 stale, 4 unsigned, 1 badly signed": the counts that
+// are not 0, the first naming the packets.
 std::string troubleText(const BulletinHealth& health) {
   std::string text;
   for (auto [count, what] : {std::pair{health.missing, "missing"}, std::pair{health.refused, "refused"},
-                             std::pair{health.stale, "stale"}}) {
+                             std::pair{health.stale, "stale"}, std::pair{health.unsignedPackets, "unsigned"},
+                             std::pair{health.badlySigned, "badly signed"}}) {
     if (count == 0) continue;
     text += text.empty() ? counted(count, "packet ", "packets ") + what : ", " + std::to_string(count) + " " + what;
   }
@@ -75,6 +76,8 @@ JsonValue healthJson(const BulletinLeague& league) {
     row.set("missing", health.missing);
     row.set("refused", health.refused);
     row.set("stale", health.stale);
+    row.set("unsigned", health.unsignedPackets);
+    row.set("badlySigned", health.badlySigned);
     boards.push(std::move(row));
   }
   JsonValue report = JsonValue::object();

@@ -37,8 +37,16 @@ std::optional<PacketHistoryDates> PacketHistoryDates::load(FileSystem& files, st
   } catch (const Failure& failure) {
     throw BulletinProblem(std::string("cannot read the league's files: ") + failure.what());
   }
+  std::optional<std::string> tally;
+  try {
+    tally = readWholeFile(files, kSignatureTallyName, kMaxBulletinFileBytes, LinkAtName::Refused);
+  } catch (const Failure&) {
+    tally.reset();  // it only feeds the report: a file that cannot be read counts nothing
+  }
   if (!bytes || !holdsContent(static_cast<int64_t>(bytes->size()))) return std::nullopt;
-  return fromBytes(*bytes, shown, nodeList, own);
+  PacketHistoryDates dates = fromBytes(*bytes, shown, nodeList, own);
+  if (tally) dates.setSignatureTally(tallyFromBytes(*tally).value_or(std::vector<TallyEntry>{}));
+  return dates;
 }
 
 BulletinHealth PacketHistoryDates::healthOf(const HistoryBoard& board, char kind, DateTime made,
@@ -64,6 +72,12 @@ BulletinHealth PacketHistoryDates::healthOf(const HistoryBoard& board, char kind
       if (entry.event == kEntryRefused) ++health.refused;
       if (entry.event == kEntryStale) ++health.stale;
     }
+  }
+  for (const TallyEntry& entry : tally_) {
+    if (entry.kind != kind || HistoryBoard{entry.zone, entry.net, entry.node} != board) continue;
+    if (today - dayNumber(entry.year, entry.month, entry.day) >= silentDays) continue;
+    if (entry.event == kTallyUnsigned) ++health.unsignedPackets;
+    if (entry.event == kTallyBadSignature) ++health.badlySigned;
   }
   // A date after today is no proof of life, as a clock that ran ahead wrote it: the
   // board counts as heard today at the latest, and the report names the date.

@@ -11,6 +11,7 @@
 
 #include "platform/file_system.h"
 #include "records/packet_history.h"
+#include "records/signature_tally.h"
 #include "view/bulletin_source.h"
 
 namespace qrb::view {
@@ -28,7 +29,13 @@ class PacketHistoryDates : public ReportHistory {
 
   BulletinHealth healthOf(const HistoryBoard& board, char kind, DateTime made, int silentDays) const override;
 
+  // The packets taken unsigned and refused for their signatures (QRB-SIGS.DAT), which
+  // healthOf counts beside the history's; none when the board keeps no such file, also
+  // when it is damaged (it only feeds the report).
+  void setSignatureTally(std::vector<TallyEntry> tally) { tally_ = std::move(tally); }
+
  private:
+  std::vector<TallyEntry> tally_;
   // Every entry, by board and kind, in file order.
   std::map<std::pair<HistoryBoard, char>, std::vector<TakenPacket>> entries_;
 };

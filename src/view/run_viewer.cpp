@@ -31,6 +31,8 @@ constexpr const char* kUsage =
     "                                time and hash of every entry\n"
     "  name.ANS, name.ASC            bulletin (LEAGUE.ANS ...): its SAUCE record and\n"
     "                                its text, without colour sequences\n"
+    "  QSInnnnn.sss, QSOnnnnn.sss    signature file beside a packet: signer, signature\n"
+    "  QRB-TRST.DAT                  trusted keys, each in the line qrb-keys mails\n"
     "Texts are shown from code page 437 in the terminal's character set (the locale's,\n"
     "or QRB_CHARSET=utf-8, cp437 or ascii); control bytes as ^A, ^[ and so on. With\n"
     "--json (always UTF-8) one file gives one object, several files an array of\n"

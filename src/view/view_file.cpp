@@ -20,6 +20,7 @@
 #include "view/packet_history_view.h"
 #include "view/packet_serial_view.h"
 #include "view/score_list_view.h"
+#include "view/signing_view.h"
 
 namespace qrb::view {
 namespace {
@@ -68,6 +69,8 @@ FileView viewBytes(FileKind kind, const std::string& path, const std::string& by
     case FileKind::PacketHistory: return viewPacketHistory(bytes);
     case FileKind::NodeListText: return viewNodeListText(bytes);
     case FileKind::Bulletin: return viewBulletin(bytes);
+    case FileKind::Signature: return viewSignature(baseName(path), bytes);
+    case FileKind::TrustedKeys: return viewTrustedKeys(bytes);
     case FileKind::Unknown: break;
   }
   return FileView{};

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the installed examples against what the league demo and the interoperability
 # test run for real.
-# Usage: tests/install/examples-test.sh mailers|schedulers|units [QRB_IBBS_BINARY]
+# Usage: tests/install/examples-test.sh mailers|schedulers|units|hubtoss [QRB_IBBS_BINARY]
 #   mailers     the binkd and crashmail examples carry the same league lines (inbound
 #               folders, outbound, packet folder, routes, file attaches, session
 #               passwords) as the configurations scripts/mailers/mailers.sh writes for
@@ -15,11 +15,13 @@
 #               etc/ (but crashmail's own folder, for the units that run it)
 #   units       the systemd units pass systemd-analyze verify, and systemd-analyze
 #               security rates each at most 4.5
+#   hubtoss     hub-toss moves what a link's box holds into the inbound when it can go
+#               on, deletes what was sent again, and keeps nothing for ever
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
 examples=$repo/examples
-check=${1:?usage: $0 mailers|schedulers|units [QRB_IBBS_BINARY]}
+check=${1:?usage: $0 mailers|schedulers|units|hubtoss [QRB_IBBS_BINARY]}
 binary=$(realpath -m "${2:-$repo/build/qrb-ibbs}")
 
 work=$(mktemp -d /tmp/qrb-examples.XXXXXX)
@@ -209,6 +211,29 @@ check_mailer_losses() {
   [[ -e $cfg.busy ]] || fail "mailer-step deleted the lock of a crashmail that may still run"
   rm -f "$cfg.busy"
 
+  # binkd's name for a second copy of a packet received in one session (NAME.1): the
+  # toss gives it its name back once that is free, and never through a link. Rows: the
+  # files put in the inbound (LINK>NAME: a link), then what it holds after the toss.
+  local inbound=$board/mail/inbound copies row put after f
+  copies=(
+    "QRI00002.996.1|QRI00002.996"
+    "qro00002.996.12|qro00002.996"
+    "QRI00003.996 QRI00003.996.1|QRI00003.996 QRI00003.996.1"
+    "LINK>QRI00004.996.1|QRI00004.996.1"
+    "QRI00005.996.x QRI00005.9961|QRI00005.996.x QRI00005.9961"
+  )
+  for row in "${copies[@]}"; do
+    IFS='|' read -r put after <<<"$row"
+    rm -rf "${inbound:?}"/* && mkdir -p "$inbound"
+    for f in $put; do
+      if [[ $f == LINK\>* ]]; then ln -s "$work/elsewhere" "$inbound/${f#LINK>}"; else printf 'packet' >"$inbound/$f"; fi
+    done
+    out=$(sh "$examples/mailer-step" toss "$cfg" 2>&1) || fail "toss with $put failed: $out"
+    [[ $(cd "$inbound" && ls | xargs) == "$after" ]] ||
+      fail "mailer-step toss left '$(cd "$inbound" && ls | xargs)' of '$put', not '$after'"
+  done
+  rm -rf "${inbound:?}"/*
+
   # tidy: by age and by the Sent attribute (0x0008 in the word at byte 186).
   local netmail=$board/mail/netmail name attr age
   rm -f "$netmail"/*
@@ -224,6 +249,83 @@ check_mailer_losses() {
   if out=$(sh "$examples/mailer-step" tidy "$netmail" 3x 2>&1); then
     fail "mailer-step tidy took 3x for a number of days"
   fi
+}
+
+# hub-toss, the after-session toss of a regional hub: what it moves from a link's box
+# into the inbound, what it deletes, and what waits. One row per case: the box and the
+# inbound before, then what each holds after. Packets are written by write_packet.
+# PKT SPEC: a type-2 packet from 1:100/1 to the hub 1:102/4, a message per
+# NET/NODE=FILE (a file attach for NET/NODE).
+write_packet() {
+  perl -e '
+    my ($path, @messages) = @ARGV;
+    my $out = pack("v12", 1, 4, 2027, 0, 3, 12, 0, 0, 0, 2, 100, 102) . "\0" x 34;
+    for (@messages) {
+      my ($net, $node, $file) = m{^(\d+)/(\d+)=(.+)$} or die "bad message $_\n";
+      $out .= pack("v7", 2, 1, $node, 100, $net, 0x0011, 0) . "03 Jan 27  12:00:00\0" .
+        "Sysop\0Sysop\0/srv/bbs/hub/mail/inbound/$file\0\x01INTL 1:$net/$node 1:100/1\r\0";
+    }
+    open(my $h, ">:raw", $path) or die "cannot write $path\n";
+    print $h $out, "\0\0";' "$@"
+}
+check_hub_toss() {
+  local hub_toss=$examples/hub-toss
+  # name | box (files; PKT:NAME:MESSAGES for a packet) | inbound before | moved before (file or pkt:PACKET) | box after | inbound after
+  local rows=(
+    "the hub's own list taken in before its packet came|PKT:a.pkt:102/4=QRO00004.500,102/20=QRO00020.501|QRO00020.501|QRO00004.500 QRO00020.501||QRO00020.501 a.pkt"
+    "a member's list not here yet: the packet waits|PKT:a.pkt:102/4=QRO00004.500,102/20=QRO00020.501|QRO00004.500||a.pkt|QRO00004.500"
+    "the packet sent again once its files went on|PKT:a.pkt:102/20=QRO00020.501||QRO00020.501||"
+    "the same packet sent again while its files wait to go on|PKT:a.pkt:102/20=QRO00020.501|QRO00020.501|QRO00020.501 pkt:a.pkt||QRO00020.501"
+    "binkd's second copy of a list, the same bytes|QRO00020.501 QRO00020.501.1|||| QRO00020.501"
+    "binkd's copy of a list that went on before, other bytes|QRO00020.501.1||QRO00020.501:old|| QRO00020.501"
+    "binkd's copy while the first still waits to go on|QRO00020.501.1|QRO00020.501||QRO00020.501.1|QRO00020.501"
+    "crashmail's record of a routing it was killed in, the file sent on|| QRO00020.501.orphan|||"
+    "crashmail's record of a routing, the file still here|| QRO00020.501 QRO00020.501.orphan||| QRO00020.501 QRO00020.501.orphan"
+    "a packet that does not parse goes on for crashmail to judge|junk.pkt||||junk.pkt"
+  )
+  local row name box before moved box_after in_after t f spec sum
+  for row in "${rows[@]}"; do
+    IFS='|' read -r name box before moved box_after in_after <<<"$row"
+    t=$work/hub/$((++hub_case))
+    mkdir -p "$t/boxes/1-100-1" "$t/inbound"
+    for f in $box; do
+      if [[ $f == PKT:* ]]; then
+        IFS=: read -r _ f spec <<<"$f"
+        write_packet "$t/boxes/1-100-1/$f" ${spec//,/ }
+      elif [[ $f == *.pkt ]]; then
+        printf 'not a packet' >"$t/boxes/1-100-1/$f"
+      else
+        printf '%s' "${f%%.[0-9]}" >"$t/boxes/1-100-1/$f"
+      fi
+    done
+    for f in $before; do printf '%s' "$f" >"$t/inbound/$f"; done
+    for f in $moved; do
+      if [[ $f == pkt:* ]]; then
+        # The packet of this row moved on before: the same bytes.
+        sum=$(md5sum <"$t/boxes/1-100-1/${f#pkt:}" | cut -d' ' -f1)
+        echo "1-100-1 pkt:$sum"
+      else
+        sum=$(printf '%s' "${f%%:*}" | md5sum | cut -d' ' -f1)
+        [[ $f == *:old ]] && sum=0
+        echo "1-100-1 ${f%%:*} $sum"
+      fi
+    done >"$t/boxes/.moved"
+    perl "$hub_toss" "$t/boxes" "$t/inbound" 1:100/1@fidonet true || fail "$name: hub-toss failed"
+    [[ "$(cd "$t/boxes/1-100-1" && ls | sort | xargs)" == "$(xargs -n1 <<<"$box_after" | sort | xargs)" ]] ||
+      fail "$name: the box holds '$(cd "$t/boxes/1-100-1" && ls | xargs)', not '$box_after'"
+    # A packet moved on may get a new name; it is counted as a.pkt.
+    [[ "$(cd "$t/inbound" && ls | sed 's/^[0-9a-f]*\.pkt$/a.pkt/; s/^junk\.pkt$/junk.pkt/' | sort | xargs)" == "$(xargs -n1 <<<"$in_after" | sort | xargs)" ]] ||
+      fail "$name: the inbound holds '$(cd "$t/inbound" && ls | xargs)', not '$in_after'"
+  done
+  # The scheduled toss ("all") takes every link's box: files of a session binkd was
+  # killed in, after which it ran nothing.
+  t=$work/hub/all
+  mkdir -p "$t/boxes/1-100-1" "$t/boxes/1-102-20" "$t/inbound"
+  printf 'list' >"$t/boxes/1-100-1/QRO00020.501"
+  printf 'scores' >"$t/boxes/1-102-20/QRI00020.996"
+  perl "$hub_toss" "$t/boxes" "$t/inbound" all true || fail "hub-toss all failed"
+  [[ $(cd "$t/inbound" && ls | xargs) == "QRI00020.996 QRO00020.501" ]] ||
+    fail "hub-toss all left the inbound with '$(cd "$t/inbound" && ls | xargs)', not both boxes' files"
 }
 
 check_schedulers() {
@@ -351,7 +453,8 @@ case $check in
   mailers) check_mailers ;;
   schedulers) check_schedulers ;;
   units) check_units ;;
-  *) echo "usage: $0 mailers|schedulers|units [QRB_IBBS_BINARY]" >&2; exit 2 ;;
+  hubtoss) hub_case=0; check_hub_toss ;;
+  *) echo "usage: $0 mailers|schedulers|units|hubtoss [QRB_IBBS_BINARY]" >&2; exit 2 ;;
 esac
 ((failures == 0)) || exit 1
 echo "ok: $check"

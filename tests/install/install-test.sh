@@ -20,6 +20,7 @@ expected=(bin/qrb-ibbs share/man/man1/qrb-ibbs.1.gz share/man/man5/qrb-ibbs.5.gz
   share/doc/qrb-ibbs/copyright)
 [[ -f $build/qrb-view ]] && expected+=(bin/qrb-view share/man/man1/qrb-view.1.gz)
 [[ -f $build/qrb-bulletin ]] && expected+=(bin/qrb-bulletin)
+[[ -f $build/qrb-keys ]] && expected+=(bin/qrb-keys share/man/man1/qrb-keys.1.gz)
 [[ -f $build/qrb-bulletin && -f $repo/man/qrb-bulletin.1 ]] && expected+=(share/man/man1/qrb-bulletin.1.gz)
 for f in "$repo"/examples/*; do expected+=("share/doc/qrb-ibbs/examples/${f##*/}"); done
 

@@ -9,6 +9,9 @@
 #   3. The way back: the co-ordinator's -IBBSIN files that packet, its -IBBSOUT sends the
 #      ranked list as a QRO packet, carried the same way to the node, whose -IBBSIN
 #      installs it as TOP-IBBS.DAT.
+#   4. A node with a key pair (qrb-keys new): its -IBBSOUT writes the packet and its
+#      signature file, each attached by a netmail of its own; one crashmail SCAN and one
+#      binkd session carry both to the co-ordinator's inbound, byte-identical.
 # Usage: tests/interop/mailers-test.sh [QRB_IBBS_BINARY]   (default build/qrb-ibbs)
 # Installs crashmail and binkd when missing (needs root then). Every daemon it starts is
 # stopped by its PID on exit. Exit status 0 when every check holds.
@@ -19,6 +22,7 @@ repo=$(cd "$here/../.." && pwd)
 # shellcheck source=../../scripts/mailers/mailers.sh
 . "$repo/scripts/mailers/mailers.sh"
 binary=$(realpath "${1:-$repo/build/qrb-ibbs}" 2>/dev/null || true)
+keys=$(dirname "$binary")/qrb-keys
 
 fail() {
   echo "FAIL: $*" >&2
@@ -27,6 +31,7 @@ fail() {
 step() { echo "-- $*"; }
 
 [[ -x $binary ]] || fail "no built program at ${1:-$repo/build/qrb-ibbs} (build first)"
+[[ -x $keys ]] || fail "no qrb-keys beside $binary (build it first)"
 mailers_need_tools || fail "crashmail and binkd are needed"
 
 # A short folder: the subject of a stored message holds at most 71 characters.
@@ -155,6 +160,28 @@ cmp -s "$work/hub-packet" "$node/game/TOP-IBBS.DAT" || fail "the node's TOP-IBBS
 cmp -s "$hub/game/TOP-IBBS.DAT" "$node/game/TOP-IBBS.DAT" || fail "the node's TOP-IBBS.DAT differs from the co-ordinator's"
 [[ -z $(ls -A "$node/inbound") ]] || fail "the node's inbound still holds $(ls -A "$node/inbound" | tr '\n' ' ')"
 step "TOP-IBBS.DAT of the node equals the co-ordinator's packet and its own list"
+
+step "4. a node with a key pair: the packet and its signature file, each by its own netmail"
+(cd "$node/ibbs" && "$keys" new >"$node/log/keys.out" 2>&1) || fail "qrb-keys new on the node: $(cat "$node/log/keys.out")"
+"$repo/scripts/stand-in-game.pl" "$node/game" "Ann Example=1300" || fail "the stand-in game cannot write the local list"
+ls "$node/netmail" >"$work/netmail-before"
+run_program "$node" -IBBSOUT
+mapfile -t sent < <(ls "$node/netmail" | comm -13 "$work/netmail-before" -)
+packet=$(only_file "$node/data" 'QRI00005.*')
+signature=$(only_file "$node/data" 'QSI00005.*')
+[[ $(basename "$signature") == QSI00005.002 && $(basename "$packet") == QRI00005.002 ]] ||
+  fail "the node wrote $(basename "$packet") and $(basename "$signature"), not QRI00005.002 and QSI00005.002"
+((${#sent[@]} == 2)) || fail "the node wrote ${#sent[@]} messages, not 2: ${sent[*]}"
+mailers_clean_data "$node/ibbs" 0 || fail "cannot clean the data folder of the node"
+mailers_scan "$node/mailer" || fail "crashmail SCAN on the node"
+for message in "${sent[@]}"; do
+  [[ ! -e $node/netmail/$message ]] || fail "crashmail did not send (and kill) $message"
+done
+mailers_poll "$node/mailer" $hub_addr || fail "binkd session from the node to $hub_addr"
+for file in "$packet" "$signature"; do
+  cmp -s "$file" "$hub/inbound/$(basename "$file")" || fail "$(basename "$file") did not arrive byte-identical in $hub/inbound"
+done
+step "$(basename "$packet") and $(basename "$signature") carried to the co-ordinator by one session, byte-identical"
 
 mailers_stop_all
 for board in "$node" "$hub"; do

@@ -36,6 +36,13 @@ TEST(FileKindTest, RecognisesEveryFileByNameInAnyCase) {
       {"ibbs/qrb-node.lst", FileKind::NodeListText},
       {"bulletins/LEAGUE.ANS", FileKind::Bulletin},
       {"league.asc", FileKind::Bulletin},
+      {"QSI00007.001", FileKind::Signature},
+      {"inbound/qso00012.005", FileKind::Signature},
+      {"QRB-TRST.DAT", FileKind::TrustedKeys},
+      {"QSX00012.007", FileKind::Unknown},
+      {"QS-10000.001", FileKind::Unknown},
+      {"QSI0012.007", FileKind::Unknown},
+      {"QRB-SIGN.KEY", FileKind::Unknown},  // the board's secret is never shown
       {".ANS", FileKind::Unknown},
       {"LEAGUE.ANSI", FileKind::Unknown},
       {"QUORBA.IBT/", FileKind::Unknown},

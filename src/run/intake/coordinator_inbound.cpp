@@ -138,6 +138,11 @@ class NodePacketFiler : public PacketTaker {
     return std::nullopt;
   }
 
+  std::optional<AddressParts> signer(std::string_view content) const override {
+    const NodeRecord& board = claimedBoard(nodes_, filedRecords(content));
+    return AddressParts{board.zone, board.net, board.node};
+  }
+
   std::string sender(std::string_view content) const override {
     const NodeRecord& board = claimedBoard(nodes_, filedRecords(content));
     return nodeListKey(board) + " of " + addressText(FtnAddress{board.zone, board.net, board.node});

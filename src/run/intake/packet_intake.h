@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "records/address_form.h"
 #include "records/packet_history.h"
 #include "run/state/checkpoint.h"
 
@@ -47,15 +48,21 @@ class PacketTaker {
   // The board the packet comes from as the log names it, "BBS of address"; `content` is
   // what was read of it (nothing when it is refused unread).
   virtual std::string sender(std::string_view content) const = 0;
+  // The board whose signature the packet must carry, when only one may sign it (on the
+  // co-ordinator the node-list board it is filed under); nothing when any board whose key
+  // is trusted may (on a node, whose trusted key is its co-ordinator's).
+  virtual std::optional<AddressParts> signer(std::string_view /*content*/) const { return std::nullopt; }
   // Takes the bytes read of a packet that is neither refused nor stale.
   virtual void take(RunState& state, const std::string& content) = 0;
 };
 
 // Takes in the packet at `path`, listed as `name`: opened once by the very name the
 // listing showed (gone, or a link, folder, FIFO or socket, it is passed over), deleted
-// when shorter than 2 bytes, refused into BAD by the taker's rules, deleted when it is a
-// stale copy, and otherwise handed to the taker and marked taken. A packet taken earlier
-// in this run is passed over.
+// when shorter than 2 bytes, refused into BAD by the taker's rules or the signature rule
+// (run/intake/signature_check.h; left where it is while it waits for its signature),
+// deleted when it is a stale copy, and otherwise handed to the taker and marked taken.
+// Its signature file goes where it goes. A packet taken earlier in this run is passed
+// over.
 void takeListedPacket(RunState& state, const std::string& path, std::string_view name, PacketTaker& taker);
 
 }  // namespace qrb

@@ -18,6 +18,8 @@
 #include "run/state/run_state.h"
 #include "run/state/status_screen.h"
 #include "run/state/written_in_place.h"
+#include "records/signature_record.h"
+#include "sign/board_keys.h"
 
 namespace qrb {
 namespace {
@@ -70,52 +72,40 @@ void beginSendLoop(RunState& state) {
   if (!entries) entries.emplace();
   removeDeadScratch(files, dataHost, *entries);
   state.sendFolders.emplace(
-      RunState::SendFolders{dataHost, resolvedFolder(files, netmailFolder(state)), FolderNames(*entries)});
+      RunState::SendFolders{dataHost, resolvedFolder(files, netmailFolder(state)), FolderNames(*entries), {}});
+  // A board signs every packet once it has a key pair; a key file it may not use fails
+  // the send, so that nothing goes out unsigned that the board meant to sign.
+  state.sendFolders->signingKey = loadKeyPair(files, buildScheme());
 }
 
-void commitStagedSends(RunState& state);
-
-}  // namespace
-
-void sendPacketNetmail(RunState& state, std::string_view packetName, int nameNode,
-                       const AddressNumbers& destination, std::string_view destinationText) {
-  // Each staged send holds its two scratch files open (their locks tell a run tidying
-  // the folder that they are alive): a long send loop commits in rounds, within the
-  // limit of open files.
-  constexpr size_t kMostStagedSends = 200;
-  if (state.stagedSends.size() >= kMostStagedSends) commitStagedSends(state);
-
+// A file for the data folder under a scratch name of this run, with `bytes` in it and
+// the name it is to take (`name` as the loop's read of the data folder spells it: a stale
+// file of that name, in whatever spelling, is replaced; a new name is not looked up again).
+std::unique_ptr<RecordFile> stageDataFile(RunState& state, const std::string& name, std::string_view bytes,
+                                          std::string& path, std::string& scratch) {
   FileSystem& files = state.io.files;
-  const ConfigRecord& config = state.config;
-  const std::string dataFolder = config.text(config::dataDirectory);
-  const std::string netmail = netmailFolder(state);
-  const std::string name = writeNodeIntoName(packetName, nameNode);
-  const std::string packetPath = joinPath(dataFolder, name);
-
-  setCheckpoint(state, Checkpoint::PacketSource);
-  RecordFile work(files, kWorkListName, kScoreRecordLength, Access::Shared);
-  std::string records = work.readBytes(0, static_cast<size_t>(work.count() * kScoreRecordLength));
-  work.close();
-  setCheckpoint(state, Checkpoint::PacketCopy);
-  if (!state.sendFolders) beginSendLoop(state);
   RunState::SendFolders& loop = *state.sendFolders;
-  // The packet's name as the loop's read of the data folder gives it: a stale packet of
-  // that name, in whatever spelling, is replaced; a new name is not looked up again.
   const std::optional<std::string> stale = loop.dataNames.match(name);
   if (!stale) loop.dataNames.add(name);
-  RunState::StagedSend staged;
-  staged.packetPath = hostChildPath(loop.dataHost, stale.value_or(name));
-  staged.packet = std::make_unique<RecordFile>(files, createScratchFor(files, staged.packetPath, staged.packetScratch), 1);
-  staged.packet->writeBytes(0, records);
-  // The mailer, sharing the board's group, reads the packet to send it.
-  files.setPermissions(staged.packet->handle(), Reach::Group, stale ? std::string_view(staged.packetPath) : "");
+  path = hostChildPath(loop.dataHost, stale.value_or(name));
+  auto file = std::make_unique<RecordFile>(files, createScratchFor(files, path, scratch), 1);
+  file->writeBytes(0, bytes);
+  // The mailer, sharing the board's group, reads the file to send it.
+  files.setPermissions(file->handle(), Reach::Group, stale ? std::string_view(path) : "");
+  return file;
+}
 
+// A file-attach message for the attached file's path `subject`, under a scratch name in
+// the netmail folder.
+std::unique_ptr<RecordFile> stageMessage(RunState& state, const std::string& subject, const FtnAddress& to,
+                                         std::string_view destinationText, std::string& scratch) {
+  FileSystem& files = state.io.files;
+  const ConfigRecord& config = state.config;
   setCheckpoint(state, Checkpoint::MessageHeader);
-  const FtnAddress to = roundAddress(destination, destinationText);
   MsgHeader header;
   header.fromUserName = "QRB-IBBS";
   header.toUserName = "Quorba Slots";
-  header.subject = packetSubject(state, dataFolder, packetPath);
+  header.subject = subject;
   header.dateTime = messageDateTime(state.io.clock.now());
   header.timesRead = 1;
   header.destNode = to.node;
@@ -126,16 +116,68 @@ void sendPacketNetmail(RunState& state, std::string_view packetName, int nameNod
   header.origZone = config.int16At(config::zone);
   header.attribute = config.flagOn(config::attachFlag) ? kCrashAttribute : kHoldAttribute;
 
-  const std::string& netmailHost = loop.netmailHost;
   // Header and body through one open: the body follows the header's record. The mailer,
   // sharing the board's group, reads the message.
-  staged.message = std::make_unique<RecordFile>(
-      files, createScratchFor(files, joinPath(netmailHost, kUnfinishedMessageName), staged.messageScratch),
+  auto message = std::make_unique<RecordFile>(
+      files, createScratchFor(files, joinPath(state.sendFolders->netmailHost, kUnfinishedMessageName), scratch),
       kMsgHeaderLength);
-  staged.message->write(1, header.toBytes());
+  message->write(1, header.toBytes());
   setCheckpoint(state, Checkpoint::MessageBody);
-  staged.message->writeBytes(kMsgHeaderLength, messageBody(destinationText, state.settings.ownAddress));
-  files.setPermissions(staged.message->handle(), Reach::Group, {});
+  message->writeBytes(kMsgHeaderLength, messageBody(destinationText, state.settings.ownAddress));
+  files.setPermissions(message->handle(), Reach::Group, {});
+  return message;
+}
+
+// The packet's signature file: the board's own address and its signature over the
+// packet's name, that address and the packet's bytes.
+std::string signatureFile(RunState& state, const SecretKeyRecord& key, const std::string& name,
+                          std::string_view packet) {
+  const ConfigRecord& config = state.config;
+  const AddressParts signer{config.int16At(config::zone), config.int16At(config::net), config.int16At(config::node)};
+  return SignatureRecord{signer, buildScheme().sign(key.seed, signedMessage(name, signer, packet))}.toBytes();
+}
+
+void commitStagedSends(RunState& state);
+
+}  // namespace
+
+void sendPacketNetmail(RunState& state, std::string_view packetName, int nameNode,
+                       const AddressNumbers& destination, std::string_view destinationText) {
+  // Each staged send holds its two scratch files open (four when the board signs: their
+  // locks tell a run tidying the folder that they are alive): a long send loop commits
+  // in rounds, within the limit of open files.
+  const size_t mostStagedSends = state.sendFolders && state.sendFolders->signingKey ? 100 : 200;
+  if (state.stagedSends.size() >= mostStagedSends) commitStagedSends(state);
+
+  FileSystem& files = state.io.files;
+  const std::string dataFolder = state.config.text(config::dataDirectory);
+  const std::string name = writeNodeIntoName(packetName, nameNode);
+  const std::string packetPath = joinPath(dataFolder, name);
+
+  setCheckpoint(state, Checkpoint::PacketSource);
+  RecordFile work(files, kWorkListName, kScoreRecordLength, Access::Shared);
+  std::string records = work.readBytes(0, static_cast<size_t>(work.count() * kScoreRecordLength));
+  work.close();
+  setCheckpoint(state, Checkpoint::PacketCopy);
+  if (!state.sendFolders) beginSendLoop(state);
+  RunState::StagedSend staged;
+  staged.packet = stageDataFile(state, name, records, staged.packetPath, staged.packetScratch);
+  const std::optional<SecretKeyRecord>& key = state.sendFolders->signingKey;
+  if (key) {
+    const std::string signatureName = *signatureNameFor(name);
+    staged.signature = stageDataFile(state, signatureName, signatureFile(state, *key, name, records),
+                                     staged.signaturePath, staged.signatureScratch);
+  }
+
+  setCheckpoint(state, Checkpoint::MessageHeader);
+  const FtnAddress to = roundAddress(destination, destinationText);
+  staged.message =
+      stageMessage(state, packetSubject(state, dataFolder, packetPath), to, destinationText, staged.messageScratch);
+  if (key) {
+    const std::string signaturePath = joinPath(dataFolder, *signatureNameFor(name));
+    staged.signatureMessage = stageMessage(state, packetSubject(state, dataFolder, signaturePath), to,
+                                           destinationText, staged.signatureMessageScratch);
+  }
   staged.destination = std::string(destinationText);
   state.stagedSends.push_back(std::move(staged));
 }
@@ -147,6 +189,22 @@ void commitPacketNetmail(RunState& state) {
 
 namespace {
 
+// Gives a complete message the next free stored-message number and its name
+// ("12.MSG").
+std::string numberMessage(RunState& state, const std::string& netmailHost, const std::string& scratch,
+                          RecordFile& message) {
+  FileSystem& files = state.io.files;
+  int32_t number = takeMessageNumber(state);
+  // The complete message takes its number only if no file has it yet, in any case (the
+  // rename finds 12.MSG for 12.msg and refuses it); a taken number moves the counter
+  // on. On this host the name is lower case, as the *.MSG tools here open it.
+  while (!files.renameNoReplace(scratch, joinPath(netmailHost, std::to_string(number) + ".msg"))) {
+    number = takeMessageNumber(state);
+  }
+  message.close();
+  return std::to_string(number) + ".MSG";
+}
+
 void commitStagedSends(RunState& state) {
   FileSystem& files = state.io.files;
   // One batch puts every packet and message on disk, with the packet serial and what
@@ -157,6 +215,10 @@ void commitStagedSends(RunState& state) {
   for (const RunState::StagedSend& staged : state.stagedSends) {
     written.push_back(staged.packetScratch);
     written.push_back(staged.messageScratch);
+    if (staged.signature) {
+      written.push_back(staged.signatureScratch);
+      written.push_back(staged.signatureMessageScratch);
+    }
   }
   syncWithWrittenInPlace(state, std::move(written));
   // The names of files first written in place in this run (the serial of a new board).
@@ -169,21 +231,21 @@ void commitStagedSends(RunState& state) {
   for (RunState::StagedSend& staged : state.stagedSends) {
     files.renameExact(staged.packetScratch, staged.packetPath);
     staged.packet->close();
+    if (staged.signature) {
+      files.renameExact(staged.signatureScratch, staged.signaturePath);
+      staged.signature->close();
+    }
   }
   files.syncNames(dataHost);
 
   for (RunState::StagedSend& staged : state.stagedSends) {
-    int32_t number = takeMessageNumber(state);
-    // The complete message takes its number only if no file has it yet, in any case (the
-    // rename finds 12.MSG for 12.msg and refuses it); a taken number moves the counter
-    // on. On this host the name is lower case, as the *.MSG tools here open it.
-    while (!files.renameNoReplace(staged.messageScratch,
-                                  joinPath(netmailHost, std::to_string(number) + ".msg"))) {
-      number = takeMessageNumber(state);
-    }
-    staged.message->close();
-    const std::string messageName = std::to_string(number) + ".MSG";
+    const std::string messageName = numberMessage(state, netmailHost, staged.messageScratch, *staged.message);
     logLine(state, "Packet to Node " + staged.destination + ", attached to " + messageName);
+    if (staged.signatureMessage) {
+      const std::string signatureMessage =
+          numberMessage(state, netmailHost, staged.signatureMessageScratch, *staged.signatureMessage);
+      logLine(state, "Signature to Node " + staged.destination + ", attached to " + signatureMessage);
+    }
     showValue(state, kLocalRow, staged.destination);
     ++state.packetsSent;
     showValue(state, kGlobalRow, std::to_string(state.packetsSent));

@@ -18,6 +18,10 @@
 #include "records/config_record.h"
 #include "records/kept_history.h"
 #include "records/league_records.h"
+#include "records/secret_key_record.h"
+#include "records/sign_policy.h"
+#include "records/signature_tally.h"
+#include "records/trusted_key_record.h"
 #include "run/state/checkpoint.h"
 #include "run/state/parse_address.h"
 #include "run/state/run_result.h"
@@ -118,6 +122,19 @@ struct RunState {
     std::string inboundHost, gameHost;
   };
   std::optional<ScanFolders> scanFolders;
+  // Inbound: the board's policy and the keys it trusts, read at the first packet
+  // (run/intake/signature_check.h).
+  struct Signing {
+    SignPolicy policy = SignPolicy::Open;
+    std::vector<TrustedKey> keys;
+    // The packets waiting for their signatures as the last run left them (read when the
+    // first one waits) and as this run finds them, each with the minute first seen.
+    std::optional<std::map<std::string, int64_t>> waitedBefore;
+    std::map<std::string, int64_t> waitingNow;
+    // What the health report is to count of this run's packets (QRB-SIGS.DAT).
+    std::vector<TallyEntry> tally;
+  };
+  std::optional<Signing> signing;
   // The league index as last read (its whole records), and the block of the first key
   // of each spelling in it, right-trimmed: as stored, and upper-cased, each made when a
   // filing first compares that way (run/league/league_files.cpp).
@@ -134,6 +151,10 @@ struct RunState {
   struct StagedSend {
     std::string packetScratch, packetPath, messageScratch, destination;
     std::unique_ptr<RecordFile> packet, message;  // open until they have their names
+    // On a board with a key pair: the packet's signature file beside it and the second
+    // message that attaches it, committed with the packet and its message.
+    std::string signatureScratch, signaturePath, signatureMessageScratch;
+    std::unique_ptr<RecordFile> signature, signatureMessage;
   };
   std::vector<StagedSend> stagedSends;
   // What the send loop keeps from its first packet to its commit point, and drops there:
@@ -142,6 +163,9 @@ struct RunState {
   struct SendFolders {
     std::string dataHost, netmailHost;
     FolderNames dataNames;
+    // The board's key pair, when it has one (sign/board_keys.h): every packet of the
+    // loop is signed with it.
+    std::optional<SecretKeyRecord> signingKey;
   };
   std::optional<SendFolders> sendFolders;
 };

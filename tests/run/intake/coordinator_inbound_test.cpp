@@ -286,6 +286,7 @@ TEST_F(CoordinatorInboundTest, CheckpointsFollowTheirOrder) {
     packet("QRI00012.001", boardList("Node Twelve", "t", 10));
     dir.remove("QRB-DUPE.DAT");  // the same operations every time
     state.packetHistory.reset();
+    state.signing.reset();  // the policy and trusted keys are read at a run's first packet
     state.takenPackets.clear();
     long before = p.files.operations();
     p.files.failAt(before + failAt);

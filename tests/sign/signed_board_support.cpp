@@ -1,0 +1,31 @@
+#include "sign/signed_board.h"
+
+#include <sys/stat.h>
+
+#include "records/secret_key_record.h"
+#include "records/sign_policy.h"
+#include "support/test_board.h"
+
+namespace qrb::test {
+
+KeyPair fixedPair(char seedByte) { return buildScheme().pairFromSeed(std::string(32, seedByte)); }
+
+KeyPair layKeyPair(const std::string& root, char seedByte) {
+  KeyPair pair = fixedPair(seedByte);
+  const std::string path = root + "/" + kSecretKeyName;
+  writeFile(path, SecretKeyRecord{pair.seed, pair.publicKey}.toBytes());
+  ::chmod(path.c_str(), 0600);
+  return pair;
+}
+
+void layTrustedKey(const std::string& root, const AddressParts& board, const std::string& publicKey) {
+  const std::string path = root + "/" + kTrustedKeysName;
+  std::string bytes = fileExists(path) ? readFile(path) : "";
+  writeFile(path, bytes + trustedKeysToBytes({TrustedKey{board, publicKey}}));
+}
+
+void layPolicy(const std::string& root, const std::string& word) {
+  writeFile(root + "/" + kSignPolicyName, word + "\n");
+}
+
+}  // namespace qrb::test

@@ -11,15 +11,21 @@
 # started before ctest (else the first test starts them, they keep its output pipe open
 # and ctest waits seconds per test), and that prefix's server is ended at the end, also
 # on failure. Wine gives a program a console only when it starts on a terminal: ctest
-# runs on a pseudo-terminal of script(1), so that the console tests have one. The tests
+# runs on a pseudo-terminal of script(1), so that the console tests have one (its input
+# held open). The three programs (.exe) are built beside the test program. The tests
 # left out on Windows are printed with their reasons
 # (tests/left-out-on-windows.txt); the names of single tests there are left out of the run.
+# Then the sysop's side: the zip of the three programs built here (scripts/windows-zip.py,
+# checked by tests/install/windows-zip-test.py), and the guide's Windows blocks and the
+# zip's steps run under wine, with stand-in programs in each case of the steps and then
+# the programs built here in a league cycle (tests/install/windows-steps-test.sh, a
+# prefix of its own).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${1:-6}
 
 need=()
-for pkg in g++-mingw-w64-x86-64-posix wine wine64 cmake make googletest bsdutils; do
+for pkg in g++-mingw-w64-x86-64-posix wine wine64 cmake make googletest bsdutils mandoc python3; do
   dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
 done
 if ((${#need[@]})); then
@@ -34,11 +40,21 @@ gtest=$build/googletest
 
 WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/qrb-wine.XXXXXX")
 export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# The server keeps its socket in /tmp/wine-XXXXXX/server-DEV-INODE, DEV and INODE those
+# of the prefix (in hex), and leaves that folder behind when it ends: it goes with the
+# prefix, found by those numbers.
+server_folder=$(printf 'server-%s-%x' "$(stat -c %D "$WINEPREFIX")" "$(stat -c %i "$WINEPREFIX")")
 finish() {
   local status=$?
   wineserver -k 2>/dev/null || true
   wineserver -w 2>/dev/null || true
   rm -rf "$WINEPREFIX"
+  local socket
+  for socket in /tmp/wine-*/"$server_folder"; do
+    [[ -d $socket ]] || continue
+    rm -rf "$socket"
+    rmdir "$(dirname "$socket")" 2>/dev/null || true
+  done
   exit "$status"
 }
 trap finish EXIT
@@ -69,5 +85,14 @@ names=$(grep -v '^#' tests/left-out-on-windows.txt | awk '$1 !~ /^tests\// && NF
 # started before ctest, as wine's other services were.
 run="wine cmd /c exit >/dev/null 2>&1; ctest --test-dir '$build' --output-on-failure -j$jobs"
 [[ -n $names ]] && run+=" -E '^($names)\$'"
-script -qec "$run" /dev/null </dev/null | tr -d '\r'
+# The terminal's input is a FIFO held open for reading and writing, never written: with
+# an input at its end (</dev/null), wine's console takes 10 s over the first read of its
+# input events in every program, which made the console key test take 10 to 90 s.
+mkfifo "$WINEPREFIX/terminal-input"
+exec 3<>"$WINEPREFIX/terminal-input"
+script -qec "$run" /dev/null <&3 | tr -d '\r'
+exec 3<&-
 
+zip=$(scripts/windows-zip.py "$build" "$build")
+tests/install/windows-zip-test.py "$zip"
+tests/install/windows-steps-test.sh "$build"

@@ -69,4 +69,8 @@ if(QRB_TESTS)
       COMMAND ${CMAKE_SOURCE_DIR}/tests/install/examples-test.sh ${check} $<TARGET_FILE:qrb-ibbs>)
     set_tests_properties(install.examples_${check} PROPERTIES TIMEOUT 120)
   endforeach()
+  # The zip for Windows sysops, put together from stand-in programs (scripts/windows-zip.py;
+  # the Windows step of CI checks the zip of the real ones).
+  add_test(NAME install.windows_zip
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/install/windows-zip-test.py)
 endif()

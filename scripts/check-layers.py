@@ -14,8 +14,10 @@ cycle. Only the files of src/platform/ speak to the host: a file of src/ outside
 includes a POSIX header (<unistd.h>, <fcntl.h>, <sys/...> and the like) or a Windows
 header (<windows.h>, <io.h> and the like) fails too, and within it each host's headers
 belong to that host's part: a POSIX header in a file of the windows part, a Windows
-header outside it, a host header in a header of the portable part (which the layers
-above include), or a file of src/platform/HOST/ outside the HOST part all fail.
+header outside it, a host header in a file of the portable part (a header, which the
+layers above include, or a source, which every host builds), a header of a host part
+included from above the platform (its test doubles in src/testing/ apart), or a file of
+src/platform/HOST/ outside the HOST part all fail.
 
 Usage: scripts/check-layers.py [ROOT]   (ROOT defaults to the checkout of this script)
 Exit status 0 when the graph is clean, 1 with one line on stderr for each fault.
@@ -32,6 +34,12 @@ SYSTEM_INCLUDE = re.compile(r"^\s*#\s*include\s*<([^>]+)>", re.M)
 POSIX_HEADERS = {"fcntl.h", "unistd.h", "dirent.h", "signal.h", "poll.h", "termios.h", "langinfo.h",
                  "pty.h", "pwd.h", "grp.h", "spawn.h", "glob.h", "fnmatch.h", "utime.h"}
 HOST_FOLDER = "src/platform/"
+# The folders whose files may include a header of a host part: the platform layer and
+# the doubles of its host calls.
+HOST_ALLOWED = (HOST_FOLDER, "src/testing/")
+# POSIX headers that Windows' C library has as well, with its own meaning: <fcntl.h> holds
+# the _O_BINARY mode of the standard streams there. The windows part may include them.
+WINDOWS_CRT_TOO = {"fcntl.h"}
 WINDOWS_HEADERS = {"windows.h", "io.h", "conio.h", "fileapi.h", "handleapi.h", "processthreadsapi.h",
                    "consoleapi.h", "wincon.h", "winbase.h", "synchapi.h", "direct.h", "process.h"}
 
@@ -163,9 +171,11 @@ def host_faults(path, host, text):
             faults.append(f"{path}: includes <{header}>; only {HOST_FOLDER} may speak to the host")
         elif host is None and unix_path.endswith(".h"):
             faults.append(f"{path}: includes <{header}>; a portable header may not name the host")
+        elif host is None:
+            faults.append(f"{path}: includes <{header}>; a portable source may not name the host")
         elif kind == "windows" and host != "windows":
             faults.append(f"{path}: includes <{header}>; only the windows host part may")
-        elif kind == "posix" and host == "windows":
+        elif kind == "posix" and host == "windows" and header not in WINDOWS_CRT_TOO:
             faults.append(f"{path}: includes <{header}>; the windows host part may not")
     return faults
 
@@ -214,6 +224,9 @@ def check(root):
                     faults.append(f"{path}: includes {included}, which is no file of src/")
                 elif owner[target] not in allowed:
                     faults.append(f"{path}: {owner[path]} may not include {included} of {owner[target]}")
+                elif target in host_of and not path.replace(os.sep, "/").startswith(HOST_ALLOWED):
+                    faults.append(f"{path}: includes {included} of the {host_of[target]} host part; "
+                                  f"only {HOST_FOLDER} names a host (platform/native_file_system.h and the like)")
                 else:
                     here, there = os.path.dirname(path), os.path.dirname(target)
                     if here != there:

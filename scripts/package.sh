@@ -5,15 +5,33 @@
 # build tools when they are missing (as root; otherwise it prints the apt-get line and
 # stops).
 # Usage: scripts/package.sh [--arch amd64|arm64|armhf] [BUILD_DIR]
+#        scripts/package.sh --windows [BUILD_DIR]
 # --arch names the Debian architecture of the package (the host's by default). Another
 # architecture than the host's is cross-built with Debian's cross compiler; its
 # dependencies are read from the target's own libraries (libc6:ARCH, libsodium23:ARCH and
 # so on, installed through dpkg's multiarch), so they name the same packages a native
 # build would.
+# --windows builds the three programs for 64-bit Windows with Debian's mingw-w64
+# compiler (cmake/toolchains/x86_64-w64-mingw32.cmake, build-package-windows/ by
+# default) and puts the zip for a Windows sysop together (scripts/windows-zip.py:
+# qrb-ibbs-VERSION-win64.zip in the build folder, the project's version); it prints
+# the path of the zip.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=need-packages.sh
 . "$repo/scripts/need-packages.sh"
+
+if [[ ${1:-} == --windows ]]; then
+  build=$(realpath -m "${2:-$repo/build-package-windows}")
+  need_packages g++-mingw-w64-x86-64-posix cmake make mandoc python3
+  rm -rf "$build"
+  {
+    cmake -S "$repo" -B "$build" --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release -DQRB_TESTS=OFF \
+      -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchains/x86_64-w64-mingw32.cmake"
+    cmake --build "$build" -j"$(($(nproc) < 8 ? $(nproc) : 8))"
+  } >&2
+  exec "$repo/scripts/windows-zip.py" "$build" "$build"
+fi
 
 host_arch=$(dpkg --print-architecture)
 arch=$host_arch

@@ -11,7 +11,7 @@
 #include "platform/command_interpreter.h"
 #include "platform/dir_command.h"
 #include "platform/platform.h"
-#include "platform/posix_file_system.h"
+#include "platform/posix/posix_file_system.h"
 #include "testing/fixed_clock.h"
 #include "testing/screen_buffer.h"
 #include "testing/scripted_keyboard.h"

@@ -1,5 +1,6 @@
-// qrb-ibbs: the InterBBS module of Quorba Slots, on a POSIX host.
+// qrb-ibbs: the InterBBS module of Quorba Slots.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,7 +8,7 @@
 #include "platform/charset.h"
 #include "platform/clock.h"
 #include "platform/dir_command.h"
-#include "platform/posix_file_system.h"
+#include "platform/native_file_system.h"
 #include "platform/process.h"
 #include "platform/stop_signals.h"
 #include "platform/terminal_keyboard.h"
@@ -17,6 +18,7 @@
 
 int main(int argc, char** argv) {
   qrb::prepareProcess();
+  qrb::keepOutputBytes();
   std::vector<std::string> arguments(argv + 1, argv + argc);
   // The version and the help are plain text, written before the screen is touched.
   const std::string word = qrb::commandWord(arguments);
@@ -31,9 +33,9 @@ int main(int argc, char** argv) {
     qrb::resetColoursOnStop(1);
     qrb::TerminalKeyboard keyboard;
     qrb::SystemClock clock;
-    qrb::PosixFileSystem files;
-    qrb::DirCommand commands(files);
-    qrb::Platform platform{console, keyboard, clock, files, commands};
+    std::unique_ptr<qrb::FileSystem> files = qrb::nativeFileSystem();
+    qrb::DirCommand commands(*files);
+    qrb::Platform platform{console, keyboard, clock, *files, commands};
     status = qrb::runProgram(platform, arguments);
     console.resetTerminal();
   }

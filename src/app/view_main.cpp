@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "platform/charset.h"
+#include "platform/process.h"
 #include "view/run_viewer.h"
 #include "platform/version.h"
 
 int main(int argc, char** argv) {
+  qrb::keepOutputBytes();
   std::vector<std::string> arguments(argv + 1, argv + argc);
   for (const std::string& a : arguments) {
     if (a == "--") break;

@@ -20,7 +20,10 @@ AnsiConsole::AnsiConsole(int fd, Charset charset, int errorFd) : fd_(fd), errorF
   enableEscapes(fd_);
 }
 
-AnsiConsole::~AnsiConsole() { flush(); }
+AnsiConsole::~AnsiConsole() {
+  flush();
+  restoreEscapes(fd_);
+}
 
 void AnsiConsole::clear() {
   emit("\x1b[2J\x1b[H");

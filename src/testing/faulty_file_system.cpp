@@ -1,8 +1,7 @@
 #include "testing/faulty_file_system.h"
 
-#include <csignal>
-
 #include "platform/failure.h"
+#include "platform/process.h"
 
 namespace qrb {
 
@@ -14,7 +13,7 @@ FaultyFileSystem::AfterOperation::~AfterOperation() {
     files.cutSeen_ = files.disk_->seen();
     files.cutOperation_ = files.lastOperation_;
   }
-  if (number == files.killAfter_) std::raise(SIGKILL);
+  if (number == files.killAfter_) killOwnProcess();
 }
 
 void FaultyFileSystem::count(const std::string& what) {

@@ -13,7 +13,7 @@ namespace qrb {
 // Passes every operation to another file system and counts it (hostPath, caseTwins,
 // absolutePath and otherOwnerWhenRoot, which only look, are not operations). The
 // operation numbered failAt (from 1) throws Failure instead of running;
-// the operation numbered killAfter runs and then the process is killed (SIGKILL), as a
+// the operation numbered killAfter runs and then the process is killed (killOwnProcess: SIGKILL on POSIX), as a
 // power cut or kill -9 would stop it.
 //
 // With a DiskModel to keep, every operation is also told to the model; cutPowerAfter(n)

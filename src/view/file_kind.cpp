@@ -21,7 +21,9 @@ bool signedNumber(std::string_view s) { return allDigits(!s.empty() && s[0] == '
 }  // namespace
 
 std::string baseName(std::string_view path) {
-  size_t slash = path.find_last_of('/');
+  // A DOS path's "\" ends a component as "/" does: the folders of a board are DOS paths
+  // on every host, and the native ones on Windows.
+  size_t slash = path.find_last_of("/\\");
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 

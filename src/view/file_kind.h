@@ -46,7 +46,7 @@ struct PacketName {
 // Splits a packet name; false when the name is no packet name.
 bool parsePacketName(std::string_view name, PacketName& out);
 
-// The last component of a host path.
+// The last component of a host path or a DOS path (after the last "/" or "\\").
 std::string baseName(std::string_view path);
 
 }  // namespace qrb::view

@@ -1,10 +1,11 @@
 #include "view/view_file.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "records/league_records.h"
-#include "platform/posix_host_probe.h"
+#include "platform/native_file_system.h"
 #include "platform/path_resolver.h"
 #include "platform/read_only_file.h"
 #include "view/bulletin_view.h"
@@ -29,8 +30,8 @@ namespace {
 std::string besidePath(const std::string& path, const std::string& name) {
   std::filesystem::path folder = std::filesystem::path(path).parent_path();
   if (folder.empty()) folder = ".";
-  PosixHostProbe host;
-  std::optional<std::string> match = PathResolver(host).matchName(folder.string(), name);
+  std::unique_ptr<HostProbe> host = nativeHostProbe();
+  std::optional<std::string> match = PathResolver(*host).matchName(folder.string(), name);
   return match ? (folder / *match).string() : std::string();
 }
 

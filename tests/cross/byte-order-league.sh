@@ -1,23 +1,33 @@
 #!/usr/bin/env bash
-# The two byte orders agree: one league of three boards on this machine (co-ordinator
+# The builds agree: one league of three boards on this machine (co-ordinator
 # 1:100/1, nodes 1:100/2 and 1:100/3), set up through -SETUP and run for two cycles,
 # first with the native qrb-ibbs on every board, then with another build on each board
-# (under qemu-user, through binfmt_misc). The packets are carried by hand from each
+# (another byte order under qemu-user, through binfmt_misc; a Windows build, a PATH
+# ending in .exe, under wine). The packets are carried by hand from each
 # board's data folder to its peer's inbound, as a mailer would. Every file the runs
 # leave in the boards' folders (packets, stored messages, TOP-IBBS.DAT, the league files,
 # the configurations) must hold the same bytes in both leagues; only the date and time of
 # each stored message (its header bytes 144 to 163, the host's clock) are left out of
 # the comparison, and the dates of the packet history.
 #
-# Usage: tests/cross/byte-order-league.sh NATIVE COORD_PROG NODE2_PROG NODE3_PROG
+# Usage: tests/cross/byte-order-league.sh [--dos] NATIVE COORD_PROG NODE2_PROG NODE3_PROG
 #   each *_PROG is PATH or PATH=LIBRARY_ROOT, the root of the target's libraries for the
-#   emulator (e.g. build-s390x-linux-gnu/qrb-ibbs=/usr/s390x-linux-gnu).
+#   emulator (e.g. build-s390x-linux-gnu/qrb-ibbs=/usr/s390x-linux-gnu), or a Windows
+#   build's qrb-ibbs.exe.
+# --dos, and any .exe among the programs: every board of both leagues is configured
+# with DOS paths on drive Z: (Z:\TMP\...), the drive that is the host's root for a
+# Linux build and, through wine's drive mapping, for a Windows build alike, so that a
+# Windows and a Linux board share the folders and all configurations are the same.
+# The .exe run in a wine prefix of this script's own, whose server is ended and which
+# is removed at the end, also on failure.
 # Exit status 0 when both leagues agree; the boards stay in a folder named on failure.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 . "$repo/scripts/board-setup.sh"
 
-(($# == 4)) || { echo "usage: $0 NATIVE COORD_PROG NODE2_PROG NODE3_PROG" >&2; exit 2; }
+dos=0
+[[ ${1:-} == --dos ]] && dos=1 && shift
+(($# == 4)) || { echo "usage: $0 [--dos] NATIVE COORD_PROG NODE2_PROG NODE3_PROG" >&2; exit 2; }
 # The programs by absolute paths: each runs in its board's program folder.
 programs=()
 for choice in "$@"; do
@@ -35,26 +45,56 @@ fail() {
 command -v perl >/dev/null || fail "perl is missing"
 work=$(mktemp -d /tmp/qrb-order.XXXXXX)
 keep=0
-trap '((keep)) || rm -rf "$work"' EXIT
+wine=0
+for program in "$@"; do [[ ${program%%=*} == *.exe ]] && wine=1 && dos=1; done
+finish() {
+  if ((wine)); then
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+  fi
+  ((keep)) || rm -rf "$work"
+}
+trap finish EXIT
+trap 'exit 143' TERM
+trap 'exit 130' INT
+if ((wine)); then
+  command -v wine >/dev/null || fail "wine is missing (apt-get install --no-install-recommends wine wine64)"
+  export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  mkdir -p "$WINEPREFIX"
+  wineserver -p
+  wineboot -i >/dev/null 2>&1
+  wine cmd /c exit >/dev/null 2>&1
+fi
 
 names=([1]="Quorba Central" [2]="Night Owl BBS" [3]="Harbour Light")
 root() { if (($1 == 1)); then echo "$work/league/coord"; else echo "$work/league/node$1"; fi; }
+# The board's folder as -SETUP is given it: the host path, or the DOS path on drive Z:.
+setup_root() {
+  local r
+  r=$(root "$1")
+  if ((dos)); then r=${r//\//\\}; echo "Z:$r"; else echo "$r"; fi
+}
 
 # Runs one board's program: PROGRAM[=LIBRARY_ROOT] WORD, in the board's program folder.
 run_board() {
-  local board=$1 choice=$2 word=$3 program libs out status=0 env=()
+  local board=$1 choice=$2 word=$3 program libs out keys status=0 env=() separator=/ run
   program=${choice%%=*}
   # The target's libsodium is in its multiarch folder (/usr/lib/TRIPLE), after its libc.
   [[ $choice == *=* ]] && libs=${choice#*=} &&
     env=(QEMU_LD_PREFIX="$libs" LD_LIBRARY_PATH="$libs/lib:/usr/lib/${libs##*/}")
+  run=("$program")
+  [[ $program == *.exe ]] && run=(wine "$program")
+  ((dos)) && separator='\'
   out="$(root "$board")/log/run$word.out"
+  # The keys from a file: the Windows build under wine 8 reads no keys from a pipe.
+  keys="$(root "$board")/log/keys$word"
   if [[ $word == -SETUP ]]; then
-    (cd "$(root "$board")/ibbs" && board_setup_keys "$(root "$board")" "1:100/$board" 1:100/1 "${names[$board]}" \
-      $((board == 1)) | env "${env[@]}" LC_ALL=C TERM=dumb timeout 120 "$program" -SETUP >"$out" 2>&1) || status=$?
+    board_setup_keys "$(setup_root "$board")" "1:100/$board" 1:100/1 "${names[$board]}" $((board == 1)) "$separator" >"$keys"
   else
-    (cd "$(root "$board")/ibbs" && printf ' ' | env "${env[@]}" LC_ALL=C TERM=dumb timeout 120 "$program" "$word" \
-      >"$out" 2>&1) || status=$?
+    printf ' ' >"$keys"
   fi
+  (cd "$(root "$board")/ibbs" && env "${env[@]}" LC_ALL=C TERM=dumb timeout 120 "${run[@]}" "$word" <"$keys" >"$out" 2>&1) ||
+    status=$?
   ((status == 0)) || { keep=1; fail "$program $word on board $board ended with status $status; see $out"; }
   if grep -q 'ERROR:[0-9]' "$out"; then keep=1; fail "$program $word on board $board: $(grep -ao 'ERROR:[0-9]*.*' "$out" | head -1)"; fi
 }

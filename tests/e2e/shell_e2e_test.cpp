@@ -1,14 +1,11 @@
 // End-to-end runs of the built binary: command words, exit statuses, failures, locks.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 
 #include "app/usage_screen.h"
-#include "platform/posix_file_system.h"
+#include "platform/native_file_system.h"
 #include "run/state/failure_handler.h"
 #include "support/test_board.h"
 
@@ -44,10 +41,10 @@ TEST(ShellEndToEndTest, ASecondRunWhileTheLogIsHeldEndsWithError002) {
   makeBoardFolders(dir.path());
   saveConfig(boardConfig(dir.path()));
   // The log held as a run holds it.
-  PosixFileSystem first;
-  FileSystem::Handle log = first.open("log/QRB-IBBS.LOG", Access::Exclusive);
+  const std::unique_ptr<FileSystem> first = nativeFileSystem();
+  FileSystem::Handle log = first->open("log/QRB-IBBS.LOG", Access::Exclusive);
   BinaryRun second = runBinary(dir.path(), {"-IBBSOUT"});
-  first.close(log);
+  first->close(log);
   EXPECT_EQ(second.status, 1);
   EXPECT_NE(second.output.find("ERROR:002" + std::string(kFailureText)), std::string::npos);
   EXPECT_NE(second.output.find("in use by another program"), std::string::npos);

@@ -6,10 +6,11 @@
 #include <cerrno>
 #include <cstring>
 
-#include "testing/failing_folder_reads.h"
+#include "testing/posix/failing_folder_reads.h"
 #include "run/state/failure_handler.h"
 #include "support/board_scenarios.h"
 #include "support/score_lists.h"
+#include "platform/posix/posix_file_system.h"
 #include "support/test_board.h"
 
 namespace qrb::test {
@@ -39,7 +40,7 @@ TEST(FailingFolderReadTest, TheRunFailsAndNumbersOrTakesInNothing) {
     const std::vector<std::string> before = listNames(folder);
 
     FailingFolderReads reads(folder, 7, EOVERFLOW);
-    TestPlatform broken(reads);
+    TestPlatform broken(std::make_unique<PosixFileSystem>(reads));
     const std::string where = c.scenario.name + ", " + c.folder + " read fails";
     EXPECT_EQ(broken.run({c.scenario.word}), kExitFailure) << where;
     EXPECT_GE(reads.failures(), 1) << where;

@@ -13,8 +13,9 @@
 #include "run/state/failure_handler.h"
 #include "support/board_scenarios.h"
 #include "support/score_lists.h"
+#include "platform/posix/posix_file_system.h"
 #include "support/test_board.h"
-#include "testing/recorded_syncs.h"
+#include "testing/posix/recorded_syncs.h"
 
 namespace qrb::test {
 namespace {
@@ -82,7 +83,7 @@ TEST_P(FailingSyncs, ASyncThatFailsFailsItsStepAndGivesNothingUp) {
     prepareBoard(scenario, root);
     RecordedSyncs sound;
     sound.tellKindAs(kind.kind);
-    ASSERT_EQ(TestPlatform(hostFolderReads(), sound).run({scenario.word}), kExitOk) << scenario.name << ", " << kind.name;
+    ASSERT_EQ(TestPlatform(std::make_unique<PosixFileSystem>(hostFolderReads(), sound)).run({scenario.word}), kExitOk) << scenario.name << ", " << kind.name;
     const std::vector<long> calls = waitingCalls(sound);
     ASSERT_FALSE(calls.empty()) << scenario.name << ", " << kind.name;
 
@@ -96,7 +97,7 @@ TEST_P(FailingSyncs, ASyncThatFailsFailsItsStepAndGivesNothingUp) {
         RecordedSyncs failing;
         failing.tellKindAs(kind.kind);
         failing.failAt(n, error);
-        TestPlatform broken(hostFolderReads(), failing);
+        TestPlatform broken(std::make_unique<PosixFileSystem>(hostFolderReads(), failing));
         EXPECT_EQ(broken.run({scenario.word}), kExitFailure) << where;
         ASSERT_GE(static_cast<long>(failing.calls().size()), n) << where;
         EXPECT_EQ(failing.calls()[n - 1].name, call.name) << where << ": the run went another way";
@@ -148,7 +149,7 @@ TEST(FailingSyncsTest, ANodeListCompileWhoseSyncFailsKeepsTheOldListOrTheNewOne)
   };
   prepare();
   RecordedSyncs sound;
-  TestPlatform compiled(hostFolderReads(), sound);
+  TestPlatform compiled(std::make_unique<PosixFileSystem>(hostFolderReads(), sound));
   compiled.setKeys("N");
   ASSERT_EQ(compiled.run({"-SETUP"}), kExitOk);
   const std::string newList = readFile(root + "/ibbs/QRB-NODE.DAT");
@@ -160,7 +161,7 @@ TEST(FailingSyncsTest, ANodeListCompileWhoseSyncFailsKeepsTheOldListOrTheNewOne)
       prepare();
       RecordedSyncs failing;
       failing.failAt(n, error);
-      TestPlatform broken(hostFolderReads(), failing);
+      TestPlatform broken(std::make_unique<PosixFileSystem>(hostFolderReads(), failing));
       broken.setKeys("N");
       EXPECT_EQ(broken.run({"-SETUP"}), kExitFailure) << where;
       EXPECT_EQ(broken.screen.line(1), std::string(checkpointCode(Checkpoint::NodeListCompile)) + std::string(kFailureText))

@@ -30,6 +30,7 @@
 #include "app/program.h"
 #include "support/bounded_run.h"
 #include "support/message_bytes.h"
+#include "platform/posix/posix_file_system.h"
 #include "support/test_board.h"
 
 namespace qrb::test {

@@ -170,7 +170,9 @@ TEST(HostileHistoryTest, NoClockNumberOrNumberingHidesASilentBoardOrMakesAFalseL
       EXPECT_NE(std::find(logged.begin(), logged.end(), line), logged.end()) << row.attack << ": no " << line;
     }
 
-    PosixFileSystem files;
+    const std::unique_ptr<FileSystem> host = nativeFileSystem();
+
+    FileSystem& files = *host;
     FixedClock clock(dayAfter(row.reportDay));
     std::ostringstream out, err;
     EXPECT_EQ(view::runBulletin({"--health"}, files, clock, out, err), view::kBulletinOk) << row.attack << err.str();

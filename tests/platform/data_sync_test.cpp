@@ -1,4 +1,4 @@
-#include "platform/data_sync.h"
+#include "platform/posix/data_sync.h"
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/failure.h"
-#include "testing/recorded_syncs.h"
+#include "testing/posix/recorded_syncs.h"
 #include "support/test_board.h"
 #include "support/test_mount.h"
 

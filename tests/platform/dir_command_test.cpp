@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "platform/failure.h"
-#include "platform/posix_file_system.h"
+#include "platform/posix/posix_file_system.h"
 #include "support/test_board.h"
 
 namespace qrb::test {

@@ -1,6 +1,6 @@
 // Folder reads that fail part-way (a 32-bit host, a network file system) and a clock that
 // cannot be read: each is a Failure that says what failed, never a shorter listing.
-#include "platform/host_folder.h"
+#include "platform/posix/host_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 
 #include "platform/clock.h"
 #include "platform/failure.h"
-#include "platform/posix_file_system.h"
-#include "testing/failing_folder_reads.h"
+#include "platform/posix/posix_file_system.h"
+#include "testing/posix/failing_folder_reads.h"
 #include "support/test_board.h"
 
 namespace qrb::test {

@@ -12,7 +12,7 @@
 #include <set>
 
 #include "platform/dos_path.h"
-#include "platform/posix_file_system.h"
+#include "platform/posix/posix_file_system.h"
 #include "platform/process.h"
 #include "platform/record_file.h"
 #include "support/memory_board.h"

@@ -12,7 +12,7 @@ CMAKE = """
 qrb_layer(platform SOURCES
   src/platform/host.cpp src/platform/screen.h)
 qrb_host_part(platform posix SOURCES
-  src/platform/posix/screen.cpp)
+  src/platform/posix/screen.cpp src/platform/posix/files.h)
 qrb_host_part(platform windows SOURCES
   src/platform/windows/screen.cpp)
 qrb_layer(low USES platform SOURCES
@@ -28,10 +28,11 @@ qrb_program(prog USES high SOURCES
 CLEAN = {
     "src/low/a.h": "#pragma once\n#include <string>\n",
     "src/low/a.cpp": '#include "low/a.h"\n',
-    "src/platform/host.cpp": "#include <fcntl.h>\n#include <sys/stat.h>\n#include <unistd.h>\n#include <cstdio>\n",
+    "src/platform/host.cpp": "#include <cstdio>\n",
+    "src/platform/posix/files.h": "#pragma once\n#include <sys/stat.h>\n",
     "src/platform/screen.h": "#pragma once\n#include <string>\n",
-    "src/platform/posix/screen.cpp": '#include "platform/screen.h"\n#include <unistd.h>\n',
-    "src/platform/windows/screen.cpp": '#include "platform/screen.h"\n#include <windows.h>\n#include <io.h>\n',
+    "src/platform/posix/screen.cpp": '#include "platform/screen.h"\n#include <fcntl.h>\n#include <unistd.h>\n',
+    "src/platform/windows/screen.cpp": '#include "platform/screen.h"\n#include <windows.h>\n#include <io.h>\n#include <fcntl.h>\n',
     "src/high/b.h": '#pragma once\n#include "low/a.h"\n',
     "src/high/b.cpp": '#include "high/b.h"\n#include "low/a.h"\n',
     "src/high/one/d.h": '#pragma once\n#include "high/two/e.h"\n',
@@ -64,6 +65,10 @@ ROWS = [
      "src/platform/windows/screen.cpp: includes <termios.h>; the windows host part may not"),
     ("host header in a portable header", {"src/platform/screen.h": "#pragma once\n#include <sys/types.h>\n"},
      "src/platform/screen.h: includes <sys/types.h>; a portable header may not name the host"),
+    ("host header in a portable source", {"src/platform/host.cpp": "#include <unistd.h>\n"},
+     "src/platform/host.cpp: includes <unistd.h>; a portable source may not name the host"),
+    ("host part named above the platform", {"src/high/b.cpp": '#include "high/b.h"\n#include "platform/posix/files.h"\n'},
+     "src/high/b.cpp: includes platform/posix/files.h of the posix host part"),
     ("host file outside its part", {"src/platform/posix/stray.cpp": "#include <cstdio>\n"},
      "src/platform/posix/stray.cpp: in no layer"),
     ("sub-folders including each other", {"src/high/two/e.h": '#pragma once\n#include "high/one/d.h"\n'},

@@ -136,8 +136,8 @@ TEST(NodelistCompilerTest, AWorkFileLeftByAStoppedCompileIsReplaced) {
 TEST(NodelistCompilerTest, ARunTidyingTheFolderMeanwhileNeverTakesTheNewList) {
   Board board;
   board.writeList(kSixLines);
-  PosixFileSystem host, otherRun;
-  TidyingFiles files(host, otherRun, board.ibbs);
+  const std::unique_ptr<FileSystem> host = nativeFileSystem(), otherRun = nativeFileSystem();
+  TidyingFiles files(*host, *otherRun, board.ibbs);
   SetupSession s;
   s.p.setKeys("N");
   DirCommand commands(files);

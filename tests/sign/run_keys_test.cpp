@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <sstream>
 
+#include "platform/native_file_system.h"
 #include "records/key_line.h"
 #include "records/league_records.h"
 #include "records/secret_key_record.h"
@@ -35,7 +37,7 @@ class KeysCommandTest : public ::testing::Test {
   KeysRun keys(const std::vector<std::string>& words) {
     std::ostringstream out, err;
     KeysRun r;
-    r.status = runKeys(words, files, buildScheme(), out, err);
+    r.status = runKeys(words, *files, buildScheme(), out, err);
     r.out = out.str();
     r.err = err.str();
     return r;
@@ -44,7 +46,7 @@ class KeysCommandTest : public ::testing::Test {
   std::string ownLine() { return keys({"show"}).out; }
 
   TempDir dir;
-  PosixFileSystem files;
+  std::unique_ptr<FileSystem> files = nativeFileSystem();
 };
 
 const std::string kOtherKey = "qrb-key 1:100/2 " + std::string(64, 'c');

@@ -6,8 +6,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <sstream>
 
+#include "platform/native_file_system.h"
 #include "records/packet_history.h"
 #include "records/signature_record.h"
 #include "run/league/league_test_data.h"
@@ -247,11 +249,11 @@ TEST_F(SignedIntakeTest, TheHealthReportCountsUnsignedAndBadlySignedPacketsPerBo
   arrive("QSI00007.001", signatureBy(twelve, kSeven, "QRI00007.001", packet));
   arrive("QRI00012.001", scoreBytes("LD", "Node Twelve", "Dan", 900));
   ASSERT_EQ(inbound().status, 0);
-  PosixFileSystem files;
+  std::unique_ptr<FileSystem> files = nativeFileSystem();
   SystemClock clock;
   std::ostringstream out, err;
   ASSERT_EQ(::chdir(hub.c_str()), 0);
-  view::runBulletin({"--health"}, files, clock, out, err);
+  view::runBulletin({"--health"}, *files, clock, out, err);
   ASSERT_EQ(::chdir(dir.path().c_str()), 0);
   EXPECT_NE(out.str().find("Node Seven of 1:100/7: 1 packet refused, 1 badly signed in the last 7 days"), std::string::npos)
       << out.str() << err.str();

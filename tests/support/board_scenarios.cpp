@@ -1,8 +1,7 @@
 #include "support/board_scenarios.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
+#include <chrono>
+#include <filesystem>
 #include <stdexcept>
 
 #include "records/league_records.h"
@@ -59,12 +58,13 @@ std::string version3History() {
 // Writes the files with modification times one second apart, in the order given, so
 // that the folder's listing shows them in that order.
 void writeInOrder(const std::vector<std::pair<std::string, std::string>>& files) {
-  time_t t = 946684800;  // 1 January 2000
+  auto t = std::chrono::sys_seconds(std::chrono::seconds(946684800));  // 1 January 2000
   for (const auto& [path, bytes] : files) {
     writeFile(path, bytes);
-    timespec times[2] = {{t, 0}, {t, 0}};
-    if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) throw std::runtime_error("utimensat " + path);
-    ++t;
+    std::error_code failed;
+    std::filesystem::last_write_time(path, std::chrono::file_clock::from_sys(t), failed);
+    if (failed) throw std::runtime_error("set the time of " + path + ": " + failed.message());
+    t += std::chrono::seconds(1);
   }
 }
 

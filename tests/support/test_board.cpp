@@ -1,14 +1,6 @@
 #include "support/test_board.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/mount.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,31 +9,8 @@
 #include "app/program.h"
 #include "platform/lock_file.h"
 #include "support/bounded_run.h"
-#include "support/test_mount.h"
 
 namespace qrb::test {
-
-TempDir::TempDir(Where where) {
-  char buf[4096];
-  if (::getcwd(buf, sizeof buf) != nullptr) previous_ = buf;
-  std::string tmpl = (std::filesystem::temp_directory_path() / "qrb-test-XXXXXX").string();
-  if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = tmpl;
-  const char* disk = std::getenv("QRB_TEST_DISK");
-  if (where == Where::InMemory || disk == nullptr || std::string(disk) != "1")
-    mounted_ = mountForThisTest("tmpfs", path_, "mode=0700,size=1g");
-  if (::chdir(path_.c_str()) != 0) throw std::runtime_error("chdir failed");
-}
-
-TempDir::~TempDir() {
-  if (!previous_.empty() && ::chdir(previous_.c_str()) != 0) {
-    // The folder we came from is gone; nothing else to do.
-  }
-  // A tmpfs goes with its files at once, also those of mounts a test left below it.
-  if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
 
 void writeFile(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -58,8 +27,9 @@ std::string readFile(const std::string& path) {
 }
 
 bool fileExists(const std::string& path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0;
+  // The name itself, as lstat sees it: a link to nothing exists too.
+  std::error_code ignored;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
 }
 
 void makeDirs(const std::string& path) { std::filesystem::create_directories(path); }
@@ -112,10 +82,10 @@ ConfigRecord boardConfig(const std::string& root, const BoardSettings& s) {
 
 void saveConfig(const ConfigRecord& record, const std::string& path) { writeFile(path, record.bytes()); }
 
-TestPlatform::TestPlatform(FolderReads& reads, HostSyncs& syncs)
+TestPlatform::TestPlatform(std::unique_ptr<FileSystem> real)
     : clock(DateTime{2000, 3, 5, 14, 7, 33}),
-      realFiles(reads, syncs),
-      files(realFiles),
+      realFiles(std::move(real)),
+      files(*realFiles),
       commands(files),
       platform{screen, keys, clock, files, commands} {}
 

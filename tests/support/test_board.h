@@ -1,12 +1,13 @@
 // Test support: a board in a temporary folder, driven through the platform doubles.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/dir_command.h"
+#include "platform/native_file_system.h"
 #include "platform/platform.h"
-#include "platform/posix_file_system.h"
 #include "testing/faulty_file_system.h"
 #include "testing/fixed_clock.h"
 #include "testing/screen_buffer.h"
@@ -16,8 +17,9 @@
 
 namespace qrb::test {
 
-// A fresh temporary folder that is the current folder while the object lives. Where the
-// test may mount (root), the folder is a tmpfs of the test process's own: the tests model
+// A fresh temporary folder that is the current folder while the object lives (one host
+// part each: tests/support/posix/, tests/support/windows/). Where the test may mount
+// (POSIX, root), the folder is a tmpfs of the test process's own: the tests model
 // disks, faults and power cuts themselves, and on a host disk that discards the blocks of
 // every deleted file, the thousands of boards a sweep builds and removes wait on the
 // device (six to nine times as long, and unbounded beside other builds). QRB_TEST_DISK=1
@@ -37,6 +39,11 @@ class TempDir {
   std::string previous_;
   bool mounted_ = false;
 };
+
+// Whether a folder's modes (std::filesystem::permissions) stop this test's own writes:
+// on POSIX unless it runs as root; never on Windows, where a folder's read-only
+// attribute does not stop the files in it from being written (one host part each).
+bool folderModesBindTheTest();
 
 // Host-side file helpers, relative to the current folder or absolute.
 void writeFile(const std::string& path, const std::string& bytes);
@@ -63,14 +70,15 @@ void makeBoardFolders(const std::string& root);
 void saveConfig(const ConfigRecord& record, const std::string& path = "QRB-IBBS.CFG");
 
 // A platform of doubles around the real files of the current folder, plus a fixed
-// clock (5 March 2000, 14:07:33 unless set) and a fault-injecting file layer; `reads`
-// reads the host's folders and `syncs` puts files and folders on disk.
+// clock (5 March 2000, 14:07:33 unless set) and a fault-injecting file layer over
+// `real`: the host's own file system, or one over doubles of the host's calls (a
+// PosixFileSystem whose folder reads or syncs fail).
 struct TestPlatform {
-  explicit TestPlatform(FolderReads& reads = hostFolderReads(), HostSyncs& syncs = hostSyncs());
+  explicit TestPlatform(std::unique_ptr<FileSystem> real = nativeFileSystem());
   ScreenBuffer screen;
   ScriptedKeyboard keys;
   FixedClock clock;
-  PosixFileSystem realFiles;
+  std::unique_ptr<FileSystem> realFiles;
   FaultyFileSystem files;
   DirCommand commands;
   Platform platform;

@@ -2,7 +2,6 @@
 // SAUCE record, the errors and the writing into place.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -67,7 +66,8 @@ struct BulletinRun {
 // Runs it in-process; -C changes the folder of the process, which is put back after.
 BulletinRun runWith(const std::vector<std::string>& arguments) {
   const std::filesystem::path started = std::filesystem::current_path();
-  PosixFileSystem files;
+  const std::unique_ptr<FileSystem> host = nativeFileSystem();
+  FileSystem& files = *host;
   FixedClock clock(kMade);
   std::ostringstream out, err;
   BulletinRun run;
@@ -79,7 +79,8 @@ BulletinRun runWith(const std::vector<std::string>& arguments) {
 }
 
 BulletinLeague load() {
-  PosixFileSystem files;
+  const std::unique_ptr<FileSystem> host = nativeFileSystem();
+  FileSystem& files = *host;
   return loadBulletinLeague(files, kDefaultBulletinTitle, kMade);
 }
 
@@ -240,7 +241,8 @@ TEST(BulletinTest, AnsiIsSgrColourInLinesThatFitTheScreen) {
 TEST(BulletinTest, SauceRecordDescribesTheArt) {
   Board board;
   board.list(leagueList({record("Night Owl BBS", "Mara Vance", 4800)}, record("Night Owl BBS", "Mara Vance", 4800)));
-  PosixFileSystem files;
+  const std::unique_ptr<FileSystem> host = nativeFileSystem();
+  FileSystem& files = *host;
   BulletinLeague league =
       loadBulletinLeague(files, "A title longer than the thirty-five bytes of the field", kMade);
   const std::string file = ansiBulletin(league);
@@ -464,7 +466,7 @@ TEST(BulletinTest, OutputsAreRenamedIntoPlaceAndNamedFromWhereTheRunStarted) {
   // A folder that cannot be written keeps its old bulletin and is named in the error.
   writeFile("www/league.html", "old");
   std::filesystem::permissions("www", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  if (::geteuid() != 0) {
+  if (folderModesBindTheTest()) {
     run = runWith({"-C", "board", "--html", "www/league.html"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find(board.dir.path() + "/www/"), std::string::npos) << run.err;

@@ -13,6 +13,8 @@ TEST(FileKindTest, RecognisesEveryFileByNameInAnyCase) {
       {"QUORBA.IBT", FileKind::LocalList},
       {"game/quorba.ibt", FileKind::LocalList},
       {"/x/TOP-IBBS.DAT", FileKind::TopList},
+      {"C:\\BBS\\NIGHTOWL\\GAME\\TOP-IBBS.DAT", FileKind::TopList},
+      {"mail\\inbound\\qro00002.001", FileKind::RankedPacket},
       {"qrb-ibbs.tmp", FileKind::WorkList},
       {"inbound/QRI00012.007", FileKind::NodePacket},
       {"qro32767.999", FileKind::RankedPacket},

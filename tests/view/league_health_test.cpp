@@ -24,7 +24,8 @@ struct HealthRun {
 };
 
 HealthRun health(const std::vector<std::string>& arguments) {
-  PosixFileSystem files;
+  const std::unique_ptr<FileSystem> host = nativeFileSystem();
+  FileSystem& files = *host;
   FixedClock clock(DateTime{2026, 12, 21, 4, 5, 9});
   std::ostringstream out, err;
   HealthRun run;

@@ -22,6 +22,13 @@ void prepareProcess() {
   }
 }
 
+void keepOutputBytes() {}
+
+void killOwnProcess() {
+  ::kill(::getpid(), SIGKILL);
+  for (;;) ::pause();  // SIGKILL cannot be caught or ignored: it is on its way
+}
+
 int ownProcessId() { return static_cast<int>(::getpid()); }
 
 }  // namespace qrb

@@ -9,6 +9,8 @@ namespace qrb {
 
 void enableEscapes(int) {}
 
+void restoreEscapes(int) {}
+
 // Only write(2), so that the stop handler may call it.
 void writeScreen(int stream, std::string_view bytes) {
   size_t done = 0;

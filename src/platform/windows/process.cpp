@@ -1,6 +1,7 @@
 // The process on Windows: its standard streams and its id.
 #include "platform/process.h"
 
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
@@ -29,6 +30,16 @@ void prepareProcess() {
       _close(null);
     }
   }
+}
+
+void keepOutputBytes() {
+  _setmode(1, _O_BINARY);
+  _setmode(2, _O_BINARY);
+}
+
+void killOwnProcess() {
+  TerminateProcess(GetCurrentProcess(), 137);
+  for (;;) Sleep(INFINITE);  // the process ends within the call above
 }
 
 int ownProcessId() { return static_cast<int>(GetCurrentProcessId()); }

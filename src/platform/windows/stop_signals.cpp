@@ -15,7 +15,7 @@ namespace {
 std::atomic<int> gScreenFd{-1};
 
 // Windows calls the handler on a thread of its own. It gives the console its input mode
-// and colours back and then declines the event, so that the system's own handler ends
+// and colours back (and its output mode) and then declines the event, so that the system's own handler ends
 // the process as it would have ended without this one (Ctrl-C and Ctrl-Break with
 // STATUS_CONTROL_C_EXIT). Ctrl-C that the process was started to ignore never comes.
 BOOL WINAPI onStop(DWORD event) {
@@ -31,7 +31,10 @@ BOOL WINAPI onStop(DWORD event) {
   }
   restoreTerminal();
   const int fd = gScreenFd.load();
-  if (fd >= 0) writeScreen(fd, kResetColours);
+  if (fd >= 0) {
+    writeScreen(fd, kResetColours);
+    restoreEscapes(fd);
+  }
   return FALSE;
 }
 

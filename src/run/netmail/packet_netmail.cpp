@@ -38,11 +38,10 @@ std::string packetSubject(RunState& state, std::string_view dataFolder, const st
   std::string subject;
   if (isHostPath(dataFolder)) {
     subject = state.io.files.hostPath(packetPath);
-    if (subject.empty() || subject[0] != '/') {
-      if (subject.rfind("./", 0) == 0) subject.erase(0, 2);
-      std::string here = state.io.files.absolutePath(".");
-      subject = here + (here.back() == '/' ? "" : "/") + subject;
-    }
+    if (subject.rfind("./", 0) == 0) subject.erase(0, 2);
+    // The host tells a full path ("/..." on POSIX, "C:/..." on Windows) from one under
+    // the current folder.
+    subject = state.io.files.absolutePath(subject);
   } else {
     subject = upperAscii(trimRight(packetPath));
   }

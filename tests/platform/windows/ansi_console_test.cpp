@@ -36,19 +36,24 @@ TEST(WindowsAnsiConsoleTest, APipeGetsTheBytesAsWritten) {
 }
 
 // The console obeys the escape sequences only in its virtual terminal mode, which the
-// console sets on a console that was started without it.
-TEST(WindowsAnsiConsoleTest, TheConsoleIsSwitchedIntoVirtualTerminalMode) {
+// console sets on a console that was started without it, and gives back at its end: the
+// command prompt after the run is as it was.
+TEST(WindowsAnsiConsoleTest, TheConsoleIsSwitchedIntoVirtualTerminalModeAndBack) {
   const int fd = consoleStream("CONOUT$");
   QRB_NEEDS_CONSOLE(fd);
   HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
   DWORD before = 0;
   ASSERT_TRUE(GetConsoleMode(handle, &before));
   ASSERT_TRUE(SetConsoleMode(handle, before & ~static_cast<DWORD>(ENABLE_VIRTUAL_TERMINAL_PROCESSING)));
-  { AnsiConsole con(fd, Charset::Cp437); }
   DWORD mode = 0;
+  {
+    AnsiConsole con(fd, Charset::Cp437);
+    ASSERT_TRUE(GetConsoleMode(handle, &mode));
+    EXPECT_NE(mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING, 0u) << mode;
+    EXPECT_NE(mode & ENABLE_PROCESSED_OUTPUT, 0u) << mode;
+  }
   ASSERT_TRUE(GetConsoleMode(handle, &mode));
-  EXPECT_NE(mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING, 0u) << mode;
-  EXPECT_NE(mode & ENABLE_PROCESSED_OUTPUT, 0u) << mode;
+  EXPECT_EQ(mode, before & ~static_cast<DWORD>(ENABLE_VIRTUAL_TERMINAL_PROCESSING)) << "the mode found, given back";
   SetConsoleMode(handle, before);
   _close(fd);
 }

@@ -155,7 +155,8 @@ void makeBoard(const std::string& root, bool coordinator) {
 // What qrb-bulletin --health prints on the board of the current folder, `daysLater`
 // days after the arrivals (5 March 2000).
 std::string healthReport(int daysLater) {
-  PosixFileSystem files;
+  const std::unique_ptr<FileSystem> host = nativeFileSystem();
+  FileSystem& files = *host;
   FixedClock clock(DateTime{2000, 3, 5 + daysLater, 9, 0, 0});
   std::ostringstream out, err;
   EXPECT_EQ(view::runBulletin({"--health"}, files, clock, out, err), view::kBulletinOk) << err.str();

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <map>
 
-#include "platform/folder_owner.h"
+#include "platform/posix/folder_owner.h"
 #include "run/league/league_test_data.h"
 #include "support/memory_platform.h"
 #include "support/test_board.h"

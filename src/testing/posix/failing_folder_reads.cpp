@@ -1,4 +1,4 @@
-#include "testing/failing_folder_reads.h"
+#include "testing/posix/failing_folder_reads.h"
 
 #include <cerrno>
 #include <string_view>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host_folder.h"
+#include "platform/posix/host_folder.h"
 #include "platform/host_probe.h"
 
 namespace qrb {

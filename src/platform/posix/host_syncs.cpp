@@ -1,4 +1,4 @@
-#include "platform/host_syncs.h"
+#include "platform/posix/host_syncs.h"
 
 #include <fcntl.h>
 #include <sys/vfs.h>

@@ -1,4 +1,4 @@
-#include "platform/posix_host_probe.h"
+#include "platform/posix/posix_host_probe.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "platform/host_folder.h"
+#include "platform/posix/host_folder.h"
 
 #include <fcntl.h>
 #include <sys/types.h>

@@ -1,4 +1,4 @@
-#include "platform/posix_host_files.h"
+#include "platform/posix/posix_host_files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "platform/current_folder.h"
-#include "platform/data_sync.h"
+#include "platform/posix/data_sync.h"
 #include "platform/error_outcome.h"
 #include "platform/failure.h"
-#include "platform/folder_owner.h"
+#include "platform/posix/folder_owner.h"
 #include "platform/lock_file.h"
 #include "platform/path_resolver.h"
 

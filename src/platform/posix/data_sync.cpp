@@ -1,4 +1,4 @@
-#include "platform/data_sync.h"
+#include "platform/posix/data_sync.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "platform/host_files.h"
-#include "platform/host_folder.h"
-#include "platform/host_syncs.h"
-#include "platform/posix_host_probe.h"
+#include "platform/posix/host_folder.h"
+#include "platform/posix/host_syncs.h"
+#include "platform/posix/posix_host_probe.h"
 
 namespace qrb {
 

@@ -1,4 +1,4 @@
-#include "platform/folder_owner.h"
+#include "platform/posix/folder_owner.h"
 
 #include <pwd.h>
 #include <sys/stat.h>

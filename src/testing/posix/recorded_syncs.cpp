@@ -1,4 +1,4 @@
-#include "testing/recorded_syncs.h"
+#include "testing/posix/recorded_syncs.h"
 
 #include <cerrno>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host_syncs.h"
+#include "platform/posix/host_syncs.h"
 
 namespace qrb {
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "platform/host_folder.h"
+#include "platform/posix/host_folder.h"
 
 namespace qrb {
 

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "platform/host_file_system.h"
-#include "platform/host_folder.h"
-#include "platform/posix_host_files.h"
+#include "platform/posix/host_folder.h"
+#include "platform/posix/posix_host_files.h"
 
 namespace qrb {
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/dos_path.h"
 #include "run/league/league_test_data.h"
 #include "run/state/failure_handler.h"
 #include "support/bounded_run.h"
@@ -47,7 +48,11 @@ TEST(ConcurrentRunsTest, OfRunsOfOneBoardStartedTogetherTheFirstCompletesTheOthe
       }
       EXPECT_EQ(run.status, 1) << round;
       EXPECT_NE(run.output.find(kLockedOut), std::string::npos) << round << ": " << run.output;
-      EXPECT_NE(run.output.find("QRB-IBBS.LOG: in use by another program"), std::string::npos) << round;
+      // The log's name as the run resolved it: a run that looked before the first one
+      // made the log spells it as it would make it, in any case on a host where names
+      // match in any case.
+      EXPECT_NE(lowerAscii(run.output).find("qrb-ibbs.log: in use by another program"), std::string::npos)
+          << round << ": " << run.output;
     }
     EXPECT_EQ(completed, 1u) << round;
 

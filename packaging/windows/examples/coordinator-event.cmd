@@ -21,15 +21,17 @@ if errorlevel 1 set failed=1
 rem A move within one drive is a rename: binkd never sends half a packet. A packet of
 rem the same name still waiting in the box stays, and this one waits in DATA. (The
 rem folder is the current one's DATA: the pattern of a for loop is not put in quotes,
-rem which wine's cmd.exe does not expand.)
-for %%f in (DATA\QRO*) do call :box "%%~nxf" "%%~nf"
+rem which wine's cmd.exe does not expand.) A co-ordinator with a key pair writes each
+rem list's signature file QSOnnnnn.sss beside it: it goes into the same node's box.
+for %%f in (DATA\QRO* DATA\QSO*) do call :box "%%~nxf" "%%~nf"
 if exist "%BOARD%\GAME\TOP-IBBS.DAT" (
   "%QRB%\qrb-bulletin.exe" --ansi "%BOARD%\BULLETIN\LEAGUE.ANS" --ascii "%BOARD%\BULLETIN\LEAGUE.ASC" --html "%BOARD%\WWW\league.html"
   if errorlevel 1 set failed=1
 )
 exit /b %failed%
 
-rem Moves the packet %1 of DATA (%2 without its serial) into the box of its node.
+rem Moves the packet or signature file %1 of DATA (%2 without its serial) into the box
+rem of its node.
 :box
 set "name=%~2"
 set "box=%BOARD%\MAIL\TO-%name:~3,5%"

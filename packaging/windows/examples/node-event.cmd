@@ -20,7 +20,9 @@ rem A move within one drive is a rename: binkd never sends half a packet. A pack
 rem the same name still waiting in the box stays, and this one waits in DATA for the
 rem next event, so neither is overwritten. (The folder is the current one's DATA: the
 rem pattern of a for loop is not put in quotes, which wine's cmd.exe does not expand.)
-for %%f in (DATA\QRI*) do call :box "%%~nxf"
+rem A board with a key pair writes each packet's signature file QSI* beside it: it
+rem goes into the same box.
+for %%f in (DATA\QRI* DATA\QSI*) do call :box "%%~nxf"
 rem binkd ends with status 0 after a failed call too: its line of the session's end
 rem tells.
 "%BINKD%" -p -P %UPLINK% "%BOARD%\ETC\binkd.cfg" >"%BOARD%\LOG\binkd-call.txt" 2>&1

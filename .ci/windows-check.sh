@@ -5,17 +5,20 @@
 # wine and wine64 (without the recommended wine32, which on a machine with armhf as a
 # foreign architecture would be the armhf build). GoogleTest is built for Windows from
 # Debian's sources (/usr/src/googletest), then the project with
-# cmake/toolchains/x86_64-w64-mingw32.cmake and warnings as errors into build-windows/.
+# cmake/toolchains/x86_64-w64-mingw32.cmake and warnings as errors into build-windows/,
+# with libsodium built for Windows from Debian's source package into
+# build-windows/libsodium/ (scripts/windows-libsodium.sh, which keeps it while the version
+# is the same) and linked in statically.
 # Wine runs in a prefix of this script's own, in a temporary folder, made before the
 # build (test discovery runs the test program under wine); its server and services are
 # started before ctest (else the first test starts them, they keep its output pipe open
 # and ctest waits seconds per test), and that prefix's server is ended at the end, also
 # on failure. Wine gives a program a console only when it starts on a terminal: ctest
 # runs on a pseudo-terminal of script(1), so that the console tests have one (its input
-# held open). The three programs (.exe) are built beside the test program. The tests
+# held open). The four programs (.exe) are built beside the test program. The tests
 # left out on Windows are printed with their reasons
 # (tests/left-out-on-windows.txt); the names of single tests there are left out of the run.
-# Then the sysop's side: the zip of the three programs built here (scripts/windows-zip.py,
+# Then the sysop's side: the zip of the four programs built here (scripts/windows-zip.py,
 # checked by tests/install/windows-zip-test.py), and the guide's Windows blocks and the
 # zip's steps run under wine, with stand-in programs in each case of the steps and then
 # the programs built here in a league cycle (tests/install/windows-steps-test.sh, a
@@ -25,7 +28,8 @@ cd "$(dirname "$0")/.."
 jobs=${1:-6}
 
 need=()
-for pkg in g++-mingw-w64-x86-64-posix wine wine64 cmake make googletest bsdutils mandoc python3; do
+for pkg in g++-mingw-w64-x86-64-posix wine wine64 cmake make googletest bsdutils mandoc python3 \
+  pkg-config dpkg-dev autoconf automake libtool debian-archive-keyring; do
   dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
 done
 if ((${#need[@]})); then
@@ -76,8 +80,9 @@ cmake -S /usr/src/googletest -B "$gtest/build" -DCMAKE_TOOLCHAIN_FILE="$toolchai
 cmake --build "$gtest/build" -j"$jobs" >/dev/null
 cmake --install "$gtest/build" >/dev/null
 
+scripts/windows-libsodium.sh "$build/libsodium" "$jobs"
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DGTest_DIR="$gtest/prefix/lib/cmake/GTest" \
-  -DQRB_WERROR=ON
+  -DQRB_WERROR=ON -DQRB_SODIUM_STATIC="$build/libsodium/lib/pkgconfig"
 cmake --build "$build" -j"$jobs"
 
 names=$(grep -v '^#' tests/left-out-on-windows.txt | awk '$1 !~ /^tests\// && NF {print $1}' | paste -sd'|' -)

@@ -8,9 +8,10 @@
 #        scripts/package.sh --windows [BUILD_DIR]
 # --arch names the Debian architecture of the package (the host's by default). Another
 # architecture than the host's is cross-built with Debian's cross compiler; its
-# dependencies are read from the target's own libraries (libc6:ARCH and so on, installed
-# through dpkg's multiarch), so they name the same packages a native build would.
-# --windows builds the three programs for 64-bit Windows with Debian's mingw-w64
+# dependencies are read from the target's own libraries (libc6:ARCH, libsodium23:ARCH and
+# so on, installed through dpkg's multiarch), so they name the same packages a native
+# build would.
+# --windows builds the four programs for 64-bit Windows with Debian's mingw-w64
 # compiler (cmake/toolchains/x86_64-w64-mingw32.cmake, build-package-windows/ by
 # default) and puts the zip for a Windows sysop together (scripts/windows-zip.py:
 # qrb-ibbs-VERSION-win64.zip in the build folder, the project's version); it prints
@@ -22,11 +23,16 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 
 if [[ ${1:-} == --windows ]]; then
   build=$(realpath -m "${2:-$repo/build-package-windows}")
-  need_packages g++-mingw-w64-x86-64-posix cmake make mandoc python3
+  need_packages g++-mingw-w64-x86-64-posix cmake make mandoc python3 pkg-config dpkg-dev autoconf \
+    automake libtool debian-archive-keyring
   rm -rf "$build"
   {
+    # libsodium for Windows, shared with .ci/windows-check.sh's build (kept while its
+    # version is the same).
+    "$repo/scripts/windows-libsodium.sh" "$repo/build-windows/libsodium" "$(($(nproc) < 8 ? $(nproc) : 8))"
     cmake -S "$repo" -B "$build" --no-warn-unused-cli -DCMAKE_BUILD_TYPE=Release -DQRB_TESTS=OFF \
-      -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchains/x86_64-w64-mingw32.cmake"
+      -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchains/x86_64-w64-mingw32.cmake" \
+      -DQRB_SODIUM_STATIC="$repo/build-windows/libsodium/lib/pkgconfig"
     cmake --build "$build" -j"$(($(nproc) < 8 ? $(nproc) : 8))"
   } >&2
   exec "$repo/scripts/windows-zip.py" "$build" "$build"
@@ -54,7 +60,8 @@ if [[ $arch != "$host_arch" ]]; then
     dpkg --add-architecture "$arch"
     apt-get update -q >&2
   fi
-  need_packages "g++-$triple" "binutils-$triple" "libc6:$arch" "libstdc++6:$arch" "libgcc-s1:$arch"
+  need_packages "g++-$triple" "binutils-$triple" "libc6:$arch" "libstdc++6:$arch" "libgcc-s1:$arch" \
+    "libsodium-dev:$arch"
   # dpkg-buildflags and dpkg-shlibdeps (run by cpack) build for and look up this architecture.
   export DEB_HOST_ARCH=$arch
 fi

@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """Puts the Windows zip together: qrb-ibbs-VERSION-win64.zip for a sysop to unpack into
 C:\\QRB-IBBS. The version is the project's (CMakeLists.txt); the programs are taken from
-a folder that holds the three .exe (a Windows build folder).
+a folder that holds the four .exe (a Windows build folder).
 
 Usage: scripts/windows-zip.py PROGRAMS_DIR OUT_DIR
 Prints the path of the zip on stdout.
 
-The zip holds the three programs, README.txt, COPYRIGHT.txt, the first-board guide and
+The zip holds the four programs, README.txt, COPYRIGHT.txt, the first-board guide and
 its Windows page as text (docs/), the manual pages as HTML made by mandoc (man/), and
 the Windows examples (packaging/windows/examples: binkd's configurations, the .cmd files
 of the steps, the Task Scheduler entries) with the sample node list and game files.
@@ -23,7 +23,7 @@ import subprocess
 import sys
 import zipfile
 
-PROGRAMS = ("qrb-ibbs.exe", "qrb-view.exe", "qrb-bulletin.exe")
+PROGRAMS = ("qrb-ibbs.exe", "qrb-view.exe", "qrb-bulletin.exe", "qrb-keys.exe")
 BINARY_SAMPLES = ("QUORBA.IBT", "QUORBA.PLK")
 
 

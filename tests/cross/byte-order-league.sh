@@ -79,7 +79,9 @@ setup_root() {
 run_board() {
   local board=$1 choice=$2 word=$3 program libs out keys status=0 env=() separator=/ run
   program=${choice%%=*}
-  [[ $choice == *=* ]] && libs=${choice#*=} && env=(QEMU_LD_PREFIX="$libs" LD_LIBRARY_PATH="$libs/lib")
+  # The target's libsodium is in its multiarch folder (/usr/lib/TRIPLE), after its libc.
+  [[ $choice == *=* ]] && libs=${choice#*=} &&
+    env=(QEMU_LD_PREFIX="$libs" LD_LIBRARY_PATH="$libs/lib:/usr/lib/${libs##*/}")
   run=("$program")
   [[ $program == *.exe ]] && run=(wine "$program")
   ((dos)) && separator='\'

@@ -7,7 +7,7 @@
 # each task's action as its Task Scheduler entry names it (command, arguments, working
 # folder) run by wine, one row per case: what the step must do with the packets, its
 # exit status (the task's last result) and what it appends to LOG\EVENTS.LOG.
-# With PROGRAMS, a folder of the Windows build's three programs, those take the
+# With PROGRAMS, a folder of the Windows build's four programs, those take the
 # stand-ins' place for a league cycle as the guide runs it: the setup of the node and
 # of the co-ordinator with the values of the guide's table (keys from a file), the
 # node's event, the co-ordinator's, the node's again, binkd's sessions carried by the
@@ -47,7 +47,7 @@ drive=$WINEPREFIX/drive_c
 
 mkdir "$work/programs"
 "$cc" -O1 -Wall -Wextra -Werror -o "$work/programs/qrb-ibbs.exe" "$repo/tests/install/windows-stand-in.c"
-for name in qrb-view qrb-bulletin; do cp "$work/programs/qrb-ibbs.exe" "$work/programs/$name.exe"; done
+for name in qrb-view qrb-bulletin qrb-keys; do cp "$work/programs/qrb-ibbs.exe" "$work/programs/$name.exe"; done
 zip=$("$repo/scripts/windows-zip.py" "$work/programs" "$work")
 python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' "$zip" "$drive/QRB-IBBS"
 mkdir "$drive/BINKD"
@@ -165,10 +165,10 @@ setup_keys() {
 }
 
 if [[ -n $programs ]]; then
-  cp "$programs"/{qrb-ibbs,qrb-view,qrb-bulletin}.exe "$drive/QRB-IBBS/"
+  cp "$programs"/{qrb-ibbs,qrb-view,qrb-bulletin,qrb-keys}.exe "$drive/QRB-IBBS/"
   # The guide's first check: each program of the zip names the project's version.
   version=$(sed -nE 's/^project\(qrb_ibbs VERSION ([0-9.]+).*/\1/p' "$repo/CMakeLists.txt")
-  for name in qrb-ibbs qrb-view qrb-bulletin; do
+  for name in qrb-ibbs qrb-view qrb-bulletin qrb-keys; do
     said=$(wine "C:\\QRB-IBBS\\$name.exe" --version 2>&1 | tr -d '\r') || true
     [[ $said == "qrb-ibbs $version" ]] || fail "$name.exe --version says \"$said\", not \"qrb-ibbs $version\""
   done

@@ -5,7 +5,7 @@ Usage: tests/install/windows-zip-test.py [ZIP]
 Without ZIP the zip is put together by scripts/windows-zip.py from stand-in programs
 (a Linux build has no .exe), twice, and must come out the same both times.
 
-- the listing: the three programs, README.txt, COPYRIGHT.txt, the guide and its Windows
+- the listing: the four programs, README.txt, COPYRIGHT.txt, the guide and its Windows
   page, a manual page in HTML for every page of man/, the Windows examples and the
   samples, and nothing else;
 - every text file has CRLF line ends and no bare LF; the Task Scheduler entries are
@@ -50,7 +50,7 @@ def fail(message):
 def build_zip(folder):
     programs = folder / "programs"
     programs.mkdir()
-    for name in ("qrb-ibbs.exe", "qrb-view.exe", "qrb-bulletin.exe"):
+    for name in ("qrb-ibbs.exe", "qrb-view.exe", "qrb-bulletin.exe", "qrb-keys.exe"):
         (programs / name).write_bytes(b"MZ stand-in " + name.encode())
     out = subprocess.run([sys.executable, str(REPO / "scripts" / "windows-zip.py"), str(programs),
                           str(folder / "out")], check=True, capture_output=True, text=True)
@@ -58,7 +58,7 @@ def build_zip(folder):
 
 
 def expected_names():
-    names = {"qrb-ibbs.exe", "qrb-view.exe", "qrb-bulletin.exe", "README.txt", "COPYRIGHT.txt",
+    names = {"qrb-ibbs.exe", "qrb-view.exe", "qrb-bulletin.exe", "qrb-keys.exe", "README.txt", "COPYRIGHT.txt",
              "docs/first-board.txt", "docs/windows-board.txt"}
     names |= {f"man/{p.name}.html" for p in (REPO / "man").glob("*.[15]")}
     names |= {f"examples/{p.name}" for p in (WINDOWS / "examples").iterdir()}

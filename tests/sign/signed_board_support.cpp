@@ -1,7 +1,9 @@
 #include "sign/signed_board.h"
 
-#include <sys/stat.h>
+#include <filesystem>
 
+#include "platform/native_file_system.h"
+#include "platform/secret_file.h"
 #include "records/secret_key_record.h"
 #include "records/sign_policy.h"
 #include "support/test_board.h"
@@ -13,8 +15,9 @@ KeyPair fixedPair(char seedByte) { return buildScheme().pairFromSeed(std::string
 KeyPair layKeyPair(const std::string& root, char seedByte) {
   KeyPair pair = fixedPair(seedByte);
   const std::string path = root + "/" + kSecretKeyName;
-  writeFile(path, SecretKeyRecord{pair.seed, pair.publicKey}.toBytes());
-  ::chmod(path.c_str(), 0600);
+  // Made as qrb-keys makes it, so that it is the account's alone on every host.
+  std::filesystem::remove(path);
+  createSecretFile(*nativeFileSystem(), path, SecretKeyRecord{pair.seed, pair.publicKey}.toBytes());
   return pair;
 }
 

@@ -120,6 +120,8 @@ TEST_F(SignedIntakeTest, HostileSignatures) {
        [&](SignedIntakeTest& t) { t.arrive(name, packet); t.age(name, 3600); }, Outcome::Left, ""},
       {"no signature, first found waiting 29 minutes ago", "signed",
        [&](SignedIntakeTest& t) { t.arrive(name, packet); t.waitedSince(name, 29); }, Outcome::Left, ""},
+#ifndef _WIN32
+      // Wine 8 makes no symbolic link (Function not implemented): these rows run on Linux.
       {"a link in the signature's place, first found waiting 31 minutes ago", "signed",
        [&](SignedIntakeTest& t) {
          t.arrive(name, packet);
@@ -136,6 +138,7 @@ TEST_F(SignedIntakeTest, HostileSignatures) {
          fs::create_symlink(t.dir.path() + "/keys.dat", t.hub + "/QRB-TRST.DAT");
        },
        Outcome::RunFails, ""},
+#endif
       {"open: no signature", "open", [&](SignedIntakeTest& t) { t.arrive(name, packet); }, Outcome::Filed, ""},
       {"open: a signature of another board", "open",
        [&](SignedIntakeTest& t) { t.arrive(name, packet); t.arrive("QSI00007.001", signatureBy(t.twelve, kTwelve, name, packet)); },

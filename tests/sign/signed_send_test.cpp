@@ -8,7 +8,7 @@
 #include "records/packet_name.h"
 #include "records/signature_record.h"
 #include "run/league/league_test_data.h"
-#include "sign/signed_board.h"
+#include "support/signed_board.h"
 #include "support/test_board.h"
 
 namespace qrb::test {

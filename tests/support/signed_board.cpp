@@ -1,6 +1,6 @@
-#include "sign/signed_board.h"
+#include "support/signed_board.h"
 
-#include <sys/stat.h>
+#include <filesystem>
 
 #include "records/secret_key_record.h"
 #include "records/sign_policy.h"
@@ -14,7 +14,7 @@ KeyPair layKeyPair(const std::string& root, char seedByte) {
   KeyPair pair = fixedPair(seedByte);
   const std::string path = root + "/" + kSecretKeyName;
   writeFile(path, SecretKeyRecord{pair.seed, pair.publicKey}.toBytes());
-  ::chmod(path.c_str(), 0600);
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   return pair;
 }
 

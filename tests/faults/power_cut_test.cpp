@@ -32,6 +32,7 @@
 #include <filesystem>
 
 #include "run/state/failure_handler.h"
+#include "sign/signature_scheme.h"
 #include "support/board_scenarios.h"
 #include "support/commit_points.h"
 #include "support/test_board.h"
@@ -42,10 +43,12 @@ namespace {
 namespace fs = std::filesystem;
 
 // The prepared board as the disk holds it, and the modification times of its files (the
-// inbound listing shows the oldest first, so they must come back as they were).
+// inbound listing shows the oldest first, so they must come back as they were) and their
+// permissions (a key pair others may read is refused).
 struct PreparedDisk {
   DiskState files;
   std::map<std::string, fs::file_time_type> times;
+  std::map<std::string, fs::perms> modes;
 };
 
 PreparedDisk preparedDisk(const std::string& root) {
@@ -54,6 +57,7 @@ PreparedDisk preparedDisk(const std::string& root) {
     const std::string host = DiskModel::normal(root + "/" + path);
     disk.files[host] = bytes;
     disk.times[host] = fs::last_write_time(host);
+    disk.modes[host] = fs::status(host).permissions();
   }
   return disk;
 }
@@ -67,6 +71,8 @@ void putOnDisk(const std::string& root, const DiskState& state, const PreparedDi
     writeFile(path, bytes);
     auto time = prepared.times.find(path);
     if (time != prepared.times.end()) fs::last_write_time(path, time->second);
+    auto mode = prepared.modes.find(path);
+    if (mode != prepared.modes.end()) fs::permissions(path, mode->second);
   }
 }
 
@@ -171,7 +177,8 @@ TEST(PowerCutAtCommitPoints, ACutJustAfterTheStepIsDoneKeepsTheNewState) {
     EXPECT_GT(kept, 0u) << where << ": none of what the step commits is there";
     walked.insert(entry.point);
   }
-  EXPECT_EQ(walked.size(), static_cast<size_t>(kCommitPointCount)) << "a commit point without a row";
+  const int signedOnly = buildScheme().available() ? 0 : kSignedOnlyCommitPointCount;
+  EXPECT_EQ(walked.size(), static_cast<size_t>(kCommitPointCount - signedOnly)) << "a commit point without a row";
 }
 
 std::string scenarioName(const ::testing::TestParamInfo<RunScenario>& info) {

@@ -13,7 +13,7 @@
 #include "records/packet_history.h"
 #include "records/signature_record.h"
 #include "run/league/league_test_data.h"
-#include "sign/signed_board.h"
+#include "support/signed_board.h"
 #include "support/score_lists.h"
 #include "support/test_board.h"
 #include "view/run_bulletin.h"

@@ -8,7 +8,7 @@
 #include "records/packet_name.h"
 #include "records/signature_record.h"
 #include "run/league/league_test_data.h"
-#include "sign/signed_board.h"
+#include "support/signed_board.h"
 #include "support/test_board.h"
 
 namespace qrb::test {
@@ -74,12 +74,15 @@ TEST(SignedSend, ANodeSignsItsPacketAndAttachesTheSignatureBySecondMessage) {
   ASSERT_EQ(sent.size(), 2u);
   // Beyond the subject and the date (164 bytes on) a message is the same for every
   // board of these settings.
-  EXPECT_EQ(subjectOf(sent[0]), signing + "/data/QRI00007.001");
-  EXPECT_EQ(sent[0].substr(164), messages(plain)[0].substr(164)) << "signing changed the packet's message";
-  EXPECT_EQ(subjectOf(sent[1]), signing + "/data/QSI00007.001");
-  EXPECT_EQ(sent[1].substr(164), sent[0].substr(164)) << "the second message goes elsewhere than the first";
+  // The signature's message takes its number first: a run stopped between the two never
+  // leaves a packet sent without its signature, and the mailer sends the signature first.
+  EXPECT_EQ(subjectOf(sent[0]), signing + "/data/QSI00007.001");
+  EXPECT_EQ(subjectOf(sent[1]), signing + "/data/QRI00007.001");
+  EXPECT_EQ(sent[1].substr(164), messages(plain)[0].substr(164)) << "signing changed the packet's message";
+  EXPECT_EQ(sent[0].substr(164), sent[1].substr(164)) << "the signature's message goes elsewhere than the packet's";
   const std::string log = readFile(signing + "/log/QRB-IBBS.LOG");
-  EXPECT_NE(log.find("Signature to Node 1:100/1, attached to 3.MSG"), std::string::npos) << log;
+  EXPECT_NE(log.find("Signature to Node 1:100/1, attached to 2.MSG"), std::string::npos) << log;
+  EXPECT_NE(log.find("Packet to Node 1:100/1, attached to 3.MSG"), std::string::npos) << log;
 }
 
 TEST(SignedSend, ACoordinatorSignsTheListItSendsEveryNode) {

@@ -6,7 +6,9 @@
 
 #include "records/league_records.h"
 #include "run/league/league_test_data.h"
+#include "records/signature_record.h"
 #include "support/record_layouts.h"
+#include "support/signed_board.h"
 #include "support/test_board.h"
 
 namespace qrb::test {
@@ -263,15 +265,125 @@ RunScenario nodeListCompileScenario() {
   return s;
 }
 
+namespace {
+
+const AddressParts kNodeFive{1, 234, 5};
+const AddressParts kNodeFivesHub{1, 234, 1};
+const AddressParts kHub{1, 100, 1};
+const AddressParts kSeven{1, 100, 7};
+const AddressParts kTwelve{1, 100, 12};
+const AddressParts kTwenty{1, 100, 20};
+
+// The signature file by the pair of `seedByte`, naming `signer`, over the packet `name`
+// of these bytes.
+std::string signatureBy(char seedByte, const AddressParts& signer, const std::string& name, const std::string& packet) {
+  const KeyPair pair = fixedPair(seedByte);
+  return SignatureRecord{signer, buildScheme().sign(pair.seed, signedMessage(name, signer, packet))}.toBytes();
+}
+
+// A scenario of a board that signs with the pair of `seedByte`, laid before the board.
+RunScenario signing(RunScenario s, const AddressParts& board, char seedByte) {
+  s.name = "signed " + s.name;
+  s.signer = board;
+  s.signerKey = fixedPair(seedByte).publicKey;
+  s.prepare = [prepare = s.prepare, seedByte](const std::string& root) {
+    prepare(root);
+    layKeyPair(root, seedByte);
+    layPolicy(root, "signed");
+  };
+  return s;
+}
+
+}  // namespace
+
+RunScenario signedNodeOutboundScenario() {
+  RunScenario s = signing(nodeOutboundScenario(), kNodeFive, '5');
+  s.prepare = [prepare = s.prepare](const std::string& root) {
+    prepare(root);
+    layTrustedKey(root, kNodeFivesHub, fixedPair('1').publicKey);
+  };
+  return s;
+}
+
+RunScenario signedNodeInboundScenario() {
+  RunScenario s = signing(nodeInboundScenario(), kNodeFive, '5');
+  s.prepare = [](const std::string& root) {
+    prepareBoardFiles(root, nodeSettings());
+    layKeyPair(root, '5');
+    layPolicy(root, "signed");
+    layTrustedKey(root, kNodeFivesHub, fixedPair('1').publicKey);
+    writeFile(root + "/game/TOP-IBBS.DAT", scoreList(11, "Old"));
+    // Two signed lists for this node (the later one is what the game keeps), one
+    // unsigned for another.
+    const std::string a = scoreList(11, "A"), b = scoreList(11, "B");
+    writeInOrder({{root + "/inbound/QRO00005.002", a},
+                  {root + "/inbound/QSO00005.002", signatureBy('1', kNodeFivesHub, "QRO00005.002", a)},
+                  {root + "/inbound/QRO00012.002", scoreList(11, "X")},
+                  {root + "/inbound/QRO00005.003", b},
+                  {root + "/inbound/QSO00005.003", signatureBy('1', kNodeFivesHub, "QRO00005.003", b)},
+                  {root + "/inbound/FILES.TXT", "a file for the sysop\r\n"}});
+  };
+  return s;
+}
+
+RunScenario signedCoordinatorInboundScenario() {
+  RunScenario s = signing(coordinatorInboundScenario(), kHub, '1');
+  s.prepare = [](const std::string& root) {
+    prepareBoardFiles(root, hubSettings());
+    layKeyPair(root, '1');
+    layPolicy(root, "signed");
+    layTrustedKey(root, kSeven, fixedPair('7').publicKey);
+    layTrustedKey(root, kTwelve, fixedPair('c').publicKey);
+    layTrustedKey(root, kTwenty, fixedPair('t').publicKey);
+    writeFile(root + "/QRB-NODE.DAT", hubNodeList() + nodeBytes(1, 100, 20, "Node Twenty"));
+    writeFile(root + "/QRB-IBBS.IDX", keyBytes("NODE TWELVE") + keyBytes("HUB BOARD"));
+    writeFile(root + "/QRB-IBBS.DAT", boardList("Node Twelve", "OldT", 10) + boardList("Hub Board", "H", 10));
+    // Node 7's packet with its good signature (filed); node 12's with a signature of other
+    // scores (refused into BAD with its signature); node 20's without one yet (waits).
+    const std::string seven = boardList("Node Seven", "S", 3), twelve = boardList("Node Twelve", "T", 12, 500);
+    writeInOrder({{root + "/inbound/QRI00007.004", seven},
+                  {root + "/inbound/QSI00007.004", signatureBy('7', kSeven, "QRI00007.004", seven)},
+                  {root + "/inbound/QRI00012.009", twelve},
+                  {root + "/inbound/QSI00012.009",
+                   signatureBy('c', kTwelve, "QRI00012.009", boardList("Node Twelve", "T", 12, 900))},
+                  {root + "/inbound/QRI00020.001", boardList("Node Twenty", "W", 4)}});
+  };
+  return s;
+}
+
+RunScenario signedCoordinatorOutboundScenario() {
+  RunScenario s = signing(coordinatorOutboundScenario(), kHub, '1');
+  s.prepare = [prepare = s.prepare](const std::string& root) {
+    prepare(root);
+    layTrustedKey(root, kSeven, fixedPair('7').publicKey);
+    layTrustedKey(root, kTwelve, fixedPair('c').publicKey);
+  };
+  return s;
+}
+
+namespace {
+
+void addSignedRuns(std::vector<RunScenario>& scenarios) {
+  if (!buildScheme().available()) return;
+  for (RunScenario (*signedRun)() : {signedNodeOutboundScenario, signedNodeInboundScenario,
+                                     signedCoordinatorInboundScenario, signedCoordinatorOutboundScenario}) {
+    scenarios.push_back(signedRun());
+  }
+}
+
+}  // namespace
+
 std::vector<RunScenario> wholeRunScenarios() {
-  return {nodeOutboundScenario(),
-          nodeOutboundOverLeftoversScenario(),
-          nodeInboundScenario(),
-          nodeInboundOverOldHistoryScenario(),
-          nodeInboundPastAFolderNamedAsTheHistoryScenario(),
-          coordinatorInboundScenario(),
-          coordinatorInboundOverOldHistoryScenario(),
-          coordinatorOutboundScenario()};
+  std::vector<RunScenario> scenarios = {nodeOutboundScenario(),
+                                        nodeOutboundOverLeftoversScenario(),
+                                        nodeInboundScenario(),
+                                        nodeInboundOverOldHistoryScenario(),
+                                        nodeInboundPastAFolderNamedAsTheHistoryScenario(),
+                                        coordinatorInboundScenario(),
+                                        coordinatorInboundOverOldHistoryScenario(),
+                                        coordinatorOutboundScenario()};
+  addSignedRuns(scenarios);
+  return scenarios;
 }
 
 }  // namespace qrb::test

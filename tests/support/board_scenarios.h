@@ -15,9 +15,18 @@ RunScenario nodeOutboundOverLeftoversScenario();
 RunScenario nodeInboundScenario();
 RunScenario coordinatorInboundScenario();
 RunScenario coordinatorOutboundScenario();
+// The same four runs on boards that sign: each has a key pair, the co-ordinator trusts
+// its members' keys, the node its co-ordinator's, and both take signed packets only.
+// The co-ordinator's inbound holds a packet with its good signature, one whose signature
+// is of other bytes (refused into BAD with it), and one still waiting for its signature.
+RunScenario signedNodeOutboundScenario();
+RunScenario signedNodeInboundScenario();
+RunScenario signedCoordinatorInboundScenario();
+RunScenario signedCoordinatorOutboundScenario();
 // A co-ordinator's -SETUP that compiles its node list over an older one.
 RunScenario nodeListCompileScenario();
 
+// Every whole run above (the signed ones in a build that signs).
 std::vector<RunScenario> wholeRunScenarios();
 
 }  // namespace qrb::test

@@ -1,11 +1,43 @@
 #include "support/commit_points.h"
 
+#include "sign/signature_scheme.h"
 #include "support/board_scenarios.h"
 #include "testing/disk_model.h"
 
 namespace qrb::test {
 
-const std::vector<CommitPointEntry> kCommitPoints = {
+namespace {
+
+// The rows of the boards that sign: the signature's message numbered before the
+// packet's, the signature deleted before its packet, and the counts of the health report
+// written once the packets they count are deleted or in BAD on disk.
+std::vector<CommitPointEntry> signedCommitPoints() {
+  const std::vector<std::string> coordinatorTook = {"QRB-DUPE.DAT", "QRB-IBBS.DAT", "QRB-IBBS.IDX", "QRB-IBBS.GHS",
+                                                    "game/QUORBA.PLK"};
+  std::vector<std::string> counted = coordinatorTook;
+  counted.insert(counted.end(), {"QRB-SIGS.DAT", "QRB-WAIT.DAT", "inbound/"});
+  return {
+      {CommitPoint::MessageNumbered, "a signed node's messages numbered", signedNodeOutboundScenario,
+       {StepOperation::Verb::RenameOnto, "netmail/"}, {"netmail/", "data/", "PACKET.CTL"}},
+      {CommitPoint::PacketDeleted, "a signed packet the co-ordinator took deleted", signedCoordinatorInboundScenario,
+       {StepOperation::Verb::Delete, "inbound/QRI"}, coordinatorTook},
+      {CommitPoint::PacketDeleted, "a signed list the node took deleted", signedNodeInboundScenario,
+       {StepOperation::Verb::Delete, "inbound/QRO"}, {"QRB-DUPE.DAT", "game/TOP-IBBS.DAT"}},
+      {CommitPoint::CountsWritten, "the co-ordinator's counts of signatures written", signedCoordinatorInboundScenario,
+       {StepOperation::Verb::RenameOnto, "QRB-SIGS.DAT"}, counted},
+  };
+}
+
+std::vector<CommitPointEntry> allCommitPoints(std::vector<CommitPointEntry> rows) {
+  if (buildScheme().available()) {
+    for (CommitPointEntry& row : signedCommitPoints()) rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+}  // namespace
+
+const std::vector<CommitPointEntry> kCommitPoints = allCommitPoints({
     {CommitPoint::MessageNumbered, "a node's message numbered", nodeOutboundScenario,
      {StepOperation::Verb::RenameOnto, "netmail/"}, {"netmail/", "data/", "PACKET.CTL"}},
     {CommitPoint::NewsFlagCleared, "a node's news flag cleared", nodeOutboundScenario,
@@ -27,7 +59,7 @@ const std::vector<CommitPointEntry> kCommitPoints = {
      {StepOperation::Verb::Delete, "inbound/QRO"}, {"QRB-DUPE.DAT", "game/TOP-IBBS.DAT"}},
     {CommitPoint::NodeListCompiled, "a node list compiled", nodeListCompileScenario,
      {StepOperation::Verb::RenameOnto, "ibbs/QRB-NODE.DAT"}, {"ibbs/QRB-NODE.DAT"}},
-};
+});
 
 namespace {
 

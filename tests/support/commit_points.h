@@ -17,8 +17,11 @@ enum class CommitPoint {
   HistoryWritten,    // the old QRB-DUPE.DAT goes: the new one makes older copies stale
   PacketDeleted,     // an inbound packet goes: nothing else holds its scores
   NodeListCompiled,  // the old QRB-NODE.DAT goes (-SETUP)
+  CountsWritten,     // the old QRB-SIGS.DAT goes: the packets counted are where they went
 };
-inline constexpr int kCommitPointCount = 6;
+inline constexpr int kCommitPointCount = 7;
+// The commit points that only a board that signs passes (none in a build without signing).
+inline constexpr int kSignedOnlyCommitPointCount = 1;
 
 // The operation by which a step gives its thing up: a rename onto a path, or a deletion
 // of one. Paths are relative to the board and match by their beginning ("netmail/" is
@@ -39,7 +42,7 @@ struct CommitPointEntry {
 };
 
 // Every commit point in at least one run; a point that two kinds of board pass has a row
-// for each.
+// for each, and a board that signs its own rows (in a build that signs).
 extern const std::vector<CommitPointEntry> kCommitPoints;
 
 // The number of the operation after which the step of `entry` is done, in the recorded

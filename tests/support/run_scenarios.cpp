@@ -1,8 +1,11 @@
 #include "support/run_scenarios.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
+#include "records/signature_record.h"
+#include "sign/signature_scheme.h"
 #include "support/test_board.h"
 
 namespace qrb::test {
@@ -11,6 +14,35 @@ namespace {
 namespace fs = std::filesystem;
 
 bool under(const std::string& path, const std::string& folder) { return path.rfind(folder + "/", 0) == 0; }
+
+// Whether a file name is a signature file's (QSI/QSO, then the node and the serial).
+bool isSignatureName(const std::string& name) {
+  return name.size() == 12 && (name.rfind("QSI", 0) == 0 || name.rfind("QSO", 0) == 0) && name[8] == '.';
+}
+
+// The path of a packet's signature file (`kind` 'S') or of a signature's packet ('R'):
+// QSI00005.041 lies beside QRI00005.041.
+std::string besideOf(const std::string& path, char kind) {
+  std::string beside = path;
+  beside[beside.size() - 11] = kind;
+  return beside;
+}
+
+// Why the signature file `bytes` is not the good signature of `signer` (by `key`) over
+// the packet of that name, or "" when it is.
+std::string signatureFault(const RunScenario& scenario, const std::string& packetName, const std::string& bytes,
+                           const std::string& packet) {
+  std::string why;
+  const std::optional<SignatureRecord> record = SignatureRecord::fromBytes(bytes, why);
+  if (!record) return why;
+  if (record->signer.zone != scenario.signer.zone || record->signer.net != scenario.signer.net ||
+      record->signer.node != scenario.signer.node) {
+    return "it names another signer";
+  }
+  if (!buildScheme().verify(scenario.signerKey, record->signature, signedMessage(packetName, scenario.signer, packet)))
+    return "it is no good signature of the packet";
+  return "";
+}
 
 bool isMessageName(const std::string& name) {
   size_t dot = name.find('.');
@@ -64,6 +96,39 @@ std::string historyWithoutDates(const std::string& bytes) {
   return taken;
 }
 
+// The packets waiting for their signatures that QRB-WAIT.DAT holds ("NAME MINUTE"
+// lines), the minutes left out: a built program's clock is the host's.
+std::string waitingWithoutMinutes(const std::string& bytes) {
+  std::string names;
+  for (size_t at = 0; at < bytes.size();) {
+    size_t end = bytes.find('\n', at);
+    if (end == std::string::npos) end = bytes.size();
+    names += bytes.substr(at, bytes.find(' ', at) < end ? bytes.find(' ', at) - at : end - at) + "\n";
+    at = end + 1;
+  }
+  return names;
+}
+
+// The entries of QRB-SIGS.DAT (12 bytes each, the date at 8-11), dates blanked, sorted.
+std::multiset<std::string> tallyWithoutDates(const std::string& bytes) {
+  std::multiset<std::string> entries;
+  for (size_t at = 0; at + 12 <= bytes.size(); at += 12) entries.insert(bytes.substr(at, 8));
+  return entries;
+}
+
+// Whether the file of the board at `path` holds after the runs what it must against a
+// clean run's `clean`. A failed run may lose the health counts it had not written yet
+// (as it loses the history's notes of packets it refused), but never add one.
+bool keptAsClean(const std::string& path, const std::string& after, const std::string& clean) {
+  if (path == "QRB-DUPE.DAT") return historyWithoutDates(after) == historyWithoutDates(clean);
+  if (path == "QRB-WAIT.DAT") return waitingWithoutMinutes(after) == waitingWithoutMinutes(clean);
+  if (path == "QRB-SIGS.DAT") {
+    const std::multiset<std::string> kept = tallyWithoutDates(after), counted = tallyWithoutDates(clean);
+    return after.size() % 12 == 0 && std::includes(counted.begin(), counted.end(), kept.begin(), kept.end());
+  }
+  return after == clean;
+}
+
 }  // namespace
 
 FileTree snapshot(const std::string& root) {
@@ -100,7 +165,7 @@ CleanRun cleanRun(const RunScenario& scenario, const std::string& root) {
   for (const auto& [path, bytes] : clean.after) {
     if (!under(path, "netmail") || clean.before.count(path)) continue;
     MessageParts parts = partsOf(bytes);
-    if (under(parts.subject, root)) {
+    if (under(parts.subject, root) && !isSignatureName(fs::path(parts.subject).filename().string())) {
       std::string packet = parts.subject.substr(root.size() + 1);
       if (clean.after.count(packet)) clean.packets[parts.destination] = clean.after.at(packet);
     }
@@ -121,9 +186,8 @@ std::vector<std::string> brokenRules(const RunScenario& scenario, const CleanRun
     if (!plainFile(path)) continue;
     auto it = after.find(path);
     if (it == after.end()) {
-      broken.push_back(path + " is missing");
-    } else if (path == "QRB-DUPE.DAT" ? historyWithoutDates(it->second) != historyWithoutDates(bytes)
-                                      : it->second != bytes) {
+      if (path != "QRB-SIGS.DAT" || clean.before.count(path)) broken.push_back(path + " is missing");
+    } else if (!keptAsClean(path, it->second, bytes)) {
       broken.push_back(path + " differs from a run without faults");
     }
   }
@@ -149,7 +213,7 @@ std::vector<std::string> brokenRules(const RunScenario& scenario, const CleanRun
     }
   }
 
-  std::set<std::string> reached, attached;
+  std::set<std::string> reached, attached, signatures;
   for (const auto& [path, bytes] : after) {
     if (!under(path, "netmail") || wasThere(path)) continue;
     const std::string name = fs::path(path).filename().string();
@@ -179,6 +243,21 @@ std::vector<std::string> brokenRules(const RunScenario& scenario, const CleanRun
     }
     const std::string packet = parts.subject.substr(root.size() + 1);
     if (!attached.insert(packet).second) broken.push_back(path + " names " + packet + ", which another message names");
+    if (!scenario.signerKey.empty() && isSignatureName(fs::path(packet).filename().string())) {
+      signatures.insert(packet);
+      auto file = after.find(packet);
+      auto signedPacket = after.find(besideOf(packet, 'R'));
+      if (file == after.end()) {
+        broken.push_back(path + " names " + packet + ", which does not exist");
+      } else if (signedPacket == after.end()) {
+        broken.push_back(path + " names " + packet + ", beside which there is no packet");
+      } else if (std::string why = signatureFault(scenario, fs::path(signedPacket->first).filename().string(),
+                                                  file->second, signedPacket->second);
+                 !why.empty()) {
+        broken.push_back(path + " names " + packet + ", but " + why);
+      }
+      continue;
+    }
     auto file = after.find(packet);
     auto sent = clean.packets.find(parts.destination);
     if (file == after.end()) {
@@ -190,13 +269,19 @@ std::vector<std::string> brokenRules(const RunScenario& scenario, const CleanRun
   for (const auto& [destination, message] : scenario.messages) {
     if (!reached.count(destination)) broken.push_back("no complete message to " + destination);
   }
+  if (!scenario.signerKey.empty()) {
+    for (const std::string& packet : attached) {
+      if (isSignatureName(fs::path(packet).filename().string())) continue;
+      if (!signatures.count(besideOf(packet, 'S'))) broken.push_back(packet + " is attached, but no message attaches its signature");
+    }
+  }
 
   for (const auto& [path, bytes] : after) {
     if (!under(path, "data") || wasThere(path) || attached.count(path)) continue;
     const std::string name = fs::path(path).filename().string();
     bool packetName = name.size() == 12 && (name.rfind("QRI", 0) == 0 || name.rfind("QRO", 0) == 0) && name[8] == '.';
     bool scratch = name.rfind(".qrb-", 0) == 0;
-    if (!packetName && !scratch) broken.push_back(path + " is left in the data folder");
+    if (!packetName && !scratch && !isSignatureName(name)) broken.push_back(path + " is left in the data folder");
   }
   return broken;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "records/address_form.h"
 #include "run/state/checkpoint.h"
 #include "support/message_bytes.h"
 
@@ -37,6 +38,10 @@ struct RunScenario {
   std::map<std::string, ExpectedMessage> messages;
   // The packet bytes the run attaches, by destination text.
   std::map<std::string, std::string> packets;
+  // A board that signs what it sends: its address and public key (empty when it does
+  // not sign). Every packet it attaches then has its signature file attached too.
+  AddressParts signer;
+  std::string signerKey;
 };
 
 // Names the scenario in test output.
@@ -64,10 +69,13 @@ CleanRun cleanRun(const RunScenario& scenario, const std::string& root);
 // - every message that was there before keeps its bytes; every other file of the
 //   netmail folder is a complete message (header and the four control lines) to one of
 //   the destinations, naming in its subject a packet that exists with the records the
-//   clean run sent there, and no two messages name the same packet; every destination
-//   of the clean run got a message;
+//   clean run sent there (or its signature file), and no two messages name the same
+//   file; every destination of the clean run got a message; on a board that signs,
+//   every packet attached has its signature file attached too, the board's good
+//   signature of it;
 // - every file of the data folder that was there before keeps its bytes; other files
-//   there are packets or the hidden scratch files of an interrupted replacement.
+//   there are packets, signature files or the hidden scratch files of an interrupted
+//   replacement.
 std::vector<std::string> brokenRules(const RunScenario& scenario, const CleanRun& clean, const FileTree& after,
                                      const std::string& root);
 

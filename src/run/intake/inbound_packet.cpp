@@ -77,6 +77,14 @@ bool takenInThisRun(const RunState& state, std::string_view path) {
   return state.takenPackets.contains(path);
 }
 
+bool heldAsTaken(RunState& state, std::string_view name, char kind, const HistoryBoard& board,
+                 std::string_view bytes) {
+  setCheckpoint(state, Checkpoint::PacketHistory);
+  const TakenPacket packet = entryFor(state, name, kind, board, kEntryTaken, packetHash(bytes));
+  const std::vector<TakenPacket>& kept = historyOf(state).of(kind, board);
+  return std::any_of(kept.begin(), kept.end(), [&](const TakenPacket& entry) { return samePacket(entry, packet); });
+}
+
 bool enterUnlessStale(RunState& state, std::string_view path, std::string_view name, char kind,
                       const HistoryBoard& board, std::string_view bytes, std::string_view sender) {
   setCheckpoint(state, Checkpoint::PacketHistory);

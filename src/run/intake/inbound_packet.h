@@ -31,6 +31,12 @@ void logPacketLeft(RunState& state, std::string_view name, std::string_view reas
 // a name that two listing entries show): it is not taken again.
 bool takenInThisRun(const RunState& state, std::string_view path);
 
+// Whether the history holds the packet `name` of these bytes as taken from its board: a
+// copy that a stopped run took and had not yet deleted (taken again when it is the last
+// taken, else deleted as stale).
+bool heldAsTaken(RunState& state, std::string_view name, char kind, const HistoryBoard& board,
+                 std::string_view bytes);
+
 // Under "ERROR:039": looks the packet up in the packet history (QRB-DUPE.DAT, read at
 // the first packet of the run). A stale copy, one that a mailer delivered again (the
 // same board, the same serial and the same bytes as a packet taken of that board, other

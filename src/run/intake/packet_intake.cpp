@@ -64,7 +64,12 @@ void takeListedPacket(RunState& state, const std::string& path, std::string_view
   const std::string whole = packet.readBytes(0, static_cast<size_t>(read));
   packet.close();
   const std::string content = whole.substr(0, static_cast<size_t>(taker.bytesRead(length)));
-  const SignatureVerdict verdict = judgeSignature(state, name, whole, taker.signer(content));
+  // A taken packet's signature is deleted before the packet: a run stopped between the
+  // two leaves the packet without it, which the history holds as taken, its signature
+  // checked then.
+  const SignatureVerdict verdict = judgeSignature(state, name, whole, taker.signer(content), [&] {
+    return heldAsTaken(state, name, taker.kind(), taker.board(content), content);
+  });
   if (verdict.kind == SignatureVerdict::Kind::Wait) return;
   std::optional<std::string> reason =
       verdict.kind == SignatureVerdict::Kind::Refuse ? verdict.reason : taker.refusal(content);
@@ -83,8 +88,8 @@ void takeListedPacket(RunState& state, const std::string& path, std::string_view
   }
   tallySignature(state, verdict, taker.kind(), taker.board(content));
   taker.take(state, content);
-  packetTaken(state, path);
   if (verdict.signaturePath) packetTaken(state, *verdict.signaturePath);
+  packetTaken(state, path);
 }
 
 }  // namespace qrb

@@ -90,12 +90,18 @@ void leaveLoneSignature(RunState& state, std::string_view listed, size_t positio
     files.close(*packet);
     return;
   }
+  // A run stopped between refusing a packet into BAD and moving its signature after it
+  // left the signature behind: it follows its packet now.
+  if (files.exists(joinOutsideName(inboundPacketPath(state, kRefusedFolderName), packetName))) {
+    refusePacket(state, path, upperAscii(name), "its packet " + upperAscii(packetName) + " was refused");
+    return;
+  }
   if (!leftBefore(state, name)) logPacketLeft(state, name, "a signature file whose packet is not in the inbound folder");
   noteLeft(state, name);
 }
 
 SignatureVerdict judgeSignature(RunState& state, std::string_view name, std::string_view packet,
-                                const std::optional<AddressParts>& sender) {
+                                const std::optional<AddressParts>& sender, const std::function<bool()>& heldAsTaken) {
   RunState::Signing& s = signing(state);
   const bool strict = s.policy == SignPolicy::Signed;
   const std::string signatureName = signatureSpelling(name);
@@ -104,6 +110,7 @@ SignatureVerdict judgeSignature(RunState& state, std::string_view name, std::str
   std::optional<FileSystem::Handle> opened = files.openListed(path);
   if (!opened) {
     if (!strict) return {};
+    if (heldAsTaken()) return SignatureVerdict{SignatureVerdict::Kind::Take, "", std::nullopt, true};
     if (!waitIsOver(state, name)) return SignatureVerdict{SignatureVerdict::Kind::Wait, "", std::nullopt, false};
     return refuse("no signature " + upperAscii(signatureName) + " arrived within " +
                       std::to_string(kSignatureWaitSeconds / 60) + " minutes, and this board takes signed packets only",
@@ -164,6 +171,15 @@ void writeSignatureTally(RunState& state) {
   }
   if (s.tally.empty()) return;
   setCheckpoint(state, Checkpoint::PacketHistory);
+  // The packets counted have gone where they went (deleted when taken, into BAD when
+  // refused) on disk before the count is: after a power cut the next run must not find
+  // one there again and count it twice.
+  if (state.scanFolders) {
+    const std::string inbound = state.scanFolders->inboundHost;
+    const std::string refused = joinOutsideName(inbound, kRefusedFolderName);
+    files.syncNames(inbound);
+    if (files.exists(refused)) files.syncNames(refused);
+  }
   std::vector<TallyEntry> entries;
   if (std::optional<FileSystem::Handle> handle = openRegularNoFollow(files, kSignatureTallyName, OpenFor::Reading)) {
     RecordFile file(files, *handle, 1);
@@ -177,6 +193,8 @@ void writeSignatureTally(RunState& state) {
   entries.insert(entries.end(), state.signing->tally.begin(), state.signing->tally.end());
   replaceWholeFile(files, kSignatureTallyName, tallyToBytes(entries), Reach::Owner);
   state.signing->tally.clear();
+  // The new counts (and the waiting packets written before them) stay after a power cut.
+  files.syncNames("");
 }
 
 }  // namespace qrb

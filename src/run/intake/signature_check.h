@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,8 +56,11 @@ void leaveLoneSignature(RunState& state, std::string_view listed, size_t positio
 // signer must be `sender` when it is given (a co-ordinator: the node-list board the
 // packet is filed under), else any board whose key is trusted (a node: its
 // co-ordinator). The policy and the trusted keys are read at the first packet of a run.
+// A packet without a signature that `heldAsTaken` says the history holds as taken (a
+// copy a stopped run had not yet deleted, its signature deleted first) is taken as
+// before, neither held for its signature nor counted.
 SignatureVerdict judgeSignature(RunState& state, std::string_view name, std::string_view packet,
-                                const std::optional<AddressParts>& sender);
+                                const std::optional<AddressParts>& sender, const std::function<bool()>& heldAsTaken);
 
 // Notes for the health report (QRB-SIGS.DAT) a packet of `board` refused for its
 // signature, or (`verdict` Take) one taken without a good signature by a board that

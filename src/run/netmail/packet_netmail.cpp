@@ -96,12 +96,11 @@ std::unique_ptr<RecordFile> stageDataFile(RunState& state, const std::string& na
 }
 
 // A file-attach message for the attached file's path `subject`, under a scratch name in
-// the netmail folder.
+// the netmail folder, its header written; its body follows by appendMessageBody.
 std::unique_ptr<RecordFile> stageMessage(RunState& state, const std::string& subject, const FtnAddress& to,
-                                         std::string_view destinationText, std::string& scratch) {
+                                         std::string& scratch) {
   FileSystem& files = state.io.files;
   const ConfigRecord& config = state.config;
-  setCheckpoint(state, Checkpoint::MessageHeader);
   MsgHeader header;
   header.fromUserName = "QRB-IBBS";
   header.toUserName = "Quorba Slots";
@@ -122,10 +121,12 @@ std::unique_ptr<RecordFile> stageMessage(RunState& state, const std::string& sub
       files, createScratchFor(files, joinPath(state.sendFolders->netmailHost, kUnfinishedMessageName), scratch),
       kMsgHeaderLength);
   message->write(1, header.toBytes());
-  setCheckpoint(state, Checkpoint::MessageBody);
-  message->writeBytes(kMsgHeaderLength, messageBody(destinationText, state.settings.ownAddress));
-  files.setPermissions(message->handle(), Reach::Group, {});
   return message;
+}
+
+void appendMessageBody(RunState& state, RecordFile& message, std::string_view destinationText) {
+  message.writeBytes(kMsgHeaderLength, messageBody(destinationText, state.settings.ownAddress));
+  state.io.files.setPermissions(message.handle(), Reach::Group, {});
 }
 
 // The packet's signature file: the board's own address and its signature over the
@@ -169,15 +170,18 @@ void sendPacketNetmail(RunState& state, std::string_view packetName, int nameNod
                                      staged.signaturePath, staged.signatureScratch);
   }
 
+  // The headers of the packet's message (and of its signature's), then their bodies.
   setCheckpoint(state, Checkpoint::MessageHeader);
   const FtnAddress to = roundAddress(destination, destinationText);
-  staged.message =
-      stageMessage(state, packetSubject(state, dataFolder, packetPath), to, destinationText, staged.messageScratch);
+  staged.message = stageMessage(state, packetSubject(state, dataFolder, packetPath), to, staged.messageScratch);
   if (key) {
     const std::string signaturePath = joinPath(dataFolder, *signatureNameFor(name));
-    staged.signatureMessage = stageMessage(state, packetSubject(state, dataFolder, signaturePath), to,
-                                           destinationText, staged.signatureMessageScratch);
+    staged.signatureMessage =
+        stageMessage(state, packetSubject(state, dataFolder, signaturePath), to, staged.signatureMessageScratch);
   }
+  setCheckpoint(state, Checkpoint::MessageBody);
+  appendMessageBody(state, *staged.message, destinationText);
+  if (staged.signatureMessage) appendMessageBody(state, *staged.signatureMessage, destinationText);
   staged.destination = std::string(destinationText);
   state.stagedSends.push_back(std::move(staged));
 }
@@ -238,14 +242,20 @@ void commitStagedSends(RunState& state) {
   }
   files.syncNames(dataHost);
 
+  // A signature's message takes its number before its packet's: a run stopped between
+  // the two leaves a signature the mailer sends alone (which the receiving board sets
+  // aside as a file that is no packet), never a packet sent unsigned, which a board that
+  // takes signed packets only would hold, then refuse and count against the sender. The
+  // mailer, sending in the order of the numbers, also sends the signature first, so the
+  // packet finds it there.
   for (RunState::StagedSend& staged : state.stagedSends) {
-    const std::string messageName = numberMessage(state, netmailHost, staged.messageScratch, *staged.message);
-    logLine(state, "Packet to Node " + staged.destination + ", attached to " + messageName);
     if (staged.signatureMessage) {
       const std::string signatureMessage =
           numberMessage(state, netmailHost, staged.signatureMessageScratch, *staged.signatureMessage);
       logLine(state, "Signature to Node " + staged.destination + ", attached to " + signatureMessage);
     }
+    const std::string messageName = numberMessage(state, netmailHost, staged.messageScratch, *staged.message);
+    logLine(state, "Packet to Node " + staged.destination + ", attached to " + messageName);
     showValue(state, kLocalRow, staged.destination);
     ++state.packetsSent;
     showValue(state, kGlobalRow, std::to_string(state.packetsSent));

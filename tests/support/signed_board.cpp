@@ -1,4 +1,4 @@
-#include "sign/signed_board.h"
+#include "support/signed_board.h"
 
 #include <filesystem>
 

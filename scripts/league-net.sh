@@ -417,20 +417,20 @@ poll() {
       return
     fi
   fi
-  # The poll limit, and until the session is up at most T seconds without a line of
-  # binkd's (a call to a host that is cut off). Once it is up, binkd writes nothing while
-  # a file comes in (a hub's netmail packet after a cut takes a minute at 400 bytes a
-  # second), and ends a session that stalls itself (its timeout 30s).
-  local size=0 last=0 idle=0 up_yet=0
+  # The poll limit, and, while no session is up, at most T seconds without a line of
+  # binkd's (a call to a host that is cut off: the uplink, or a member a hub has mail
+  # for, whom its poll calls too). While a session is up binkd writes nothing as a file
+  # comes in (a hub's netmail packet after a cut takes a minute at 400 bytes a second),
+  # and it ends a session that stalls itself (its timeout 30s).
+  local size=0 last=0 idle=0 open=0
   while mailers_alive "$pid" && ((waited++ < ${poll_limit[$b]} * 10)); do
     sleep 0.1
     ((waited % 10)) && continue
-    ((up_yet)) && continue
     size=$(stat -c %s "$r/mailer/poll.out" 2>/dev/null || echo 0)
     if ((size != last)); then
       last=$size idle=0
-      grep -q 'protected session' "$r/mailer/poll.out" && up_yet=1
-    elif (((idle += 10) >= poll_seconds * 10)); then
+      open=$(($(grep -c 'protected session' "$r/mailer/poll.out") - $(grep -c 'done (' "$r/mailer/poll.out")))
+    elif ((open <= 0 && (idle += 10) >= poll_seconds * 10)); then
       break
     fi
   done

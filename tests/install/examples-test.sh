@@ -273,6 +273,7 @@ check_hub_toss() {
   # name | box (files; PKT:NAME:MESSAGES for a packet) | inbound before | moved before (file or pkt:PACKET) | box after | inbound after
   local rows=(
     "the hub's own list taken in before its packet came|PKT:a.pkt:102/4=QRO00004.500,102/20=QRO00020.501|QRO00020.501|QRO00004.500 QRO00020.501||QRO00020.501 a.pkt"
+    "a member's packet that carries again a file moved on before, beside a new one|PKT:a.pkt:100/1=QRI00020.996,100/1=QRI00020.997|QRI00020.997|QRI00020.996 QRI00020.997||QRI00020.997 a.pkt"
     "a member's list not here yet: the packet waits|PKT:a.pkt:102/4=QRO00004.500,102/20=QRO00020.501|QRO00004.500||a.pkt|QRO00004.500"
     "the packet sent again once its files went on|PKT:a.pkt:102/20=QRO00020.501||QRO00020.501||"
     "the same packet sent again while its files wait to go on|PKT:a.pkt:102/20=QRO00020.501|QRO00020.501|QRO00020.501 pkt:a.pkt||QRO00020.501"

@@ -403,6 +403,11 @@ poll() {
   r=$(root "$b")
   up=$(addr "$(uplink "$b")")
   mailers_clear_stale_busy "$r/mailer"
+  # The flags binkd skips a node for, as the poll starts: a poll that calls no one while
+  # mail waits (seen once in a while after a poll killed in a cut) names them.
+  local flags
+  flags=$(cd "$r/mailer/outbound" 2>/dev/null && for f in *.[bc]sy *.hld *.try; do
+    [[ -e $f ]] && printf '%s:%s ' "$f" "$(head -c 20 "$f" | tr -dc '0-9 ')"; done)
   ip netns exec "$(ns "$b")" "$(mailers_binkd)" -p -P "$up" "$r/mailer/binkd.cfg" \
     </dev/null >"$r/mailer/poll.out" 2>&1 &
   pid=$!
@@ -439,6 +444,9 @@ poll() {
   cat "$r/mailer/poll.out" >>"$r/mailer/binkd.out"
   if ! grep -q "done (to $up@fidonet, OK" "$r/mailer/poll.out"; then
     event poll-failed "$b $((SECONDS - started)) s"
+    if ! grep -q 'call to' "$r/mailer/poll.out" && [[ -n $(ls "$r/mailer/outbound" 2>/dev/null) ]]; then
+      event poll-skipped "$b flags ${flags:-none}; outbound $(ls "$r/mailer/outbound" | tr '\n' ' ')"
+    fi
   fi
 }
 

@@ -254,8 +254,8 @@ check_mailer_losses() {
 # hub-toss, the after-session toss of a regional hub: what it moves from a link's box
 # into the inbound, what it deletes, and what waits. One row per case: the box and the
 # inbound before, then what each holds after. Packets are written by write_packet.
-# write_packet PACKET MESSAGE...: a type-2 packet from 1:100/1 to the hub 1:102/4, one message per
-# NET/NODE=FILE (a file attach for NET/NODE).
+# write_packet PACKET MESSAGE...: a type-2 packet from 1:100/1 to the hub 1:102/4, one
+# message per NET/NODE=FILE (a file attach for NET/NODE).
 write_packet() {
   perl -e '
     my ($path, @messages) = @ARGV;

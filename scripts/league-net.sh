@@ -435,6 +435,11 @@ poll() {
   r=$(root "$b")
   up=$(addr "$(uplink "$b")")
   mailers_clear_stale_busy "$r/mailer"
+  # The flags binkd skips a node for, as the poll starts: a poll that calls no one while
+  # mail waits (seen once in a while after a poll killed in a cut) names them.
+  local flags
+  flags=$(cd "$r/mailer/outbound" 2>/dev/null && for f in *.[bc]sy *.hld *.try; do
+    [[ -e $f ]] && printf '%s:%s ' "$f" "$(head -c 20 "$f" | tr -dc '0-9 ')"; done)
   ip netns exec "$(ns "$b")" "$(mailers_binkd)" -p -P "$up" "$r/mailer/binkd.cfg" \
     </dev/null >"$r/mailer/poll.out" 2>&1 &
   pid=$!
@@ -449,20 +454,20 @@ poll() {
       return
     fi
   fi
-  # The poll limit, and until the session is up at most T seconds without a line of
-  # binkd's (a call to a host that is cut off). Once it is up, binkd writes nothing while
-  # a file comes in (a hub's netmail packet after a cut takes a minute at 400 bytes a
-  # second), and ends a session that stalls itself (its timeout 30s).
-  local size=0 last=0 idle=0 up_yet=0
+  # The poll limit, and, while no session is up, at most T seconds without a line of
+  # binkd's (a call to a host that is cut off: the uplink, or a member a hub has mail
+  # for, whom its poll calls too). While a session is up binkd writes nothing as a file
+  # comes in (a hub's netmail packet after a cut takes a minute at 400 bytes a second),
+  # and it ends a session that stalls itself (its timeout 30s).
+  local size=0 last=0 idle=0 open=0
   while mailers_alive "$pid" && ((waited++ < ${poll_limit[$b]} * 10)); do
     sleep 0.1
     ((waited % 10)) && continue
-    ((up_yet)) && continue
     size=$(stat -c %s "$r/mailer/poll.out" 2>/dev/null || echo 0)
     if ((size != last)); then
       last=$size idle=0
-      grep -q 'protected session' "$r/mailer/poll.out" && up_yet=1
-    elif (((idle += 10) >= poll_seconds * 10)); then
+      open=$(($(grep -c 'protected session' "$r/mailer/poll.out") - $(grep -c 'done (' "$r/mailer/poll.out")))
+    elif ((open <= 0 && (idle += 10) >= poll_seconds * 10)); then
       break
     fi
   done
@@ -471,6 +476,9 @@ poll() {
   cat "$r/mailer/poll.out" >>"$r/mailer/binkd.out"
   if ! grep -q "done (to $up@fidonet, OK" "$r/mailer/poll.out"; then
     event poll-failed "$b $((SECONDS - started)) s"
+    if ! grep -q 'call to' "$r/mailer/poll.out" && [[ -n $(ls "$r/mailer/outbound" 2>/dev/null) ]]; then
+      event poll-skipped "$b flags ${flags:-none}; outbound $(ls "$r/mailer/outbound" | tr '\n' ' ')"
+    fi
   fi
 }
 

@@ -254,8 +254,8 @@ check_mailer_losses() {
 # hub-toss, the after-session toss of a regional hub: what it moves from a link's box
 # into the inbound, what it deletes, and what waits. One row per case: the box and the
 # inbound before, then what each holds after. Packets are written by write_packet.
-# PKT SPEC: a type-2 packet from 1:100/1 to the hub 1:102/4, a message per
-# NET/NODE=FILE (a file attach for NET/NODE).
+# write_packet PACKET MESSAGE...: a type-2 packet from 1:100/1 to the hub 1:102/4, one
+# message per NET/NODE=FILE (a file attach for NET/NODE).
 write_packet() {
   perl -e '
     my ($path, @messages) = @ARGV;
@@ -273,6 +273,7 @@ check_hub_toss() {
   # name | box (files; PKT:NAME:MESSAGES for a packet) | inbound before | moved before (file or pkt:PACKET) | box after | inbound after
   local rows=(
     "the hub's own list taken in before its packet came|PKT:a.pkt:102/4=QRO00004.500,102/20=QRO00020.501|QRO00020.501|QRO00004.500 QRO00020.501||QRO00020.501 a.pkt"
+    "a member's packet that carries again a file moved on before, beside a new one|PKT:a.pkt:100/1=QRI00020.996,100/1=QRI00020.997|QRI00020.997|QRI00020.996 QRI00020.997||QRI00020.997 a.pkt"
     "a member's list not here yet: the packet waits|PKT:a.pkt:102/4=QRO00004.500,102/20=QRO00020.501|QRO00004.500||a.pkt|QRO00004.500"
     "the packet sent again once its files went on|PKT:a.pkt:102/20=QRO00020.501||QRO00020.501||"
     "the same packet sent again while its files wait to go on|PKT:a.pkt:102/20=QRO00020.501|QRO00020.501|QRO00020.501 pkt:a.pkt||QRO00020.501"
@@ -283,15 +284,15 @@ check_hub_toss() {
     "crashmail's record of a routing, the file still here|| QRO00020.501 QRO00020.501.orphan||| QRO00020.501 QRO00020.501.orphan"
     "a packet that does not parse goes on for crashmail to judge|junk.pkt||||junk.pkt"
   )
-  local row name box before moved box_after in_after t f spec sum
+  local row name box before moved box_after in_after t f messages sum
   for row in "${rows[@]}"; do
     IFS='|' read -r name box before moved box_after in_after <<<"$row"
     t=$work/hub/$((++hub_case))
     mkdir -p "$t/boxes/1-100-1" "$t/inbound"
     for f in $box; do
       if [[ $f == PKT:* ]]; then
-        IFS=: read -r _ f spec <<<"$f"
-        write_packet "$t/boxes/1-100-1/$f" ${spec//,/ }
+        IFS=: read -r _ f messages <<<"$f"
+        write_packet "$t/boxes/1-100-1/$f" ${messages//,/ }
       elif [[ $f == *.pkt ]]; then
         printf 'not a packet' >"$t/boxes/1-100-1/$f"
       else

@@ -272,15 +272,21 @@ TEST_F(SignedIntakeTest, TheHealthReportCountsUnsignedAndBadlySignedPacketsPerBo
   EXPECT_FALSE(fileExists(hub + "/QRB-SIGS.DAT"));
 }
 
-// A node that takes signed lists only installs its co-ordinator's and refuses one that a
-// hub between them made up.
-TEST(SignedNodeIntake, InstallsItsCoordinatorsListAndRefusesAForgedOne) {
-  TempDir dir;
+// Node 1:100/7's board in its own folder of `dir`: its path.
+std::string nodeSeven(const TempDir& dir) {
   BoardSettings settings;
   settings.ownAddress = "1:100/7";
   const std::string node = dir.path() + "/node";
   makeBoardFolders(node);
   saveConfig(boardConfig(node, settings), node + "/QRB-IBBS.CFG");
+  return node;
+}
+
+// A node that takes signed lists only installs its co-ordinator's and refuses one that a
+// hub between them made up.
+TEST(SignedNodeIntake, InstallsItsCoordinatorsListAndRefusesAForgedOne) {
+  TempDir dir;
+  const std::string node = nodeSeven(dir);
   const KeyPair coordinator = fixedPair('h');
   const KeyPair hub = fixedPair('u');
   layTrustedKey(node, {1, 100, 1}, coordinator.publicKey);
@@ -305,11 +311,7 @@ TEST(SignedNodeIntake, InstallsItsCoordinatorsListAndRefusesAForgedOne) {
 // signature file with it: nothing is left behind in the inbound folder.
 TEST(SignedNodeIntake, ASignatureGoesWithAPacketRefusedUnreadOrEmpty) {
   TempDir dir;
-  BoardSettings settings;
-  settings.ownAddress = "1:100/7";
-  const std::string node = dir.path() + "/node";
-  makeBoardFolders(node);
-  saveConfig(boardConfig(node, settings), node + "/QRB-IBBS.CFG");
+  const std::string node = nodeSeven(dir);
   const KeyPair coordinator = fixedPair('h');
   layTrustedKey(node, {1, 100, 1}, coordinator.publicKey);
   std::string tooLong;

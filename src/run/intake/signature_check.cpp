@@ -3,16 +3,16 @@
 #include <algorithm>
 
 #include "platform/dos_path.h"
+#include "platform/no_follow_file.h"
 #include "platform/record_file.h"
 #include "records/packet_name.h"
 #include "records/signature_record.h"
-#include "records/trusted_key_record.h"
 #include "records/signature_tally.h"
 #include "records/signature_wait.h"
+#include "records/trusted_key_record.h"
 #include "run/intake/inbound_packet.h"
 #include "run/intake/left_files.h"
 #include "run/intake/packet_intake.h"
-#include "platform/no_follow_file.h"
 #include "run/state/run_state.h"
 #include "sign/board_keys.h"
 

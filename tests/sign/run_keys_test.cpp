@@ -4,7 +4,8 @@
 #include "sign/run_keys.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "records/key_line.h"
 #include "records/league_records.h"
@@ -24,13 +25,12 @@ using test::TempDir;
 TEST_F(KeysCommandTest, MakesOnePairShowsItsPublicLineOnlyAndKeepsIt) {
   KeysRun made = keys({"new"});
   ASSERT_EQ(made.status, kKeysOk) << made.err;
-#ifndef _WIN32
-  // POSIX: the pair is the account's alone by its mode (the Windows access list is
-  // tests/platform/windows/secret_file_test.cpp's).
-  struct stat st;
-  ASSERT_EQ(::stat(kSecretKeyName, &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u);
-#endif
+  if (test::fileModesGuardFiles()) {
+    // The pair is the account's alone by its mode (the Windows access list is
+    // tests/platform/windows/secret_file_test.cpp's).
+    EXPECT_EQ(std::filesystem::status(kSecretKeyName).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  }
   std::string why;
   auto pair = SecretKeyRecord::fromBytes(test::readFile(kSecretKeyName), why);
   ASSERT_TRUE(pair) << why;

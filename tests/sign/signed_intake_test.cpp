@@ -82,6 +82,7 @@ TEST_F(SignedIntakeTest, HostileSignatures) {
     std::function<void(SignedIntakeTest&)> lay;
     Outcome outcome;
     const char* logged;  // the log's reason of a refusal
+    bool link = false;   // the row lays a symbolic link
   } rows[] = {
       {"a good signature", "signed", [&](SignedIntakeTest& t) { t.arrive(name, packet); t.arrive("QSI00007.001", good); },
        Outcome::Filed, ""},
@@ -120,8 +121,6 @@ TEST_F(SignedIntakeTest, HostileSignatures) {
        [&](SignedIntakeTest& t) { t.arrive(name, packet); t.age(name, 3600); }, Outcome::Left, ""},
       {"no signature, first found waiting 29 minutes ago", "signed",
        [&](SignedIntakeTest& t) { t.arrive(name, packet); t.waitedSince(name, 29); }, Outcome::Left, ""},
-#ifndef _WIN32
-      // Wine 8 makes no symbolic link (Function not implemented): these rows run on Linux.
       {"a link in the signature's place, first found waiting 31 minutes ago", "signed",
        [&](SignedIntakeTest& t) {
          t.arrive(name, packet);
@@ -129,7 +128,7 @@ TEST_F(SignedIntakeTest, HostileSignatures) {
          writeFile(t.dir.path() + "/good.sig", good);
          fs::create_symlink(t.dir.path() + "/good.sig", t.hub + "/inbound/QSI00007.001");
        },
-       Outcome::Refused, "no signature QSI00007.001 arrived"},
+       Outcome::Refused, "no signature QSI00007.001 arrived", true},
       {"the trusted keys a link", "signed",
        [&](SignedIntakeTest& t) {
          t.arrive(name, packet);
@@ -137,8 +136,7 @@ TEST_F(SignedIntakeTest, HostileSignatures) {
          fs::rename(t.hub + "/QRB-TRST.DAT", t.dir.path() + "/keys.dat");
          fs::create_symlink(t.dir.path() + "/keys.dat", t.hub + "/QRB-TRST.DAT");
        },
-       Outcome::RunFails, ""},
-#endif
+       Outcome::RunFails, "", true},
       {"open: no signature", "open", [&](SignedIntakeTest& t) { t.arrive(name, packet); }, Outcome::Filed, ""},
       {"open: a signature of another board", "open",
        [&](SignedIntakeTest& t) { t.arrive(name, packet); t.arrive("QSI00007.001", signatureBy(t.twelve, kTwelve, name, packet)); },
@@ -149,6 +147,9 @@ TEST_F(SignedIntakeTest, HostileSignatures) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.attack);
+    // Wine 8 makes no symbolic link (Function not implemented): those rows run where the
+    // host makes them.
+    if (row.link && !hostMakesLinks()) continue;
     fs::remove_all(hub + "/inbound");
     fs::create_directory(hub + "/inbound");
     for (const char* file : {"QRB-IBBS.IDX", "QRB-IBBS.DAT", "QRB-DUPE.DAT", "log/QRB-IBBS.LOG", "QRB-LEFT.DAT", "QRB-WAIT.DAT"}) {

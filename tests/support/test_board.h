@@ -45,6 +45,14 @@ class TempDir {
 // attribute does not stop the files in it from being written (one host part each).
 bool folderModesBindTheTest();
 
+// Whether a file's mode bits are what keeps it from other accounts: on POSIX; not on
+// Windows, where its access list does (one host part each).
+bool fileModesGuardFiles();
+
+// Whether the test can make symbolic links: on POSIX; not under wine 8, whose
+// CreateSymbolicLinkW is not implemented (one host part each).
+bool hostMakesLinks();
+
 // Host-side file helpers, relative to the current folder or absolute.
 void writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);

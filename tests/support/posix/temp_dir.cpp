@@ -36,4 +36,8 @@ TempDir::~TempDir() {
 
 bool folderModesBindTheTest() { return ::geteuid() != 0; }
 
+bool fileModesGuardFiles() { return true; }
+
+bool hostMakesLinks() { return true; }
+
 }  // namespace qrb::test

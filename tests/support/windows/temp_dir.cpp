@@ -46,4 +46,8 @@ TempDir::~TempDir() {
 
 bool folderModesBindTheTest() { return false; }
 
+bool fileModesGuardFiles() { return false; }
+
+bool hostMakesLinks() { return false; }
+
 }  // namespace qrb::test
